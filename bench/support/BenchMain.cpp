@@ -1,0 +1,96 @@
+// Shared entry point of the bench_* executables: runs the benchmarks with the console
+// reporter, remembers each run's time per iteration and prints the declared ratios last.
+
+#include "support/Ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace KovBench
+{
+namespace
+{
+struct Comparison
+{
+    std::string name, ours, baseline;
+};
+
+std::vector<Comparison>& Comparisons()
+{
+    static std::vector<Comparison> comparisons;
+    return comparisons;
+}
+
+std::vector<std::pair<std::string, double>>& DirectRatios()
+{
+    static std::vector<std::pair<std::string, double>> ratios;
+    return ratios;
+}
+
+// Console output as usual, plus the adjusted real time of every run in nanoseconds.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> Times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            {
+                continue;
+            }
+            const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            Times[run.benchmark_name()] = run.GetAdjustedRealTime() * toNanoseconds;
+        }
+    }
+};
+} // namespace
+
+void CompareRuns(const std::string& name, const std::string& oursRun,
+                 const std::string& baselineRun)
+{
+    Comparisons().push_back({name, oursRun, baselineRun});
+}
+
+void ReportRatio(const std::string& name, double value)
+{
+    DirectRatios().emplace_back(name, value);
+}
+} // namespace KovBench
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    KovBench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::fflush(stdout);
+    for (const auto& [name, value] : KovBench::DirectRatios())
+    {
+        std::printf("ratio %s %.4f\n", name.c_str(), value);
+    }
+    for (const KovBench::Comparison& comparison : KovBench::Comparisons())
+    {
+        auto ours = reporter.Times.find(comparison.ours);
+        auto baseline = reporter.Times.find(comparison.baseline);
+        if (ours == reporter.Times.end() || baseline == reporter.Times.end() ||
+            baseline->second <= 0.0)
+        {
+            continue;
+        }
+        std::printf("ratio %s %.4f\n", comparison.name.c_str(), ours->second / baseline->second);
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Every benchmark executable ends with one line per comparison:
+//   ratio NAME VALUE
+// where VALUE is our time over the baseline's time, both measured in the same run
+// (below 1 means we are faster).
+
+#include <string>
+
+namespace KovBench
+{
+// Compare two benchmark runs by their full names (with arguments, e.g. "BM_Sap/2000").
+// The ratio is printed after every benchmark has run; a pair whose runs were filtered
+// out prints nothing.
+void CompareRuns(const std::string& name, const std::string& oursRun,
+                 const std::string& baselineRun);
+
+// A ratio computed by the benchmark itself (for measurements outside Google Benchmark's
+// timing loop, such as a frame rate).
+void ReportRatio(const std::string& name, double value);
+
+struct RatioRegistrar
+{
+    RatioRegistrar(const char* name, const char* ours, const char* baseline)
+    {
+        CompareRuns(name, ours, baseline);
+    }
+};
+} // namespace KovBench
+
+#define KOV_BENCH_CONCAT_INNER(a, b) a##b
+#define KOV_BENCH_CONCAT(a, b) KOV_BENCH_CONCAT_INNER(a, b)
+#define KOV_BENCH_RATIO(name, ours, baseline)                                                      \
+    static KovBench::RatioRegistrar KOV_BENCH_CONCAT(kovRatio_, __LINE__)(name, ours, baseline)

@@ -1,0 +1,17 @@
+# Every library comes from Debian's packages (tools/packages.txt installs them).
+
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(Boost 1.74 REQUIRED)
+find_package(Threads REQUIRED)
+
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY tinyxml REQUIRED)
+
+# Everything our subsystems may include from outside the project. Headers of other
+# projects are system headers so that our warnings-as-errors apply to our code only.
+add_library(kov_third_party INTERFACE)
+target_include_directories(kov_third_party SYSTEM INTERFACE ${Boost_INCLUDE_DIRS}
+                           ${TINYXML_INCLUDE_DIR} )
+target_link_libraries(kov_third_party INTERFACE SDL2::SDL2 ${TINYXML_LIBRARY}
+                      Threads::Threads)

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what is missing, builds the sanitizer test tree and runs every test; then
+# builds the optimised tree with the benchmarks so that they keep compiling.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/tools/install-deps.sh"
+
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_SANITIZE=ON \
+    -DKOV_BENCHMARKS=OFF
+cmake --build "$root/build-test" -j "$jobs"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF
+cmake --build "$root/build" -j "$jobs"
