@@ -1,0 +1,41 @@
+#pragma once
+// Reading DirectX mesh files (".x", text or binary) through Assimp, in the file's own
+// conventions: left-handed positions, clockwise front faces, row-vector matrices with the
+// translation in row 3, and texture coordinates with v growing downwards. Assimp turns
+// .x data right-handed on import; the loader asks it to turn it back.
+//
+// Rotation keys: the file's matrix keys come through exactly. A quaternion key (w, x, y, z)
+// is read the way Assimp reads D3D's files, as the rotation of its conjugate.
+
+#include "platform/AnimationController.h"
+#include "platform/MeshHierarchy.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NPlatform
+{
+struct MeshFileHierarchy
+{
+    std::unique_ptr<SFrame> root;
+    std::vector<std::shared_ptr<CAnimationSet>> animationSets;
+};
+
+// The frame tree with one container per mesh of the file (a mesh of several materials gives
+// one container per material, chained on its frame), meshes in StaticMeshLayout() with
+// normals (computed when the file has none) and tangents, skins and animation sets.
+// False with the reason in error when the file cannot be read or holds no triangle mesh
+// ("unsupported" for point or line meshes).
+bool LoadMeshHierarchyFile(const std::string& gamePath, MeshFileHierarchy& out, std::string& error);
+
+// Every mesh of the file merged into one, each moved by its frame's combined bind matrix,
+// in StaticMeshLayout(); the attribute of a face is its material index. fileHadNormals says
+// whether the file gave normals (when not, the normals are left zero for the caller).
+std::shared_ptr<CMesh> LoadMergedMeshFile(const std::string& gamePath, bool& fileHadNormals,
+                                          std::string& error);
+
+// The animation controller of a hierarchy: its frames as outputs, its sets registered, two
+// tracks (track 0 plays set 0) and room for the cross-fade events. Null without sets.
+std::unique_ptr<CAnimationController> MakeAnimationController(MeshFileHierarchy& hierarchy);
+} // namespace NPlatform
