@@ -13,53 +13,83 @@
 
 namespace NPlatform
 {
-VertexLayout::VertexLayout(std::initializer_list<VertexElement> elements) : m_Elements(elements)
+namespace
 {
-    for (const VertexElement& e : m_Elements)
+int FloatsOf(VertexElementType type)
+{
+    switch (type)
     {
-        m_Stride = std::max<std::uint32_t>(m_Stride, e.offset + 4u * e.floatCount);
+    case VertexElementType::Float1:
+        return 1;
+    case VertexElementType::Float2:
+        return 2;
+    case VertexElementType::Float3:
+        return 3;
+    case VertexElementType::Float4:
+        return 4;
+    default:
+        return 0; // packed bytes: not read or written as vectors
     }
 }
 
-const VertexElement* VertexLayout::Find(VertexUsage usage, std::uint8_t usageIndex) const
+const VertexElement* FindElement(const CVertexDeclaration& layout, VertexUsage usage)
 {
-    for (const VertexElement& e : m_Elements)
+    for (const VertexElement& e : layout.GetElements())
     {
-        if (e.usage == usage && e.usageIndex == usageIndex)
+        if (e.usage == usage)
         {
             return &e;
         }
     }
     return nullptr;
 }
+} // namespace
 
-const VertexLayout& StaticMeshLayout()
+bool SameLayout(const CVertexDeclaration& a, const CVertexDeclaration& b)
 {
-    static const VertexLayout layout{{0, 3, VertexUsage::Position, 0},
-                                     {12, 3, VertexUsage::Normal, 0},
-                                     {24, 3, VertexUsage::Tangent, 0},
-                                     {36, 3, VertexUsage::Binormal, 0},
-                                     {48, 2, VertexUsage::TexCoord, 0}};
+    if (a.GetStride() != b.GetStride() || a.GetElements().size() != b.GetElements().size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.GetElements().size(); ++i)
+    {
+        const VertexElement &x = a.GetElements()[i], &y = b.GetElements()[i];
+        if (x.offset != y.offset || x.type != y.type || x.usage != y.usage)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+const CVertexDeclaration& StaticMeshLayout()
+{
+    static const CVertexDeclaration layout(
+        {{0, VertexElementType::Float3, VertexUsage::Position},
+         {12, VertexElementType::Float3, VertexUsage::Normal},
+         {24, VertexElementType::Float3, VertexUsage::Tangent},
+         {36, VertexElementType::Float3, VertexUsage::Binormal},
+         {48, VertexElementType::Float2, VertexUsage::TexCoord0}});
     return layout;
 }
 
-const VertexLayout& PositionNormalLayout()
+const CVertexDeclaration& PositionNormalLayout()
 {
-    static const VertexLayout layout{{0, 3, VertexUsage::Position, 0},
-                                     {12, 3, VertexUsage::Normal, 0}};
+    static const CVertexDeclaration layout({{0, VertexElementType::Float3, VertexUsage::Position},
+                                            {12, VertexElementType::Float3, VertexUsage::Normal}});
     return layout;
 }
 
-CMesh::CMesh(const VertexLayout& layout, std::uint32_t vertexCount, std::uint32_t faceCount)
+CMesh::CMesh(const CVertexDeclaration& layout, std::uint32_t vertexCount, std::uint32_t faceCount)
     : m_Layout(layout), m_VertexCount(vertexCount), m_FaceCount(faceCount),
-      m_Vertices(std::size_t(vertexCount) * layout.Stride()), m_Indices(std::size_t(faceCount) * 3),
-      m_Attributes(faceCount)
+      m_Vertices(std::size_t(vertexCount) * std::size_t(layout.GetStride())),
+      m_Indices(std::size_t(faceCount) * 3), m_Attributes(faceCount)
 {
 }
 
 CMesh::~CMesh() = default;
 
-std::shared_ptr<CMesh> CMesh::Create(const VertexLayout& layout, std::uint32_t vertexCount,
+std::shared_ptr<CMesh> CMesh::Create(const CVertexDeclaration& layout, std::uint32_t vertexCount,
                                      std::uint32_t faceCount)
 {
     if (vertexCount > 65536u)
@@ -67,7 +97,7 @@ std::shared_ptr<CMesh> CMesh::Create(const VertexLayout& layout, std::uint32_t v
         LogError("Mesh: too many vertices for 16-bit indices");
         return nullptr;
     }
-    if (layout.Stride() == 0 || layout.Find(VertexUsage::Position) == nullptr)
+    if (layout.GetStride() <= 0 || !layout.Has(VertexUsage::Position))
     {
         LogError("Mesh: vertex layout without positions");
         return nullptr;
@@ -103,35 +133,35 @@ std::uint32_t* CMesh::AttributeDataForWrite()
     return m_Attributes.data();
 }
 
-NMath::Vector3 CMesh::GetVector(VertexUsage usage, std::uint32_t vertex,
-                                std::uint8_t usageIndex) const
+NMath::Vector3 CMesh::GetVector(VertexUsage usage, std::uint32_t vertex) const
 {
-    const VertexElement* e = m_Layout.Find(usage, usageIndex);
+    const VertexElement* e = FindElement(m_Layout, usage);
     NMath::Vector3 out;
     if (e == nullptr || vertex >= m_VertexCount)
     {
         return out;
     }
     float f[3] = {0, 0, 0};
-    std::memcpy(f, m_Vertices.data() + std::size_t(vertex) * m_Layout.Stride() + e->offset,
-                4u * std::min<std::uint8_t>(e->floatCount, 3));
+    std::memcpy(
+        f, m_Vertices.data() + std::size_t(vertex) * std::size_t(m_Layout.GetStride()) + e->offset,
+        4u * std::size_t(std::min(FloatsOf(e->type), 3)));
     return {f[0], f[1], f[2]};
 }
 
-void CMesh::SetVector(VertexUsage usage, std::uint32_t vertex, const NMath::Vector3& value,
-                      std::uint8_t usageIndex)
+void CMesh::SetVector(VertexUsage usage, std::uint32_t vertex, const NMath::Vector3& value)
 {
-    const VertexElement* e = m_Layout.Find(usage, usageIndex);
+    const VertexElement* e = FindElement(m_Layout, usage);
     if (e == nullptr || vertex >= m_VertexCount)
     {
         return;
     }
     const float f[3] = {value.x, value.y, value.z};
-    std::memcpy(VertexDataForWrite() + std::size_t(vertex) * m_Layout.Stride() + e->offset, f,
-                4u * std::min<std::uint8_t>(e->floatCount, 3));
+    std::memcpy(VertexDataForWrite() + std::size_t(vertex) * std::size_t(m_Layout.GetStride()) +
+                    e->offset,
+                f, 4u * std::size_t(std::min(FloatsOf(e->type), 3)));
 }
 
-std::shared_ptr<CMesh> CMesh::Clone(const VertexLayout& layout) const
+std::shared_ptr<CMesh> CMesh::Clone(const CVertexDeclaration& layout) const
 {
     std::shared_ptr<CMesh> out = Create(layout, m_VertexCount, m_FaceCount);
     if (!out)
@@ -139,18 +169,22 @@ std::shared_ptr<CMesh> CMesh::Clone(const VertexLayout& layout) const
         return nullptr;
     }
     std::byte* dst = out->m_Vertices.data();
-    for (const VertexElement& de : layout.Elements())
+    for (const VertexElement& de : layout.GetElements())
     {
-        const VertexElement* se = m_Layout.Find(de.usage, de.usageIndex);
+        const VertexElement* se = FindElement(m_Layout, de.usage);
         if (se == nullptr)
         {
             continue;
         }
-        const std::size_t bytes = 4u * std::min(se->floatCount, de.floatCount);
+        const std::size_t bytes =
+            se->type == de.type ? std::size_t(CVertexDeclaration::SizeOf(de.type))
+                                : 4u * std::size_t(std::min(FloatsOf(se->type), FloatsOf(de.type)));
         for (std::uint32_t i = 0; i < m_VertexCount; ++i)
         {
-            std::memcpy(dst + std::size_t(i) * layout.Stride() + de.offset,
-                        m_Vertices.data() + std::size_t(i) * m_Layout.Stride() + se->offset, bytes);
+            std::memcpy(dst + std::size_t(i) * std::size_t(layout.GetStride()) + de.offset,
+                        m_Vertices.data() + std::size_t(i) * std::size_t(m_Layout.GetStride()) +
+                            se->offset,
+                        bytes);
         }
     }
     out->m_Indices = m_Indices;
@@ -191,8 +225,8 @@ bool CMesh::ComputeNormals()
 
 bool CMesh::ComputeTangents()
 {
-    if (!m_Layout.Find(VertexUsage::Tangent) || !m_Layout.Find(VertexUsage::Binormal) ||
-        !m_Layout.Find(VertexUsage::TexCoord))
+    if (!m_Layout.Has(VertexUsage::Tangent) || !m_Layout.Has(VertexUsage::Binormal) ||
+        !m_Layout.Has(VertexUsage::TexCoord0))
     {
         return false;
     }
@@ -206,9 +240,9 @@ bool CMesh::ComputeTangents()
         }
         const NMath::Vector3 p0 = GetPosition(idx[0]), p1 = GetPosition(idx[1]),
                              p2 = GetPosition(idx[2]);
-        const NMath::Vector3 t0 = GetVector(VertexUsage::TexCoord, idx[0]),
-                             t1 = GetVector(VertexUsage::TexCoord, idx[1]),
-                             t2 = GetVector(VertexUsage::TexCoord, idx[2]);
+        const NMath::Vector3 t0 = GetVector(VertexUsage::TexCoord0, idx[0]),
+                             t1 = GetVector(VertexUsage::TexCoord0, idx[1]),
+                             t2 = GetVector(VertexUsage::TexCoord0, idx[2]);
         const NMath::Vector3 e1 = p1 - p0, e2 = p2 - p0;
         const float du1 = t1.x - t0.x, dv1 = t1.y - t0.y, du2 = t2.x - t0.x, dv2 = t2.y - t0.y;
         const float det = du1 * dv2 - du2 * dv1;

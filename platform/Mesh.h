@@ -10,57 +10,23 @@
 
 #include "framework/NMathTypes.h"
 #include "platform/ResultCodes.h"
+#include "platform/graphics/VertexDeclaration.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace NPlatform
 {
-enum class VertexUsage : std::uint8_t
-{
-    Position,
-    Normal,
-    Tangent,
-    Binormal,
-    TexCoord,
-};
-
-// One float attribute of a vertex: floatCount floats at byte offset.
-struct VertexElement
-{
-    std::uint16_t offset = 0;
-    std::uint8_t floatCount = 0;
-    VertexUsage usage = VertexUsage::Position;
-    std::uint8_t usageIndex = 0;
-
-    bool operator==(const VertexElement&) const = default;
-};
-
-class VertexLayout
-{
-public:
-    VertexLayout() = default;
-    VertexLayout(std::initializer_list<VertexElement> elements);
-
-    const std::vector<VertexElement>& Elements() const { return m_Elements; }
-    std::uint32_t Stride() const { return m_Stride; }
-    // The element of that usage, or null.
-    const VertexElement* Find(VertexUsage usage, std::uint8_t usageIndex = 0) const;
-    bool operator==(const VertexLayout& o) const { return m_Elements == o.m_Elements; }
-
-private:
-    std::vector<VertexElement> m_Elements;
-    std::uint32_t m_Stride = 0;
-};
+// Two layouts are the same when their elements and strides are.
+bool SameLayout(const CVertexDeclaration& a, const CVertexDeclaration& b);
 
 // Position, normal, tangent, binormal, texture coordinate: 56 bytes, the uv at byte 48.
 // Every mesh the loader makes, and every static (picking and painting) copy, uses it.
-const VertexLayout& StaticMeshLayout();
+const CVertexDeclaration& StaticMeshLayout();
 // Position and normal (24 bytes): the debug sphere and box.
-const VertexLayout& PositionNormalLayout();
+const CVertexDeclaration& PositionNormalLayout();
 
 // The closest hit of a ray on a mesh. The hit point is v0 + u (v1 - v0) + v (v2 - v0) of
 // the face's three corners; distance is in units of the ray direction's length.
@@ -90,17 +56,17 @@ class CMesh
 public:
     // Zeroed vertices, indices and attributes. More than 65536 vertices cannot be indexed
     // with 16 bits: Create then gives null (and logs).
-    static std::shared_ptr<CMesh> Create(const VertexLayout& layout, std::uint32_t vertexCount,
-                                         std::uint32_t faceCount);
+    static std::shared_ptr<CMesh> Create(const CVertexDeclaration& layout,
+                                         std::uint32_t vertexCount, std::uint32_t faceCount);
     ~CMesh();
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
 
-    const VertexLayout& GetLayout() const { return m_Layout; }
-    bool HasNormals() const { return m_Layout.Find(VertexUsage::Normal) != nullptr; }
+    const CVertexDeclaration& GetLayout() const { return m_Layout; }
+    bool HasNormals() const { return m_Layout.Has(VertexUsage::Normal); }
     std::uint32_t GetNumVertices() const { return m_VertexCount; }
     std::uint32_t GetNumFaces() const { return m_FaceCount; }
-    std::uint32_t GetStride() const { return m_Layout.Stride(); }
+    std::uint32_t GetStride() const { return std::uint32_t(m_Layout.GetStride()); }
 
     // Read-only views of the CPU copies (the "locks" of picking and paint read-back).
     const std::byte* VertexData() const { return m_Vertices.data(); }
@@ -112,18 +78,16 @@ public:
     std::uint32_t* AttributeDataForWrite();
 
     // A float3 (or float2 with z = 0) element of one vertex; zero when the layout lacks it.
-    NMath::Vector3 GetVector(VertexUsage usage, std::uint32_t vertex,
-                             std::uint8_t usageIndex = 0) const;
+    NMath::Vector3 GetVector(VertexUsage usage, std::uint32_t vertex) const;
     // Ignored when the layout lacks the element.
-    void SetVector(VertexUsage usage, std::uint32_t vertex, const NMath::Vector3& value,
-                   std::uint8_t usageIndex = 0);
+    void SetVector(VertexUsage usage, std::uint32_t vertex, const NMath::Vector3& value);
     NMath::Vector3 GetPosition(std::uint32_t vertex) const
     {
         return GetVector(VertexUsage::Position, vertex);
     }
 
     // A copy in another layout; elements both layouts have are copied, the others are zero.
-    std::shared_ptr<CMesh> Clone(const VertexLayout& layout) const;
+    std::shared_ptr<CMesh> Clone(const CVertexDeclaration& layout) const;
     // Area-weighted smooth normals over shared vertices. False without a normal element.
     bool ComputeNormals();
     // Tangents and binormals from the first texture coordinate (u along the tangent, v along
@@ -151,10 +115,10 @@ public:
     void ReleaseGpuCopy() const;
 
 private:
-    CMesh(const VertexLayout& layout, std::uint32_t vertexCount, std::uint32_t faceCount);
+    CMesh(const CVertexDeclaration& layout, std::uint32_t vertexCount, std::uint32_t faceCount);
     void Touch();
 
-    VertexLayout m_Layout;
+    CVertexDeclaration m_Layout;
     std::uint32_t m_VertexCount = 0;
     std::uint32_t m_FaceCount = 0;
     std::vector<std::byte> m_Vertices;

@@ -79,7 +79,7 @@ std::shared_ptr<CMesh> ConvertMesh(const aiMesh* m, std::string& error)
         if (m->mTextureCoords[0])
         {
             const aiVector3D& t = m->mTextureCoords[0][v];
-            mesh->SetVector(VertexUsage::TexCoord, v, {t.x, t.y, 0.0f});
+            mesh->SetVector(VertexUsage::TexCoord0, v, {t.x, t.y, 0.0f});
         }
     }
     std::uint16_t* idx = mesh->IndexDataForWrite();
@@ -326,7 +326,7 @@ std::shared_ptr<CMesh> LoadMergedMeshFile(const std::string& gamePath, bool& fil
                 if (am->mTextureCoords[0])
                 {
                     const aiVector3D& t = am->mTextureCoords[0][v];
-                    mesh->SetVector(VertexUsage::TexCoord, vbase + v, {t.x, t.y, 0.0f});
+                    mesh->SetVector(VertexUsage::TexCoord0, vbase + v, {t.x, t.y, 0.0f});
                 }
             }
             for (unsigned f = 0; f < am->mNumFaces; ++f)

@@ -49,7 +49,7 @@ std::size_t CountFrames(const SFrame* root)
 Result CSkinInfo::UpdateSkinnedMesh(const NMath::Matrix* boneTransforms, const CMesh& src,
                                     CMesh& dst) const
 {
-    if (boneTransforms == nullptr || !(src.GetLayout() == dst.GetLayout()) ||
+    if (boneTransforms == nullptr || !SameLayout(src.GetLayout(), dst.GetLayout()) ||
         src.GetNumVertices() != dst.GetNumVertices())
     {
         return kErrInvalidCall;

@@ -63,7 +63,7 @@ TEST(MeshFile, HierarchyKeepsTheFilesMatricesWindingAndUvs)
     const CMesh& mesh = *arm->meshContainer->mesh;
     ASSERT_EQ(mesh.GetNumVertices(), 4u);
     ASSERT_EQ(mesh.GetNumFaces(), 2u);
-    EXPECT_EQ(mesh.GetLayout(), StaticMeshLayout());
+    EXPECT_TRUE(SameLayout(mesh.GetLayout(), StaticMeshLayout()));
     const std::uint16_t faces[6] = {0, 1, 2, 0, 3, 1};
     const Vector3 pos[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const Vector3 uv[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.25f, 0.75f, 0}};
@@ -74,7 +74,7 @@ TEST(MeshFile, HierarchyKeepsTheFilesMatricesWindingAndUvs)
     for (std::uint32_t v = 0; v < 4; ++v)
     {
         ExpectNear(mesh.GetPosition(v), pos[v]);
-        ExpectNear(mesh.GetVector(VertexUsage::TexCoord, v), uv[v]);
+        ExpectNear(mesh.GetVector(VertexUsage::TexCoord0, v), uv[v]);
         ExpectNear(mesh.GetVector(VertexUsage::Normal, v), {0, 0, -1});
     }
     // The loader supplies tangents for the bump effects (u runs along +x here).
@@ -134,12 +134,12 @@ TEST(MeshFile, MergedMeshBakesFrameTransforms)
     auto mesh = LoadMergedMeshFile(kFixtures + "KnownPose.x", hadNormals, error);
     ASSERT_TRUE(mesh) << error;
     EXPECT_TRUE(hadNormals);
-    EXPECT_EQ(mesh->GetLayout(), StaticMeshLayout());
+    EXPECT_TRUE(SameLayout(mesh->GetLayout(), StaticMeshLayout()));
     ASSERT_EQ(mesh->GetNumFaces(), 2u);
     // Arm x Root: (1, 0, 0) turns to (0, 1, 0), then moves by (0, 1, 0) and (1, 2, 3).
     const Matrix world = NMath::Multiply(kArm, NMath::Translation(1, 2, 3));
     ExpectNear(mesh->GetPosition(mesh->IndexData()[1]), NMath::TransformCoord({1, 0, 0}, world));
-    ExpectNear(mesh->GetVector(VertexUsage::TexCoord, mesh->IndexData()[4]), {0.25f, 0.75f, 0});
+    ExpectNear(mesh->GetVector(VertexUsage::TexCoord0, mesh->IndexData()[4]), {0.25f, 0.75f, 0});
     ExpectNear(mesh->GetVector(VertexUsage::Normal, 0), {0, 0, -1});
 }
 

@@ -27,7 +27,7 @@ std::shared_ptr<CMesh> MakeGrid(int n, float bump)
             mesh->SetVector(
                 VertexUsage::Position, std::uint32_t(i * (n + 1) + j),
                 {x * 10.0f, bump * std::sin(x * 17.0f) * std::cos(z * 11.0f), z * 10.0f});
-            mesh->SetVector(VertexUsage::TexCoord, std::uint32_t(i * (n + 1) + j), {x, z, 0});
+            mesh->SetVector(VertexUsage::TexCoord0, std::uint32_t(i * (n + 1) + j), {x, z, 0});
         }
     }
     std::uint16_t* idx = mesh->IndexDataForWrite();
@@ -127,7 +127,7 @@ TEST(MeshShapes, FacesAreClockwiseFromOutsideAndNormalsPointOut)
     for (const auto& mesh : {CreateSphere(1.0f, 15, 15), CreateBox(1.0f, 1.0f, 1.0f)})
     {
         ASSERT_TRUE(mesh);
-        EXPECT_EQ(mesh->GetLayout(), PositionNormalLayout());
+        EXPECT_TRUE(SameLayout(mesh->GetLayout(), PositionNormalLayout()));
         ASSERT_EQ(mesh->GetAttributeTable().size(), 1u);
         for (std::uint32_t f = 0; f < mesh->GetNumFaces(); ++f)
         {
@@ -157,7 +157,7 @@ TEST(MeshClone, CopiesSharedElementsAndZeroesTheRest)
     {
         EXPECT_EQ(clone->GetPosition(v), src->GetPosition(v));
         EXPECT_EQ(clone->GetVector(VertexUsage::Normal, v), src->GetVector(VertexUsage::Normal, v));
-        EXPECT_EQ(clone->GetVector(VertexUsage::TexCoord, v), Vector3());
+        EXPECT_EQ(clone->GetVector(VertexUsage::TexCoord0, v), Vector3());
     }
     EXPECT_TRUE(std::equal(src->IndexData(), src->IndexData() + 3 * src->GetNumFaces(),
                            clone->IndexData()));
