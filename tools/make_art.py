@@ -1,0 +1,555 @@
+#!/usr/bin/env python3
+"""Writes the game's generated art into data/Assets: meshes (DirectX .x text), textures
+(PNG), the sky cube ("cube_skybox.dds") and the material files. Deterministic: running it
+again gives the same files. Standard library only.
+
+    tools/make_art.py [--only meshes|textures|materials]
+"""
+
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
+
+import images as im  # noqa: E402
+import xfile as xf  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "data", "Assets"))
+MESHES = os.path.join(ROOT, "Meshes")
+TEXTURES = os.path.join(ROOT, "Textures")
+MATERIALS = os.path.join(ROOT, "Materials")
+
+# ---- meshes ------------------------------------------------------------------------------
+# Sizes in world units (the player stands about 2.3 units tall). Every level piece stands on
+# y = 0 unless it is a floor, whose top is at y = 0.
+
+
+def plane(name, size):
+    m = xf.Mesh(name)
+    m.box((0, -0.25, 0), (size, 0.5, size))
+    return m
+
+
+def wall(name, cells, cell=2.0, thickness=0.5):
+    """A wall of cells (rows from the bottom): '#' solid, 'w' window, 'd' door, 'h' half
+    window (solid lower half), 't' door top (solid upper third only)."""
+    m = xf.Mesh(name)
+    rows = len(cells)
+    cols = len(cells[0])
+    width = cols * cell
+    for r, line in enumerate(cells):
+        for c, kind in enumerate(line):
+            x0 = -width / 2 + c * cell
+            y0 = r * cell
+            cx, cy = x0 + cell / 2, y0 + cell / 2
+            if kind == "#":
+                m.box((cx, cy, 0), (cell, cell, thickness))
+            elif kind in "wh":
+                f = cell * 0.2
+                low = cell * 0.5 if kind == "h" else f
+                m.box((cx, y0 + low / 2, 0), (cell, low, thickness))            # sill
+                m.box((cx, y0 + cell - f / 2, 0), (cell, f, thickness))         # lintel
+                m.box((x0 + f / 2, y0 + low + (cell - low - f) / 2, 0), (f, cell - low - f, thickness))
+                m.box((x0 + cell - f / 2, y0 + low + (cell - low - f) / 2, 0),
+                      (f, cell - low - f, thickness))
+                m.box((cx, y0 + low + (cell - low - f) / 2, 0),
+                      (cell - 2 * f, cell - low - f, thickness * 0.2))          # pane
+            elif kind == "d":
+                f = cell * 0.2
+                m.box((x0 + f / 2, cy, 0), (f, cell, thickness))
+                m.box((x0 + cell - f / 2, cy, 0), (f, cell, thickness))
+            elif kind == "t":
+                m.box((cx, y0 + cell * 5 / 6, 0), (cell, cell / 3, thickness))
+    # Coping along the top edge so the silhouette reads as a building wall.
+    m.box((0, rows * cell + 0.1, 0), (width + 0.2, 0.2, thickness + 0.2))
+    return m
+
+
+def ramp(name, w, h, d):
+    m = xf.Mesh(name)
+    m.wedge((0, h / 2, 0), (w, h, d))
+    return m
+
+
+def platform(name, w, d):
+    m = xf.Mesh(name)
+    m.box((0, -0.2, 0), (w, 0.4, d))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box((sx * (w / 2 - 0.15), -0.55, sz * (d / 2 - 0.15)), (0.3, 0.3, 0.3))
+    return m
+
+
+def pillar(name, h, r=0.6):
+    m = xf.Mesh(name)
+    m.box((0, 0.2, 0), (r * 2.6, 0.4, r * 2.6))
+    m.cylinder((0, h / 2, 0), r, h - 0.8, segments=10)
+    m.box((0, h - 0.2, 0), (r * 2.6, 0.4, r * 2.6))
+    return m
+
+
+def goal():
+    m = xf.Mesh("goal")
+    m.cylinder((0, 0.25, 0), 2.0, 0.5, segments=16)
+    m.cylinder((0, 0.6, 0), 1.4, 0.2, segments=16)
+    m.cylinder((0, 2.0, 0), 0.12, 3.0, segments=6)
+    # A star of two crossed diamonds floating above.
+    for yaw in (0.0, math.pi / 2):
+        pts = [(0, 4.4, 0), (0.7, 3.7, 0), (0, 3.0, 0), (-0.7, 3.7, 0)]
+        pts = [xf.rot_y(p, yaw) for p in pts]
+        n = xf.rot_y((0, 0, -1), yaw)
+        m.polygon(pts, n)
+        m.polygon(list(reversed(pts)), xf.mul(n, -1))
+    return m
+
+
+def checkpoint():
+    m = xf.Mesh("checkpoint")
+    m.cylinder((0, 0.15, 0), 1.2, 0.3, segments=12)
+    m.cylinder((0, 1.9, 0), 0.1, 3.5, segments=6)
+    m.box((0.55, 3.2, 0), (1.0, 0.7, 0.05))  # the flag
+    return m
+
+
+def paint_can(name):
+    m = xf.Mesh(name)
+    m.cylinder((0, 0.45, 0), 0.35, 0.9, segments=12)
+    m.cylinder((0, 0.95, 0), 0.3, 0.1, segments=12)
+    m.box((0, 1.15, 0), (0.5, 0.05, 0.05))  # handle
+    return m
+
+
+def gun():
+    m = xf.Mesh("gun")
+    m.box((0, 0, 0.2), (0.22, 0.28, 0.8))                      # body
+    m.cylinder((0, 0.03, 0.85), 0.06, 0.5, segments=8, axis="z")  # nozzle
+    m.cylinder((0, 0.26, 0.05), 0.13, 0.5, segments=10, axis="z")  # paint tank on top
+    m.box((0, -0.25, 0.05), (0.12, 0.35, 0.16))                 # grip
+    m.box((0, -0.16, 0.25), (0.04, 0.12, 0.05))                 # trigger
+    return m
+
+
+def bullet(name, r):
+    m = xf.Mesh(name)
+    m.sphere((0, 0, 0), r, segments=8, rings=6)
+    return m
+
+
+def sphere_mesh(name, r, seg=16, rings=10):
+    m = xf.Mesh(name)
+    m.sphere((0, 0, 0), r, segments=seg, rings=rings)
+    return m
+
+
+def skybox():
+    # Seen from inside: every face points inwards.
+    m = xf.Mesh("skybox")
+    s = 50.0
+    for axis in range(3):
+        for sign in (-1.0, 1.0):
+            n = [0.0, 0.0, 0.0]
+            n[axis] = -sign
+            ua, va = (axis + 1) % 3, (axis + 2) % 3
+            corners = []
+            for (su, sv) in ((-1, -1), (-1, 1), (1, 1), (1, -1)):
+                p = [0.0, 0.0, 0.0]
+                p[axis], p[ua], p[va] = sign * s, su * s, sv * s
+                corners.append(tuple(p))
+            m.polygon(corners, tuple(n))
+    return m
+
+
+def menu_sign(name):
+    m = xf.Mesh(name)
+    m.box((0, 0.8, 0), (0.25, 1.6, 0.25))
+    m.box((0, 2.4, 0.05), (4.0, 1.6, 0.2), skip=("-z",))
+    front = m.polygon([(-2.0, 1.6, -0.05), (-2.0, 3.2, -0.05), (2.0, 3.2, -0.05),
+                       (2.0, 1.6, -0.05)], (0, 0, -1))
+    m.pack()
+    # The face towards the camera (-z) shows the whole upper part of the texture.
+    m.front_decal(front, (0.0, 0.0, 1.0, 0.5))
+    return m
+
+
+def spawn_marker(name):
+    m = xf.Mesh(name)
+    m.cylinder((0, 0.05, 0), 1.0, 0.1, segments=16)
+    m.cylinder((0, 0.6, 0), 0.3, 0.8, segments=8, radius_top=0.0)
+    m.box((0, 0.2, 0.9), (0.3, 0.1, 0.8))  # arrow shaft: the facing (+z)
+    return m
+
+
+def train_track():
+    m = xf.Mesh("train_track")
+    for x in (-0.75, 0.75):
+        m.box((x, 0.15, 0), (0.12, 0.15, 8.0))
+    for i in range(8):
+        m.box((0, 0.04, -3.5 + i), (2.2, 0.08, 0.35))
+    return m
+
+
+def train_cart():
+    m = xf.Mesh("train_cart")
+    m.box((0, 1.0, 0), (2.2, 1.4, 4.0))
+    m.box((0, 1.9, 0), (2.0, 0.4, 3.6))
+    for z in (-1.3, 1.3):
+        for x in (-1.0, 1.0):
+            m.cylinder((x, 0.35, z), 0.35, 0.2, segments=10, axis="x")
+    return m
+
+
+def scaffolding(name, levels):
+    m = xf.Mesh(name)
+    for lv in range(levels):
+        y = lv * 2.0
+        for sx in (-1, 1):
+            for sz in (-1, 1):
+                m.box((sx * 1.4, y + 1.0, sz * 0.9), (0.12, 2.0, 0.12))
+        m.box((0, y + 2.0, 0), (3.0, 0.1, 2.0))
+        m.box((0, y + 1.0, -0.9), (2.8, 0.08, 0.08))
+    return m
+
+
+def roof_prop(name):
+    m = xf.Mesh(name)
+    if name == "roof_ac" or name.startswith("ac_vent"):
+        m.box((0, 0.6, 0), (1.6, 1.2, 1.2))
+        m.cylinder((0, 1.25, 0), 0.45, 0.1, segments=12)
+        for i in range(5):
+            m.box((-0.6 + i * 0.3, 0.6, -0.62), (0.06, 0.9, 0.04))
+        if name == "ac_vent_2":
+            m.box((0, 0.1, 1.2), (0.4, 0.2, 1.2))
+    elif name == "roof_chimney":
+        m.box((0, 1.25, 0), (1.0, 2.5, 1.0))
+        m.box((0, 2.6, 0), (1.2, 0.2, 1.2))
+    elif name == "roof_exit":
+        m.box((0, 1.4, 0), (2.4, 2.8, 2.4))
+        m.box((0, 1.1, -1.21), (1.0, 2.0, 0.05))  # door
+    elif name == "roof_struct":
+        m.box((0, 0.3, 0), (4.0, 0.6, 0.6))
+        m.box((-1.7, 1.5, 0), (0.6, 2.4, 0.6))
+        m.box((1.7, 1.5, 0), (0.6, 2.4, 0.6))
+        m.box((0, 2.9, 0), (4.0, 0.4, 0.6))
+    elif name == "roof_vent":
+        m.cylinder((0, 0.5, 0), 0.35, 1.0, segments=10)
+        m.cylinder((0, 1.1, 0), 0.55, 0.2, segments=10)
+    elif name == "train_pole":
+        m.cylinder((0, 2.5, 0), 0.15, 5.0, segments=8)
+        m.box((0.8, 4.8, 0), (1.6, 0.15, 0.15))
+    return m
+
+
+def character(name, colors=None):
+    """A stocky robot: body and head on the hips, two legs and two arms, each part skinned
+    to its bone. Sets: "Idle" (breathing), "Walk" (legs and arms swing)."""
+    m = xf.Mesh(name)
+    skeleton = [("Hips", None, (0.0, 1.0, 0.0)),
+                ("Body", "Hips", (0.0, 0.1, 0.0)),
+                ("Head", "Body", (0.0, 1.0, 0.0)),
+                ("LegL", "Hips", (-0.3, 0.0, 0.0)),
+                ("LegR", "Hips", (0.3, 0.0, 0.0)),
+                ("ArmL", "Body", (-0.65, 0.8, 0.0)),
+                ("ArmR", "Body", (0.65, 0.8, 0.0))]
+    m.box((0, 1.6, 0), (1.0, 1.0, 0.6), bone="Body")
+    m.box((0, 1.15, 0), (0.8, 0.3, 0.5), bone="Hips")
+    m.sphere((0, 2.45, 0), 0.38, segments=10, rings=7, bone="Head")
+    m.box((0, 2.5, -0.33), (0.4, 0.12, 0.08), bone="Head")  # visor facing -z
+    for side, bone in ((-0.3, "LegL"), (0.3, "LegR")):
+        m.box((side, 0.55, 0), (0.3, 0.9, 0.3), bone=bone)
+        m.box((side, 0.06, -0.08), (0.34, 0.12, 0.46), bone=bone)
+    for side, bone in ((-0.65, "ArmL"), (0.65, "ArmR")):
+        m.box((side, 1.5, 0), (0.22, 0.8, 0.22), bone=bone)
+    local = {b: t for b, _, t in skeleton}
+
+    def key(bone, t, rx=0.0, dy=0.0):
+        x, y, z = local[bone]
+        return (t, xf.m_mul(xf.m_rotation_x(rx), xf.m_translation(x, y + dy, z)))
+
+    walk = {}
+    period = 1.0
+    steps = [0.0, 0.25, 0.5, 0.75, 1.0]
+    swing = [0.0, 0.5, 0.0, -0.5, 0.0]
+    walk["LegL"] = [key("LegL", t, s) for t, s in zip(steps, swing)]
+    walk["LegR"] = [key("LegR", t, -s) for t, s in zip(steps, swing)]
+    walk["ArmL"] = [key("ArmL", t, -s * 0.8) for t, s in zip(steps, swing)]
+    walk["ArmR"] = [key("ArmR", t, s * 0.8) for t, s in zip(steps, swing)]
+    walk["Hips"] = [key("Hips", t, 0.0, 0.06 * abs(math.sin(t * 2 * math.pi))) for t in steps]
+    idle = {"Body": [key("Body", t, 0.0, d) for t, d in ((0.0, 0.0), (1.0, 0.04), (2.0, 0.0))],
+            "Head": [key("Head", t, r) for t, r in ((0.0, 0.0), (1.0, 0.12), (2.0, 0.0))]}
+    return m, skeleton, {"Idle": (2.0, idle), "Walk": (period, walk)}
+
+
+LEVEL_WALLS = {
+    "wall_2x2_allflat": ["##", "##"],
+    "wall_2x2_allwin": ["ww", "ww"],
+    "wall_2x2_divider": ["#", "#"],
+    "wall_2x2_halfwin": ["##", "hh"],
+    "wall_3x3_allflat": ["###", "###", "###"],
+    "wall_3x3_allwin": ["www", "www", "www"],
+    "wall_3x3_centwin": ["###", "#w#", "###"],
+    "wall_3x3_divider": ["#", "#", "#"],
+    "wall_3x3_doorflat": ["#d#", "###", "###"],
+    "wall_3x3_doorwin": ["wdw", "www", "www"],
+    "wall_3x3_doortop": ["#t#", "###", "###"],
+    "wall_plain": ["####", "####"],
+    "wall_roof": ["########"],
+}
+
+
+def build_meshes():
+    os.makedirs(MESHES, exist_ok=True)
+    out = []
+    for size in (2, 4, 8, 16, 32):
+        out.append(plane(f"Plane_{size}x{size}", float(size)))
+    for name, cells in LEVEL_WALLS.items():
+        out.append(wall(name, list(reversed(cells))))
+    out += [ramp("ramp", 4.0, 2.0, 6.0), ramp("ramp_small", 2.0, 1.0, 3.0),
+            platform("platform", 6.0, 6.0), platform("platform_small", 3.0, 3.0),
+            pillar("pillar", 6.0), pillar("pillar_short", 3.0),
+            goal(), checkpoint(), paint_can("paintcan"), paint_can("gun_can"), gun(),
+            bullet("bullet", 0.12), bullet("bullet_large", 0.5), sphere_mesh("sphere", 1.0),
+            sphere_mesh("blob", 1.0, 20, 12), skybox(), train_track(), train_cart(),
+            scaffolding("scafolding", 1), scaffolding("scafolding2", 2),
+            spawn_marker("spawnpoint")]
+    for prop in ("ac_vent_1", "ac_vent_2", "roof_ac", "roof_chimney", "roof_exit",
+                 "roof_struct", "roof_vent", "train_pole"):
+        out.append(roof_prop(prop))
+    for menu in ("menustartgame", "menuquitgame", "menufullscreen", "menucredits"):
+        out.append(menu_sign(menu))
+    for mesh in out:
+        xf.write_static(os.path.join(MESHES, mesh.name + ".x"), mesh)
+    for name in ("enemy", "player"):
+        mesh, skeleton, sets = character(name)
+        xf.write_skinned(os.path.join(MESHES, name + ".x"), mesh, skeleton, sets)
+    return [m.name for m in out] + ["enemy", "player"]
+
+
+# ---- textures ----------------------------------------------------------------------------
+
+PAINT = {"green": (60, 200, 70, 255), "red": (220, 50, 40, 255), "blue": (50, 90, 230, 255)}
+
+
+def build_textures():
+    os.makedirs(TEXTURES, exist_ok=True)
+    T = lambda name, img: im.write_png(os.path.join(TEXTURES, name), img)
+
+    # The 28 preloaded ones.
+    for i in range(1, 9):
+        T(f"paintsplat{i}.png", im.splat(64, 100 + i, blobs=8 + i, spread=0.3, dots=i))
+    for i in range(1, 7):
+        T(f"paintsplat_dense_{i}.png", im.splat(64, 200 + i, blobs=16, spread=0.22, dots=2))
+    for i in range(1, 6):
+        T(f"paintsplat_sparse_{i}.png", im.splat(64, 300 + i, blobs=6, spread=0.4, dots=10))
+    T("particle_bubble.png", im.radial(32, (255, 255, 255, 40), (255, 255, 255, 0), 0.5,
+                                       ring=(0.8, 0.15, (255, 255, 255, 230))))
+    T("particle_steam.png", im.radial(32, (240, 240, 240, 180), (240, 240, 240, 0), 1.5))
+    T("particle_spark.png", im.radial(16, (255, 250, 200, 255), (255, 160, 40, 0), 2.5))
+    for kind, color in (("jump", PAINT["green"]), ("speed", PAINT["red"]),
+                        ("stick", PAINT["blue"])):
+        img = im.surface(128, 128, color, im.mix(color, (0, 0, 0, 255), 0.4), 7)
+        im.rect(img, 0, 44, 128, 84, (245, 245, 245, 255))
+        im.centered_text(img, kind, 52, 4, (30, 30, 30, 255))
+        T(f"obj_can_{kind}.png", img)
+    cross = im.blank(32, 32)
+    for k in range(32):
+        if not 12 <= k <= 19:
+            cross[16][k] = cross[15][k] = cross[k][16] = cross[k][15] = (255, 255, 255, 230)
+    T("CrossHair.png", cross)
+    pointer = im.blank(32, 32)
+    for y in range(24):
+        for x in range(0, y // 2 + 1):
+            edge = x == 0 or x == y // 2 or y == 23
+            pointer[y][x] = (20, 20, 20, 255) if edge else (255, 255, 255, 255)
+    T("MousePointer_Idle.png", pointer)
+    bump = []
+    n = im.Noise(42, 16)
+    for y in range(256):
+        row = []
+        for x in range(256):
+            dx = n.fbm((x + 1) / 16, y / 16) - n.fbm((x - 1) / 16, y / 16)
+            dy = n.fbm(x / 16, (y + 1) / 16) - n.fbm(x / 16, (y - 1) / 16)
+            row.append((128 + dx * 300, 128 + dy * 300, 255, 255))
+        bump.append(row)
+    T("bump_256.png", bump)
+
+    # Surfaces of the level pieces and props (one texture per material).
+    surfaces = {
+        "floor.png": ((150, 150, 155), (90, 90, 100), 64),
+        "wall.png": ((205, 190, 165), (140, 120, 100), 32),
+        "wall_3x3_tunnel.png": ((120, 110, 100), (70, 60, 55), 0),
+        "roof.png": ((110, 105, 100), (60, 55, 50), 0),
+        "metal.png": ((160, 165, 175), (100, 105, 120), 0),
+        "wood.png": ((160, 110, 60), (100, 60, 30), 0),
+        "ramp.png": ((190, 160, 90), (120, 95, 50), 32),
+        "platform.png": ((90, 130, 170), (50, 70, 110), 32),
+        "pillar.png": ((200, 200, 195), (130, 130, 125), 0),
+        "train.png": ((170, 60, 50), (100, 30, 25), 0),
+    }
+    for i, (name, (a, b, grid)) in enumerate(surfaces.items()):
+        T(name, im.surface(256, 256, a + (255,), b + (255,), 10 + i, 6.0, grid))
+    for shade, c in (("grey", 128), ("white", 245), ("black", 25)):
+        for size in (256, 512):
+            T(f"{shade}_{size}.png", im.surface(size, size, (c, c, c, 255),
+                                                (c * 0.8, c * 0.8, c * 0.8, 255), 20, 4.0))
+    for kind, color in (("jump", PAINT["green"]), ("speed", PAINT["red"]),
+                        ("stick", PAINT["blue"])):
+        for size in (256, 512):
+            T(f"{kind}_{size}.png", im.surface(size, size, color,
+                                               im.mix(color, (0, 0, 0, 255), 0.3), 30, 4.0))
+    fence = im.blank(256, 256)
+    for y in range(256):
+        for x in range(256):
+            if (x + y) % 32 < 3 or (x - y) % 32 < 3:
+                fence[y][x] = (150, 150, 140, 255)
+    im.rect(fence, 0, 0, 256, 8, (110, 110, 100, 255))
+    T("fence.png", fence)
+    T("fence2.png", [[(90, 90, 85, 255) if x % 24 < 4 or y % 64 < 4 else (0, 0, 0, 0)
+                      for x in range(256)] for y in range(256)])
+    # Characters and objects.
+    T("enemy.png", im.surface(256, 256, (200, 70, 60, 255), (120, 40, 35, 255), 50, 5.0))
+    T("player.png", im.surface(256, 256, (80, 140, 220, 255), (40, 80, 140, 255), 51, 5.0))
+    T("fpsWeap.png", im.surface(256, 256, (230, 190, 40, 255), (150, 110, 20, 255), 52, 5.0))
+    T("gun.png", im.surface(256, 256, (230, 190, 40, 255), (150, 110, 20, 255), 52, 5.0))
+    T("goal.png", im.surface(256, 256, (250, 210, 60, 255), (200, 120, 20, 255), 53, 3.0))
+    T("checkpoint.png", im.surface(256, 256, (90, 200, 230, 255), (40, 120, 160, 255), 54, 3.0))
+    T("paintcan.png", im.surface(128, 128, (200, 200, 210, 255), (130, 130, 140, 255), 55))
+    T("bullet.png", im.surface(64, 64, (255, 255, 255, 255), (210, 210, 210, 255), 56))
+    T("blob.png", im.surface(128, 128, (120, 230, 90, 255), (50, 160, 40, 255), 57, 3.0))
+    T("spawnpoint.png", im.surface(128, 128, (240, 120, 200, 255), (160, 60, 130, 255), 58))
+    # Faces for the face shaders: a texture animation cycles them.
+    for name, mouth in (("face_idle.png", 0), ("face_blink.png", 1), ("face_angry.png", 2)):
+        face = im.blank(128, 128, (0, 0, 0, 0))
+        eye_h = 4 if mouth == 1 else 16
+        for cx in (40, 88):
+            im.rect(face, cx - 10, 50 - eye_h // 2, cx + 10, 50 + eye_h // 2, (255, 250, 220, 255))
+        if mouth == 2:
+            im.rect(face, 30, 34, 56, 40, (255, 250, 220, 255))
+            im.rect(face, 72, 34, 98, 40, (255, 250, 220, 255))
+        im.rect(face, 44, 84, 84, 90, (255, 250, 220, 255))
+        T(name, face)
+    # Menu signs: the words on the upper half, the frame colour below.
+    for name, word, color in (("menu_start.png", "START", (60, 170, 80)),
+                              ("menu_quit.png", "QUIT", (190, 60, 50)),
+                              ("menu_fullscreen.png", "SCREEN", (70, 110, 200)),
+                              ("menu_credits.png", "CREDITS", (200, 150, 40))):
+        img = im.surface(256, 256, color + (255,), im.mix(color + (255,), (0, 0, 0, 255), 0.4), 60)
+        im.rect(img, 8, 8, 248, 120, (245, 240, 225, 255))
+        im.centered_text(img, word, 40, 6 if len(word) <= 6 else 5, (40, 40, 40, 255))
+        T(name, img)
+    for i in range(1, 25):
+        rnd = random.Random(400 + i)
+        c = (rnd.randint(60, 230), rnd.randint(60, 230), rnd.randint(60, 230), 255)
+        img = im.surface(256, 128, c, im.mix(c, (0, 0, 0, 255), 0.5), 400 + i, 3.0)
+        im.centered_text(img, f"KOV {i}", 44, 6, (255, 255, 255, 255), (0, 0, 0, 255))
+        T(f"billboard_sign_{i}.png", img)
+    for i in range(1, 6):
+        img = im.blank(512, 128)
+        im.centered_text(img, f"LEVEL {i}", 30, 10, (255, 255, 255, 255), (0, 0, 0, 200))
+        T(f"level_text_{i:02d}.png", img)
+    tip = im.blank(512, 256, (20, 20, 30, 200))
+    im.centered_text(tip, "SHOOT PAINT!", 40, 5, (255, 255, 255, 255))
+    im.centered_text(tip, "GREEN JUMPS", 100, 4, PAINT["green"])
+    im.centered_text(tip, "RED RUNS", 140, 4, PAINT["red"])
+    im.centered_text(tip, "BLUE STICKS", 180, 4, PAINT["blue"])
+    T("Tooltip_intro.png", tip)
+    tipc = im.blank(256, 128, (20, 20, 30, 200))
+    im.centered_text(tipc, "CHECKPOINT", 50, 3, (255, 255, 255, 255))
+    T("tooltip_checkpoint.png", tipc)
+    credits = im.surface(512, 512, (30, 30, 50, 255), (10, 10, 20, 255), 70, 3.0)
+    T("credits_background.png", credits)
+    sky_faces = sky_cube(128)
+    for face, name in zip(sky_faces, ("right", "left", "top", "bottom", "front", "back")):
+        T(f"skybox1_{name}.png", face)
+    im.write_dds_cube(os.path.join(TEXTURES, "cube_skybox.dds"), sky_faces)
+    if not os.path.exists(os.path.join(TEXTURES, "LoadingScreen.png")):
+        load = im.surface(640, 400, (40, 50, 80, 255), (20, 25, 40, 255), 80, 4.0)
+        im.centered_text(load, "KOV", 120, 16, (255, 255, 255, 255), (0, 0, 0, 255))
+        im.centered_text(load, "LOADING", 260, 5, (220, 220, 220, 255))
+        T("LoadingScreen.png", load)
+
+
+def sky_cube(size):
+    """Six faces (+x, -x, +y, -y, +z, -z) of a sky: blue above with soft clouds, a sun,
+    a hazy horizon and dark ground below. Texel directions follow the cube-map rule
+    shared by Direct3D and OpenGL."""
+    clouds = im.Noise(90, 16)
+    sun = xf.normalize((0.4, 0.6, 0.7))
+    faces = []
+    for face in range(6):
+        img = []
+        for y in range(size):
+            row = []
+            for x in range(size):
+                s = 2 * (x + 0.5) / size - 1
+                t = 2 * (y + 0.5) / size - 1
+                d = [(1, -t, -s), (-1, -t, s), (s, 1, t), (s, -1, -t), (s, -t, 1), (-s, -t, -1)][face]
+                d = xf.normalize(d)
+                if d[1] >= 0:
+                    c = im.mix((190, 215, 235), (60, 120, 200), min(1.0, d[1] * 1.6))
+                    if d[1] > 0.05:
+                        u, v = d[0] / (d[1] + 0.3) * 3, d[2] / (d[1] + 0.3) * 3
+                        cl = clouds.fbm(u + 8, v + 8, 4)
+                        c = im.mix(c, (255, 255, 255), max(0.0, min(1.0, (cl - 0.55) * 3.5)))
+                else:
+                    c = im.mix((150, 160, 165), (70, 80, 70), min(1.0, -d[1] * 3))
+                g = xf.dot(d, sun)
+                if g > 0.995:
+                    c = (255, 250, 220)
+                elif g > 0.95:
+                    c = im.mix(c, (255, 240, 200), (g - 0.95) / 0.045 * 0.6)
+                row.append((c[0], c[1], c[2], 255))
+            img.append(row)
+        faces.append(img)
+    return faces
+
+
+# ---- materials ---------------------------------------------------------------------------
+# name -> (effect file, technique). Each file is one subset; the meshes have one container.
+
+MATERIALS_LIST = {
+    "Cel.txt": ("CelShader.fx", "Cel"),
+    "CelTransparent.txt": ("CelShader.fx", "Cel"),
+    "ColorCel.txt": ("ColorCelShader.fx", "ColorCel"),
+    "ColorPhong.txt": ("ColorPhong.fx", "Phong"),
+    "Face.txt": ("FaceShader.fx", "Face"),
+    "ColorFace.txt": ("ColorFaceShader.fx", "ColorFace"),
+    "Player.txt": ("Player.fx", "Player"),
+    "Blob.txt": ("BlobShader.fx", "Blob"),
+    "Skybox.txt": ("Skybox.fx", "Skybox"),
+    "DebugDraw.txt": ("DebugDraw.fx", "Debug"),
+    "NoLight.txt": ("NoLight.fx", "NoLight"),
+}
+
+
+def build_materials(mesh_names):
+    os.makedirs(MATERIALS, exist_ok=True)
+    special = {"skybox": "Skybox.txt", "blob": "Blob.txt", "player": "Player.txt",
+               "enemy": "Face.txt", "bullet": "ColorPhong.txt", "bullet_large": "ColorPhong.txt",
+               "spawnpoint": "NoLight.txt", "sphere": "ColorPhong.txt"}
+    files = dict(MATERIALS_LIST)
+    for mesh in mesh_names:
+        files[mesh + ".txt"] = MATERIALS_LIST[special.get(mesh, "Cel.txt")]
+    for name, (effect, technique) in files.items():
+        with open(os.path.join(MATERIALS, name), "w", newline="\n") as f:
+            f.write(f"// {name}: drawn with {effect}, technique {technique}.\n")
+            f.write(f"shader {effect}\nbegin\ntechnique {technique}\n")
+            f.write("end\n")
+
+
+def main():
+    only = sys.argv[2] if len(sys.argv) > 2 and sys.argv[1] == "--only" else None
+    names = None
+    if only in (None, "meshes"):
+        names = build_meshes()
+    if only in (None, "textures"):
+        build_textures()
+    if only in (None, "materials"):
+        if names is None:
+            names = [f[:-2] for f in os.listdir(MESHES) if f.endswith(".x")]
+        build_materials(names)
+
+
+if __name__ == "__main__":
+    main()
