@@ -36,7 +36,8 @@ Result CVertexBuffer::Create(std::size_t size, const void* data, bool dynamic)
     }
     glGenBuffers(1, &m_Name);
     glBindBuffer(GL_ARRAY_BUFFER, m_Name);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), data,
+                 dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     if (glGetError() == GL_OUT_OF_MEMORY)
     {
         Release();

@@ -112,8 +112,8 @@ bool DecodeBlocks(const std::uint8_t* data, std::size_t available, int w, int h,
                 int alphas[8] = {a0, a1};
                 for (int i = 2; i < 8; ++i)
                 {
-                    alphas[i] = a0 > a1 ? ((8 - i) * a0 + (i - 1) * a1) / 7
-                                : i < 6 ? ((6 - i) * a0 + (i - 1) * a1) / 5
+                    alphas[i] = a0 > a1  ? ((8 - i) * a0 + (i - 1) * a1) / 7
+                                : i < 6  ? ((6 - i) * a0 + (i - 1) * a1) / 5
                                 : i == 6 ? 0
                                          : 255;
                 }

@@ -25,7 +25,10 @@ struct CEffect::Parameter
     std::vector<int> ints;
     TexturePtr texture;
     std::uint64_t version = 1;
-    bool IsTexture() const { return type == ParamType::Texture2D || type == ParamType::TextureCube; }
+    bool IsTexture() const
+    {
+        return type == ParamType::Texture2D || type == ParamType::TextureCube;
+    }
 };
 
 struct CEffect::Program
@@ -110,8 +113,8 @@ public:
             m_Pos += 3;
             const std::size_t end = m_Text.find(">>>", m_Pos);
             token.kind = Token::kBlock;
-            token.text = m_Text.substr(m_Pos, end == std::string::npos ? std::string::npos
-                                                                        : end - m_Pos);
+            token.text =
+                m_Text.substr(m_Pos, end == std::string::npos ? std::string::npos : end - m_Pos);
             for (char t : token.text)
             {
                 m_Line += t == '\n';
@@ -127,8 +130,9 @@ public:
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
         {
             const std::size_t start = m_Pos;
-            while (m_Pos < m_Text.size() &&
-                   (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
+            while (
+                m_Pos < m_Text.size() &&
+                (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
             {
                 ++m_Pos;
             }
@@ -202,10 +206,14 @@ bool ParseType(const std::string& word, CEffect::ParamType& type, int& elements)
 {
     using T = CEffect::ParamType;
     static const std::pair<const char*, std::pair<T, int>> kTypes[] = {
-        {"float", {T::Float, 1}},       {"float2", {T::Float2, 2}},
-        {"float3", {T::Float3, 3}},     {"float4", {T::Float4, 4}},
-        {"int", {T::Int, 1}},           {"float4x4", {T::Float4x4, 16}},
-        {"texture2D", {T::Texture2D, 0}}, {"textureCube", {T::TextureCube, 0}},
+        {"float", {T::Float, 1}},
+        {"float2", {T::Float2, 2}},
+        {"float3", {T::Float3, 3}},
+        {"float4", {T::Float4, 4}},
+        {"int", {T::Int, 1}},
+        {"float4x4", {T::Float4x4, 16}},
+        {"texture2D", {T::Texture2D, 0}},
+        {"textureCube", {T::TextureCube, 0}},
     };
     for (const auto& [name, value] : kTypes)
     {
@@ -280,9 +288,14 @@ bool ParseStateValue(RenderState state, const Token& token, std::uint32_t& value
     const std::string word = Upper(token.text);
     static const std::pair<const char*, std::uint32_t> kBool[] = {{"TRUE", 1}, {"FALSE", 0}};
     static const std::pair<const char*, std::uint32_t> kCompare[] = {
-        {"NEVER", kCmpNever},     {"LESS", kCmpLess},         {"EQUAL", kCmpEqual},
-        {"LESSEQUAL", kCmpLessEqual}, {"GREATER", kCmpGreater}, {"NOTEQUAL", kCmpNotEqual},
-        {"GREATEREQUAL", kCmpGreaterEqual}, {"ALWAYS", kCmpAlways}};
+        {"NEVER", kCmpNever},
+        {"LESS", kCmpLess},
+        {"EQUAL", kCmpEqual},
+        {"LESSEQUAL", kCmpLessEqual},
+        {"GREATER", kCmpGreater},
+        {"NOTEQUAL", kCmpNotEqual},
+        {"GREATEREQUAL", kCmpGreaterEqual},
+        {"ALWAYS", kCmpAlways}};
     static const std::pair<const char*, std::uint32_t> kBlend[] = {
         {"ZERO", kBlendZero},           {"ONE", kBlendOne},
         {"SRCCOLOR", kBlendSrcColor},   {"INVSRCCOLOR", kBlendInvSrcColor},
@@ -291,7 +304,8 @@ bool ParseStateValue(RenderState state, const Token& token, std::uint32_t& value
         {"DESTCOLOR", kBlendDestColor}, {"INVDESTCOLOR", kBlendInvDestColor}};
     static const std::pair<const char*, std::uint32_t> kCull[] = {
         {"NONE", kCullNone}, {"CW", kCullCW}, {"CCW", kCullCCW}};
-    const auto look = [&word, &value](const auto& table) {
+    const auto look = [&word, &value](const auto& table)
+    {
         for (const auto& [text, v] : table)
         {
             if (word == text)
@@ -377,11 +391,13 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
     m_Source = std::make_unique<Source>();
     CTokenizer tokens(text);
     Token token = tokens.Next();
-    const auto fail = [&](const Token& at, const std::string& message) {
+    const auto fail = [&](const Token& at, const std::string& message)
+    {
         errors += m_Name + "(" + std::to_string(at.line) + "): " + message + "\n";
         return false;
     };
-    const auto expect = [&](const char* symbol) {
+    const auto expect = [&](const char* symbol)
+    {
         Token t = tokens.Next();
         if (t.kind != Token::kSymbol || t.text != symbol)
         {
@@ -389,7 +405,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
         }
         return true;
     };
-    const auto expectWord = [&](std::string& out) {
+    const auto expectWord = [&](std::string& out)
+    {
         Token t = tokens.Next();
         if (t.kind != Token::kWord)
         {
@@ -449,7 +466,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
             if (token.kind == Token::kSymbol && token.text == "=")
             {
                 std::size_t i = 0;
-                for (token = tokens.Next(); token.kind == Token::kNumber; token = tokens.Next(), ++i)
+                for (token = tokens.Next(); token.kind == Token::kNumber;
+                     token = tokens.Next(), ++i)
                 {
                     if (i >= size)
                     {
@@ -477,7 +495,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
             Token block = tokens.Next();
             if (block.kind != Token::kBlock)
             {
-                return fail(block, "expected a <<< GLSL >>> block");
+                return fail(block,
+                            block.text.empty() ? "expected a <<< GLSL >>> block" : block.text);
             }
             m_Source->common.push_back({block.text, block.line});
         }
@@ -491,7 +510,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
             Token block = tokens.Next();
             if (block.kind != Token::kBlock)
             {
-                return fail(block, "expected a <<< GLSL >>> block");
+                return fail(block,
+                            block.text.empty() ? "expected a <<< GLSL >>> block" : block.text);
             }
             auto& programs = keyword.text == "vertex" ? m_Source->vertex : m_Source->fragment;
             if (!programs.emplace(name, Source::Block{block.text, block.line}).second)
@@ -546,7 +566,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
                                 return fail(token, "bad sampler statement");
                             }
                             value = Upper(value);
-                            const auto filter = [&](SamplerState::Filter& f, bool allowNone) {
+                            const auto filter = [&](SamplerState::Filter& f, bool allowNone)
+                            {
                                 if (value == "POINT")
                                     f = SamplerState::kPoint;
                                 else if (value == "LINEAR")
@@ -557,7 +578,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
                                     return false;
                                 return true;
                             };
-                            const auto address = [&](SamplerState::Address& a) {
+                            const auto address = [&](SamplerState::Address& a)
+                            {
                                 if (value == "WRAP")
                                     a = SamplerState::kWrap;
                                 else if (value == "CLAMP")
@@ -608,8 +630,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
                         }
                         if (!ParseStateValue(state, value, number))
                         {
-                            return fail(value, "bad value '" + value.text + "' for " +
-                                                   statement.text);
+                            return fail(value,
+                                        "bad value '" + value.text + "' for " + statement.text);
                         }
                         pass.states.emplace_back(state, number);
                     }
@@ -620,7 +642,8 @@ bool CEffect::Parse(const std::string& text, std::string& errors)
                 }
                 if (pass.vertex.empty() || pass.fragment.empty())
                 {
-                    return fail(token, "pass " + pass.name + " needs a vertex and a fragment program");
+                    return fail(token,
+                                "pass " + pass.name + " needs a vertex and a fragment program");
                 }
                 technique.passes.push_back(std::move(pass));
             }
@@ -671,7 +694,8 @@ bool CEffect::Build(std::string& errors)
             for (const auto& [name, sampler] : pass.samplers)
             {
                 auto found = m_ParameterIndex.find(name);
-                if (found == m_ParameterIndex.end() || !m_Parameters[std::size_t(found->second)].IsTexture())
+                if (found == m_ParameterIndex.end() ||
+                    !m_Parameters[std::size_t(found->second)].IsTexture())
                 {
                     errors += m_Name + ": pass " + pass.name + ": sampler for '" + name +
                               "', which is not a texture parameter\n";
@@ -706,16 +730,16 @@ bool CEffect::Build(std::string& errors)
             if (!m_Device.BuildProgram(vs->second.text, vs->second.line, fs->second.text,
                                        fs->second.line, header, program.binding, log))
             {
-                errors += m_Name + ": technique " + technique.name + ", pass " + pass.name +
-                          ":\n" + log;
+                errors +=
+                    m_Name + ": technique " + technique.name + ", pass " + pass.name + ":\n" + log;
                 return false;
             }
             m_Device.UseProgram(&program.binding);
             int unit = 0;
             for (const Parameter& parameter : m_Parameters)
             {
-                const GLint location = glGetUniformLocation(program.binding.program,
-                                                            parameter.name.c_str());
+                const GLint location =
+                    glGetUniformLocation(program.binding.program, parameter.name.c_str());
                 program.locations.push_back(location);
                 int textureUnit = -1;
                 if (parameter.IsTexture() && location >= 0)
@@ -913,7 +937,8 @@ Result CEffect::SetVectorArray(const std::string& name, const NMath::Vector4* va
     {
         const float v[4] = {values[i].x, values[i].y, values[i].z, values[i].w};
         std::copy(v, v + elements,
-                  parameter->floats.begin() + std::ptrdiff_t(std::size_t(i) * std::size_t(parameter->elements)));
+                  parameter->floats.begin() +
+                      std::ptrdiff_t(std::size_t(i) * std::size_t(parameter->elements)));
     }
     Touch(index);
     Record(index);
@@ -950,8 +975,8 @@ Result CEffect::SetTexture(const std::string& name, TexturePtr texture)
     {
         return kErrInvalidCall;
     }
-    if (texture && (texture->GetKind() == CTexture::Kind::Cube) !=
-                       (parameter->type == ParamType::TextureCube))
+    if (texture &&
+        (texture->GetKind() == CTexture::Kind::Cube) != (parameter->type == ParamType::TextureCube))
     {
         return kErrInvalidCall;
     }
@@ -1129,3 +1154,8 @@ Result CEffect::DeleteParameterBlock(ParameterBlock block)
     return m_Blocks.erase(block) ? kOk : kErrInvalidCall;
 }
 } // namespace NPlatform
+
+int NPlatform::CEffect::GetTechniqueCount() const
+{
+    return int(m_Techniques.size());
+}

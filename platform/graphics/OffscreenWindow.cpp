@@ -32,10 +32,8 @@ void COffscreenWindow::Close()
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
     }
-    if (m_OwnsVideo)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        m_OwnsVideo = false;
-    }
+    // The video subsystem stays up for the rest of the process: quitting it unloads the GL
+    // driver, whose own allocations the leak checker could then no longer name.
+    m_OwnsVideo = false;
 }
 } // namespace NPlatform

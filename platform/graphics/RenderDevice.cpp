@@ -138,25 +138,24 @@ const char* kFragmentPrelude = "#version 330 core\n"
                                "uniform float kovAlphaRef;\n";
 
 // The alpha test of the fixed-function design, after the program's own main().
-const char* kFragmentEpilogue =
-    "\n#undef main\n"
-    "bool kovAlphaPass(float a)\n"
-    "{\n"
-    "    float v = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n"
-    "    if (kovAlphaFunc == 1) return false;\n"
-    "    if (kovAlphaFunc == 2) return v < kovAlphaRef;\n"
-    "    if (kovAlphaFunc == 3) return v == kovAlphaRef;\n"
-    "    if (kovAlphaFunc == 4) return v <= kovAlphaRef;\n"
-    "    if (kovAlphaFunc == 5) return v > kovAlphaRef;\n"
-    "    if (kovAlphaFunc == 6) return v != kovAlphaRef;\n"
-    "    if (kovAlphaFunc == 7) return v >= kovAlphaRef;\n"
-    "    return true;\n"
-    "}\n"
-    "void main()\n"
-    "{\n"
-    "    kovUserMain();\n"
-    "    if (!kovAlphaPass(FragColor.a)) discard;\n"
-    "}\n";
+const char* kFragmentEpilogue = "\n#undef main\n"
+                                "bool kovAlphaPass(float a)\n"
+                                "{\n"
+                                "    float v = floor(clamp(a, 0.0, 1.0) * 255.0 + 0.5);\n"
+                                "    if (kovAlphaFunc == 1) return false;\n"
+                                "    if (kovAlphaFunc == 2) return v < kovAlphaRef;\n"
+                                "    if (kovAlphaFunc == 3) return v == kovAlphaRef;\n"
+                                "    if (kovAlphaFunc == 4) return v <= kovAlphaRef;\n"
+                                "    if (kovAlphaFunc == 5) return v > kovAlphaRef;\n"
+                                "    if (kovAlphaFunc == 6) return v != kovAlphaRef;\n"
+                                "    if (kovAlphaFunc == 7) return v >= kovAlphaRef;\n"
+                                "    return true;\n"
+                                "}\n"
+                                "void main()\n"
+                                "{\n"
+                                "    kovUserMain();\n"
+                                "    if (!kovAlphaPass(FragColor.a)) discard;\n"
+                                "}\n";
 
 bool CompileStage(GLenum stage, const std::string& source, GLuint& shader, std::string& errors)
 {
@@ -581,8 +580,8 @@ void CRenderDevice::BindTargetFramebuffer(CTexture* target)
     {
         glGenFramebuffers(1, &target->m_Framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target->m_Framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               target->m_Name, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->m_Name,
+                               0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target->m_Framebuffer);
     // The device's depth buffer follows every target of its size, as Direct3D keeps its
@@ -780,10 +779,9 @@ Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuff
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.GetGLName());
     const std::size_t size = indices.Is32Bit() ? 4 : 2;
-    glDrawElementsBaseVertex(PrimitiveMode(type), count,
-                             indices.Is32Bit() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(std::size_t(startIndex) * size),
-                             baseVertex);
+    glDrawElementsBaseVertex(
+        PrimitiveMode(type), count, indices.Is32Bit() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(std::size_t(startIndex) * size), baseVertex);
     ++m_DrawCalls;
     return kOk;
 }
@@ -816,8 +814,8 @@ std::size_t CRenderDevice::Stream(unsigned buffer, std::size_t& head, std::size_
     return offset;
 }
 
-Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount,
-                                      const void* vertices, int stride)
+Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices,
+                                      int stride)
 {
     if (primitiveCount <= 0 || !vertices || stride <= 0 || !m_Declaration)
     {
@@ -927,7 +925,8 @@ unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
     {
         minFilter = linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     }
-    const auto wrap = [](SamplerState::Address a) {
+    const auto wrap = [](SamplerState::Address a)
+    {
         return a == SamplerState::kClamp    ? GL_CLAMP_TO_EDGE
                : a == SamplerState::kMirror ? GL_MIRRORED_REPEAT
                                             : GL_REPEAT;

@@ -136,8 +136,8 @@ public:
                                    int levels = 0, bool renderTarget = false,
                                    Result* result = nullptr);
     // RGBA bytes, rows from the top.
-    TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height,
-                                       int levels, bool renderTarget, Result* result = nullptr);
+    TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
+                                       bool renderTarget, Result* result = nullptr);
     // A DDS cube map (uncompressed 24- or 32-bit, or DXT1/3/5).
     TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr);
     // Width and height of an image file without loading it.
@@ -177,8 +177,7 @@ public:
     // Compiles and links a program from GLSL bodies written against Effect.h's conventions.
     bool BuildProgram(const std::string& vertexBody, int vertexLine,
                       const std::string& fragmentBody, int fragmentLine,
-                      const std::string& sharedHeader, SProgramBinding& out,
-                      std::string& errors);
+                      const std::string& sharedHeader, SProgramBinding& out, std::string& errors);
 
 private:
     void ApplyState(RenderState state, std::uint32_t value);
@@ -189,8 +188,8 @@ private:
     Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
     void FlushProgramState();
     unsigned SamplerFor(const SamplerState& sampler);
-    std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity,
-                       const void* data, std::size_t size);
+    std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
+                       std::size_t size);
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;

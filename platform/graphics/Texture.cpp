@@ -200,8 +200,7 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels)
     {
         SetResult(result, kErrInvalidData);
