@@ -1,6 +1,7 @@
 #include "platform/graphics/RenderDevice.h"
 
 #include "platform/graphics/GLCommon.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -278,6 +279,11 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
     m_States = DefaultStates();
     ApplyAllStates();
     return kOk;
+}
+
+Result CRenderDevice::Create(WindowHandle window, const PresentParameters& parameters)
+{
+    return Create(SdlWindowFromHandle(window), parameters);
 }
 
 void CRenderDevice::Destroy()

@@ -23,6 +23,7 @@
 //   ReadBackBuffer / SaveBackBufferToPNG  screenshots and tests
 
 #include "platform/ResultCodes.h"
+#include "platform/Window.h"
 #include "platform/graphics/Buffers.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/Texture.h"
@@ -94,6 +95,8 @@ public:
     // Makes the GL 3.3 core context on the window (created with SDL_WINDOW_OPENGL) and the
     // back buffer. kErrNotSupported when the system has no OpenGL 3.3 core.
     Result Create(SDL_Window* window, const PresentParameters& parameters);
+    // The same on the game's window.
+    Result Create(WindowHandle window, const PresentParameters& parameters);
     void Destroy();
     bool IsCreated() const { return m_Context != nullptr; }
     Result TestCooperativeLevel() const { return kOk; }
