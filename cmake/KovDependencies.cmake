@@ -15,3 +15,13 @@ target_include_directories(kov_third_party SYSTEM INTERFACE ${Boost_INCLUDE_DIRS
                            ${TINYXML_INCLUDE_DIR} )
 target_link_libraries(kov_third_party INTERFACE SDL2::SDL2 ${TINYXML_LIBRARY}
                       Threads::Threads)
+
+# The graphics device: OpenGL through libepoxy, text through FreeType, images through stb.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(Freetype REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+target_include_directories(kov_third_party SYSTEM INTERFACE ${STB_INCLUDE_DIR}
+                           ${FREETYPE_INCLUDE_DIRS})
+target_link_libraries(kov_third_party INTERFACE PkgConfig::EPOXY Freetype::Freetype
+                      ${STB_LIBRARY})

@@ -103,7 +103,7 @@ public:
     // Techniques by name or position; -1 when there is none.
     int GetTechniqueByName(const std::string& name) const;
     int GetTechnique(int index) const;
-    int GetTechniqueCount() const { return int(m_Techniques.size()); }
+    int GetTechniqueCount() const;
     const std::string& GetTechniqueName(int technique) const;
     Result SetTechnique(int technique);
     int GetCurrentTechnique() const { return m_CurrentTechnique; }

@@ -74,8 +74,8 @@ private:
     bool m_RenderTarget = false;
     bool m_MipsStale = false;
     unsigned m_Name = 0;
-    unsigned m_Framebuffer = 0;    // render targets: their framebuffer, made on first use
-    unsigned m_AttachedDepth = 0;  // the depth buffer attached to that framebuffer
+    unsigned m_Framebuffer = 0;   // render targets: their framebuffer, made on first use
+    unsigned m_AttachedDepth = 0; // the depth buffer attached to that framebuffer
 };
 
 using TexturePtr = std::shared_ptr<CTexture>;

@@ -1,6 +1,3 @@
-// Stand-in until the device layer's own implementation is merged (same behaviour as its
-// header describes).
-
 #include "platform/graphics/VertexDeclaration.h"
 
 #include <algorithm>
@@ -10,11 +7,11 @@ namespace NPlatform
 CVertexDeclaration::CVertexDeclaration(std::vector<VertexElement> elements, int stride)
     : m_Elements(std::move(elements)), m_Stride(stride)
 {
-    if (m_Stride == 0)
+    if (m_Stride <= 0)
     {
-        for (const VertexElement& e : m_Elements)
+        for (const VertexElement& element : m_Elements)
         {
-            m_Stride = std::max(m_Stride, e.offset + SizeOf(e.type));
+            m_Stride = std::max(m_Stride, element.offset + SizeOf(element.type));
         }
     }
 }
@@ -26,11 +23,11 @@ bool CVertexDeclaration::Has(VertexUsage usage) const
 
 int CVertexDeclaration::OffsetOf(VertexUsage usage) const
 {
-    for (const VertexElement& e : m_Elements)
+    for (const VertexElement& element : m_Elements)
     {
-        if (e.usage == usage)
+        if (element.usage == usage)
         {
-            return e.offset;
+            return element.offset;
         }
     }
     return -1;
@@ -48,8 +45,10 @@ int CVertexDeclaration::SizeOf(VertexElementType type)
         return 12;
     case VertexElementType::Float4:
         return 16;
-    default:
+    case VertexElementType::Color:
+    case VertexElementType::UByte4:
         return 4;
     }
+    return 0;
 }
 } // namespace NPlatform

@@ -1,0 +1,390 @@
+#include "platform/graphics/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+namespace NPlatform
+{
+namespace
+{
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+    {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+constexpr int kFirstAtlasSize = 256;
+constexpr int kMaxAtlasSize = 2048;
+} // namespace
+
+std::string CFont::FontFileFor(const std::string& faceName, int weight)
+{
+    const bool bold = weight >= 600;
+    const std::string face = Lower(faceName);
+    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    std::string file;
+    if (face == "arial")
+    {
+        file = liberation + (bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf");
+    }
+    else if (face == "courier new")
+    {
+        file = liberation + (bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf");
+    }
+    else if (face == "times new roman")
+    {
+        file = liberation + (bold ? "LiberationSerif-Bold.ttf" : "LiberationSerif-Regular.ttf");
+    }
+    else
+    {
+        file = dejavu + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+    {
+        file = liberation + (bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf");
+    }
+    return file;
+}
+
+CFont::CFont(CRenderDevice& device) : m_Device(device) {}
+
+CFont::~CFont()
+{
+    if (m_Face)
+    {
+        FT_Done_Face(static_cast<FT_Face>(m_Face));
+    }
+}
+
+std::unique_ptr<CFont> CFont::Create(CRenderDevice& device, const std::string& faceName,
+                                     int height, int weight, Result* result)
+{
+    const auto fail = [result](Result r) {
+        if (result)
+        {
+            *result = r;
+        }
+        return nullptr;
+    };
+    if (!Library() || height == 0 || !device.IsCreated())
+    {
+        return fail(kErrInvalidCall);
+    }
+    std::unique_ptr<CFont> font(new CFont(device));
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), FontFileFor(faceName, weight).c_str(), 0, &face) != 0)
+    {
+        return fail(kErrNotFound);
+    }
+    font->m_Face = face;
+    // The cell (ascent + descent) of the Windows metrics, which the heights are given in.
+    double ascent = face->ascender, descent = -face->descender;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
+    {
+        if (os2->usWinAscent + os2->usWinDescent > 0)
+        {
+            ascent = os2->usWinAscent;
+            descent = os2->usWinDescent;
+        }
+    }
+    const double em = face->units_per_EM;
+    double pixelsPerEm = 0.0;
+    if (height > 0)
+    {
+        pixelsPerEm = height * em / (ascent + descent);
+        font->m_CellHeight = height;
+    }
+    else
+    {
+        pixelsPerEm = -height;
+        font->m_CellHeight = int(std::lround((ascent + descent) * pixelsPerEm / em));
+    }
+    font->m_Ascent = int(std::lround(ascent * pixelsPerEm / em));
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixelsPerEm * 64.0)), 72, 72) != 0)
+    {
+        return fail(kErrInvalidData);
+    }
+    font->m_AtlasSize = kFirstAtlasSize;
+    font->m_AtlasPixels.assign(std::size_t(kFirstAtlasSize) * kFirstAtlasSize * 4, 0);
+    for (unsigned code = 32; code < 127; ++code)
+    {
+        font->AddGlyph(code);
+    }
+    if (result)
+    {
+        *result = kOk;
+    }
+    return font;
+}
+
+bool CFont::AddGlyph(unsigned code)
+{
+    FT_Face face = static_cast<FT_Face>(m_Face);
+    Glyph glyph;
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+    {
+        m_Glyphs[code] = glyph; // nothing to draw, no advance
+        return false;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = int(bitmap.width), h = int(bitmap.rows);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = int((slot->advance.x + 32) >> 6);
+    if (w > 0 && h > 0)
+    {
+        if (m_PenX + w + 1 > m_AtlasSize)
+        {
+            m_PenX = 1;
+            m_PenY += m_RowHeight + 1;
+            m_RowHeight = 0;
+        }
+        while (m_PenY + h + 1 > m_AtlasSize)
+        {
+            if (m_AtlasSize >= kMaxAtlasSize)
+            {
+                m_Glyphs[code] = Glyph{{}, 0, 0, glyph.advance};
+                return false;
+            }
+            // Grow the atlas downwards and sideways, keeping what is packed.
+            const int size = m_AtlasSize * 2;
+            std::vector<std::uint8_t> grown(std::size_t(size) * size * 4, 0);
+            for (int y = 0; y < m_AtlasSize; ++y)
+            {
+                std::copy_n(&m_AtlasPixels[std::size_t(y) * m_AtlasSize * 4],
+                            std::size_t(m_AtlasSize) * 4, &grown[std::size_t(y) * size * 4]);
+            }
+            m_AtlasPixels.swap(grown);
+            m_AtlasSize = size;
+            m_Atlas.reset();
+        }
+        for (int y = 0; y < h; ++y)
+        {
+            const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
+            for (int x = 0; x < w; ++x)
+            {
+                std::uint8_t* texel =
+                    &m_AtlasPixels[(std::size_t(m_PenY + y) * m_AtlasSize + std::size_t(m_PenX + x)) * 4];
+                texel[0] = texel[1] = texel[2] = 255;
+                texel[3] = row[x];
+            }
+        }
+        glyph.atlas = {m_PenX, m_PenY, m_PenX + w, m_PenY + h};
+        m_PenX += w + 1;
+        m_RowHeight = std::max(m_RowHeight, h);
+        m_AtlasDirty = true;
+    }
+    m_Glyphs[code] = glyph;
+    return true;
+}
+
+const CFont::Glyph* CFont::GetGlyph(unsigned code)
+{
+    auto found = m_Glyphs.find(code);
+    if (found == m_Glyphs.end())
+    {
+        AddGlyph(code);
+        found = m_Glyphs.find(code);
+    }
+    return &found->second;
+}
+
+int CFont::MeasureLine(const std::string& line)
+{
+    int width = 0;
+    for (unsigned char c : line)
+    {
+        width += GetGlyph(c)->advance;
+    }
+    return width;
+}
+
+std::vector<std::string> CFont::Layout(const std::string& text, unsigned format, int width)
+{
+    std::vector<std::string> lines(1);
+    for (char c : text)
+    {
+        if (c == '\r')
+        {
+            continue;
+        }
+        if (c == '\n')
+        {
+            if (!(format & kTextSingleLine))
+            {
+                lines.emplace_back();
+            }
+            continue;
+        }
+        lines.back() += c;
+    }
+    if (!(format & kTextWordBreak) || (format & kTextSingleLine) || width <= 0)
+    {
+        return lines;
+    }
+    // Word breaks: a line that does not fit breaks after its last space that fits.
+    std::vector<std::string> wrapped;
+    for (std::string line : lines)
+    {
+        while (MeasureLine(line) > width)
+        {
+            std::size_t cut = std::string::npos;
+            for (std::size_t i = line.find(' '); i != std::string::npos; i = line.find(' ', i + 1))
+            {
+                if (MeasureLine(line.substr(0, i)) > width)
+                {
+                    break;
+                }
+                cut = i;
+            }
+            if (cut == std::string::npos || cut == 0)
+            {
+                break;
+            }
+            wrapped.push_back(line.substr(0, cut));
+            line.erase(0, cut + 1);
+        }
+        wrapped.push_back(line);
+    }
+    return wrapped;
+}
+
+int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect, unsigned format,
+                    std::uint32_t argb)
+{
+    const std::vector<std::string> lines = Layout(text, format, rect.right - rect.left);
+    const int height = text.empty() ? 0 : int(lines.size()) * m_CellHeight;
+    if (format & kTextCalcRect)
+    {
+        int width = 0;
+        for (const std::string& line : lines)
+        {
+            width = std::max(width, MeasureLine(line));
+        }
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + height;
+        return height;
+    }
+    if (text.empty())
+    {
+        return 0;
+    }
+    if (m_AtlasDirty || !m_Atlas)
+    {
+        if (!m_Atlas || m_Atlas->GetWidth() != m_AtlasSize)
+        {
+            m_Atlas = m_Device.CreateTextureFromPixels(m_AtlasPixels.data(), m_AtlasSize,
+                                                       m_AtlasSize, 1, false);
+        }
+        else
+        {
+            m_Atlas->WriteLevel0(m_AtlasPixels.data(), m_AtlasSize, m_AtlasSize);
+        }
+        m_AtlasDirty = false;
+    }
+    if (!m_Atlas)
+    {
+        return 0;
+    }
+    bool ownBatch = false;
+    if (!sprite)
+    {
+        if (!m_OwnSprite)
+        {
+            m_OwnSprite = std::make_unique<CSpriteBatch>(m_Device);
+        }
+        sprite = m_OwnSprite.get();
+        ownBatch = Succeeded(sprite->Begin(CSpriteBatch::kAlphaBlend));
+        if (!ownBatch)
+        {
+            return 0;
+        }
+    }
+    int y = rect.top;
+    if (format & kTextSingleLine)
+    {
+        if (format & kTextBottom)
+        {
+            y = rect.bottom - height;
+        }
+        else if (format & kTextVCenter)
+        {
+            y = rect.top + (rect.bottom - rect.top - height) / 2;
+        }
+    }
+    const bool clip = !(format & kTextNoClip);
+    for (const std::string& line : lines)
+    {
+        const int lineWidth = MeasureLine(line);
+        int x = rect.left;
+        if (format & kTextCenter)
+        {
+            x = rect.left + (rect.right - rect.left - lineWidth) / 2;
+        }
+        else if (format & kTextRight)
+        {
+            x = rect.right - lineWidth;
+        }
+        const int baseline = y + m_Ascent;
+        for (unsigned char c : line)
+        {
+            const Glyph& glyph = *GetGlyph(c);
+            IntRect source = glyph.atlas;
+            int left = x + glyph.left, top = baseline - glyph.top;
+            x += glyph.advance;
+            if (source.right <= source.left)
+            {
+                continue;
+            }
+            if (clip)
+            {
+                const int cutLeft = std::max(0, rect.left - left);
+                const int cutTop = std::max(0, rect.top - top);
+                const int cutRight =
+                    std::max(0, left + (source.right - source.left) - rect.right);
+                const int cutBottom =
+                    std::max(0, top + (source.bottom - source.top) - rect.bottom);
+                source.left += cutLeft;
+                source.top += cutTop;
+                source.right -= cutRight;
+                source.bottom -= cutBottom;
+                left += cutLeft;
+                top += cutTop;
+                if (source.right <= source.left || source.bottom <= source.top)
+                {
+                    continue;
+                }
+            }
+            const NMath::Vector3 position(float(left), float(top), 0.0f);
+            sprite->Draw(m_Atlas, &source, nullptr, &position, argb);
+        }
+        y += m_CellHeight;
+    }
+    if (ownBatch)
+    {
+        sprite->End();
+    }
+    return height;
+}
+} // namespace NPlatform

@@ -1,0 +1,92 @@
+#pragma once
+// Fonts: text drawn with FreeType glyphs through a sprite batch.
+//
+// Faces by name: "Arial" is Liberation Sans, "Courier New" Liberation Mono, "Times New Roman"
+// Liberation Serif, and any other name DejaVu Sans; a weight of 600 or more takes the bold
+// face. A positive height is the cell height in pixels (ascent + descent), the way the
+// renderer's fonts were specified; a negative one is the em size. Lines are one cell apart.
+//
+// DrawText lays the text into a rectangle with the format flags below; without
+// kTextSingleLine '\n' breaks lines, without kTextNoClip glyphs are clipped to the
+// rectangle, and kTextCalcRect only measures (the rectangle's right and bottom become the
+// text's extent). It returns the text's height in pixels.
+
+#include "platform/ResultCodes.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/RenderDevice.h"
+#include "platform/graphics/SpriteBatch.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NPlatform
+{
+enum TextFormat : unsigned
+{
+    kTextLeft = 0x0,
+    kTextTop = 0x0,
+    kTextCenter = 0x1,
+    kTextRight = 0x2,
+    kTextVCenter = 0x4,
+    kTextBottom = 0x8,
+    kTextWordBreak = 0x10,
+    kTextSingleLine = 0x20,
+    kTextNoClip = 0x100,
+    kTextCalcRect = 0x400,
+};
+
+class CFont
+{
+public:
+    ~CFont();
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
+    // Null (and the reason in result) when the face cannot be loaded.
+    static std::unique_ptr<CFont> Create(CRenderDevice& device, const std::string& faceName,
+                                         int height, int weight, Result* result = nullptr);
+    // The font file a face name and weight map to.
+    static std::string FontFileFor(const std::string& faceName, int weight);
+
+    // sprite null: the font draws through a batch of its own.
+    int DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect, unsigned format,
+                 std::uint32_t argb);
+
+    int GetCellHeight() const { return m_CellHeight; }
+    int GetAscent() const { return m_Ascent; }
+    // Advance of one line of text in pixels.
+    int MeasureLine(const std::string& line);
+
+    void OnLostDevice() {}
+    void OnResetDevice() {}
+
+    struct Glyph
+    {
+        IntRect atlas;     // in the atlas texture
+        int left = 0;      // from the pen to the bitmap's left edge
+        int top = 0;       // from the baseline up to the bitmap's top edge
+        int advance = 0;
+    };
+
+private:
+    explicit CFont(CRenderDevice& device);
+    const Glyph* GetGlyph(unsigned code);
+    bool AddGlyph(unsigned code);
+    std::vector<std::string> Layout(const std::string& text, unsigned format, int width);
+
+    CRenderDevice& m_Device;
+    void* m_Face = nullptr; // FT_Face
+    int m_CellHeight = 0;
+    int m_Ascent = 0;
+    std::map<unsigned, Glyph> m_Glyphs;
+    std::vector<std::uint8_t> m_AtlasPixels; // RGBA
+    int m_AtlasSize = 0;
+    int m_PenX = 1, m_PenY = 1, m_RowHeight = 0;
+    bool m_AtlasDirty = false;
+    TexturePtr m_Atlas;
+    std::unique_ptr<CSpriteBatch> m_OwnSprite;
+};
+} // namespace NPlatform

@@ -1,0 +1,222 @@
+#pragma once
+// The graphics device: one OpenGL 3.3 core context on the game's window, in the shape the
+// renderer was designed against.
+//
+// - The back buffer is an off-screen colour buffer (RGBA8) with a depth buffer (24 bits) of
+//   the back-buffer size. Present copies it to the window and swaps; its content stays
+//   readable after Present (screenshots are taken after it).
+// - Row 0 of every target is the top; clip space has y up and z in [0, 1]; with the default
+//   cull mode (kCullCCW) triangles that run clockwise on the screen are drawn.
+// - Render states persist across frames until set again.
+// - SetRenderTarget resets the viewport to the whole target. Every target of the back
+//   buffer's size shares the back buffer's depth buffer.
+// - The device is never lost: TestCooperativeLevel is always kOk, and Reset (a new size or
+//   display mode) resizes the back buffer and the window.
+//
+// What the renderer asks of it, by group:
+//   Create / Reset / Destroy        once at start-up, on display-mode changes, at shutdown
+//   BeginScene / EndScene / Present around each frame
+//   Clear, Set/GetRenderState       any time inside a scene
+//   Set/GetRenderTarget, viewport   render-target passes
+//   CreateTexture, Load*Texture     resources (Texture.h), effects (Effect.h)
+//   SetVertexDeclaration, Draw*     geometry (Buffers.h, VertexDeclaration.h)
+//   ReadBackBuffer / SaveBackBufferToPNG  screenshots and tests
+
+#include "platform/ResultCodes.h"
+#include "platform/Window.h"
+#include "platform/graphics/Buffers.h"
+#include "platform/graphics/GraphicsTypes.h"
+#include "platform/graphics/Texture.h"
+#include "platform/graphics/VertexDeclaration.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace NPlatform
+{
+struct PresentParameters
+{
+    int backBufferWidth = 0;
+    int backBufferHeight = 0;
+    bool windowed = true;
+    // Full screen: the display mode to switch to (0 x 0: the desktop's).
+    int fullscreenWidth = 0, fullscreenHeight = 0;
+    bool vsync = false; // swap interval 1 when set, else 0
+    // Tests: ignore ARB_clip_control and take the shader-side y flip and z remap instead.
+    bool forceClipFallback = false;
+};
+
+using RenderStateBlock = std::array<std::uint32_t, std::size_t(RenderState::Count)>;
+
+// How a pass samples one texture (Effect.h's sampler statement).
+struct SamplerState
+{
+    enum Filter : std::uint8_t
+    {
+        kNone,
+        kPoint,
+        kLinear
+    };
+    enum Address : std::uint8_t
+    {
+        kWrap,
+        kClamp,
+        kMirror
+    };
+    Filter filter = kLinear;
+    Filter mipFilter = kLinear;
+    Address addressU = kWrap;
+    Address addressV = kWrap;
+    auto operator<=>(const SamplerState&) const = default;
+};
+
+// A linked GLSL program and where its alpha-test uniforms are (ShaderProgram.h).
+struct SProgramBinding
+{
+    unsigned program = 0;
+    int alphaFuncLocation = -1;
+    int alphaRefLocation = -1;
+    std::uint64_t alphaVersion = 0; // the device's alpha-test version last uploaded
+};
+
+class CRenderDevice
+{
+public:
+    CRenderDevice();
+    ~CRenderDevice();
+    CRenderDevice(const CRenderDevice&) = delete;
+    CRenderDevice& operator=(const CRenderDevice&) = delete;
+
+    // Makes the GL 3.3 core context on the window (created with SDL_WINDOW_OPENGL) and the
+    // back buffer. kErrNotSupported when the system has no OpenGL 3.3 core.
+    Result Create(SDL_Window* window, const PresentParameters& parameters);
+    // The same on the game's window.
+    Result Create(WindowHandle window, const PresentParameters& parameters);
+    void Destroy();
+    bool IsCreated() const { return m_Context != nullptr; }
+    Result TestCooperativeLevel() const { return kOk; }
+    // Applies new present parameters: window mode and size, swap interval, back buffer.
+    Result Reset(const PresentParameters& parameters);
+    const PresentParameters& GetPresentParameters() const { return m_Parameters; }
+    int GetBackBufferWidth() const { return m_Parameters.backBufferWidth; }
+    int GetBackBufferHeight() const { return m_Parameters.backBufferHeight; }
+    // The window's drawable size in pixels (HiDPI aware).
+    void GetDrawableSize(int& width, int& height) const;
+    bool UsesClipControl() const { return m_ClipControl; }
+    std::string GetRendererName() const;
+
+    Result BeginScene();
+    Result EndScene();
+    // Copies the back buffer to the window and swaps.
+    Result Present();
+    // Clears the current target's colour and/or the depth buffer (stencil is ignored: there
+    // is none). Honours the viewport like Direct3D's clear of the whole target.
+    Result Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
+
+    Result SetRenderState(RenderState state, std::uint32_t value);
+    std::uint32_t GetRenderState(RenderState state) const;
+    RenderStateBlock GetRenderStates() const { return m_States; }
+    void SetRenderStates(const RenderStateBlock& states);
+
+    // target null: the back buffer. The viewport becomes the whole target.
+    Result SetRenderTarget(const TexturePtr& target);
+    // Null while the back buffer is the target.
+    TexturePtr GetRenderTarget() const { return m_Target; }
+    Result SetViewport(const Viewport& viewport);
+    Viewport GetViewport() const { return m_Viewport; }
+
+    // levels 0: the full mip chain. A render target has one level unless asked for more.
+    TexturePtr CreateTexture(int width, int height, int levels, TextureFormat format,
+                             bool renderTarget, Result* result = nullptr);
+    // An image file (PNG, JPG, TGA, BMP) as an A8R8G8B8 texture; width/height 0 keep the
+    // image's size, others resample it.
+    TexturePtr LoadTextureFromFile(const std::string& path, int width = 0, int height = 0,
+                                   int levels = 0, bool renderTarget = false,
+                                   Result* result = nullptr);
+    // RGBA bytes, rows from the top.
+    TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
+                                       bool renderTarget, Result* result = nullptr);
+    // A DDS cube map (uncompressed 24- or 32-bit, or DXT1/3/5).
+    TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr);
+    // Width and height of an image file without loading it.
+    static Result GetImageInfo(const std::string& path, int& width, int& height);
+
+    // The back buffer as RGBA bytes, rows from the top.
+    Result ReadBackBuffer(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    Result SaveBackBufferToPNG(const std::string& path);
+    static Result SaveTextureToPNG(const CTexture& texture, const std::string& path);
+
+    void SetVertexDeclaration(const CVertexDeclaration* declaration);
+    const CVertexDeclaration* GetVertexDeclaration() const { return m_Declaration; }
+    // Draws with the program bound by an effect pass (or the device's own helpers).
+    Result DrawPrimitive(PrimitiveType type, const CVertexBuffer& vertices, int startVertex,
+                         int primitiveCount);
+    // Indexed ranges (mesh subsets): indices from startIndex, each added to baseVertex.
+    Result DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
+                                const CIndexBuffer& indices, int baseVertex, int startIndex,
+                                int primitiveCount);
+    // Vertices from memory through the device's streaming buffer.
+    Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices,
+                           int stride);
+    Result DrawIndexedPrimitiveUP(PrimitiveType type, int vertexCount, int primitiveCount,
+                                  const void* indices, bool indices32, const void* vertices,
+                                  int stride);
+    // quadCount quads of 4 vertices each (corners 0 1 2 3 as a strip: 0-1-2, 2-1-3).
+    Result DrawQuadsUP(int quadCount, const void* vertices, int stride);
+
+    // Draw calls since Create (benchmarks and tests).
+    std::uint64_t GetDrawCallCount() const { return m_DrawCalls; }
+
+    // ---- Device-internal (effects, sprites, fonts, lines) --------------------------------
+    void UseProgram(SProgramBinding* program);
+    // Deletes the program (forgetting it if bound).
+    void ReleaseProgram(SProgramBinding& program);
+    void BindTexture(int unit, CTexture* texture, const SamplerState& sampler);
+    // Compiles and links a program from GLSL bodies written against Effect.h's conventions.
+    bool BuildProgram(const std::string& vertexBody, int vertexLine,
+                      const std::string& fragmentBody, int fragmentLine,
+                      const std::string& sharedHeader, SProgramBinding& out, std::string& errors);
+
+private:
+    void ApplyState(RenderState state, std::uint32_t value);
+    void ApplyAllStates();
+    Result MakeBackBuffer();
+    void ReleaseBackBuffer();
+    void BindTargetFramebuffer(CTexture* target);
+    Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
+    void FlushProgramState();
+    unsigned SamplerFor(const SamplerState& sampler);
+    std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
+                       std::size_t size);
+
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr;
+    PresentParameters m_Parameters;
+    bool m_ClipControl = false;
+    unsigned m_ClockwiseFace = 0; // the GL front-face value that means clockwise on screen
+    bool m_InScene = false;
+
+    RenderStateBlock m_States{};
+    std::uint64_t m_AlphaVersion = 1;
+
+    unsigned m_BackFramebuffer = 0, m_BackColor = 0, m_DepthBuffer = 0;
+    TexturePtr m_Target;
+    Viewport m_Viewport;
+
+    unsigned m_VertexArray = 0;
+    const CVertexDeclaration* m_Declaration = nullptr;
+    const CVertexDeclaration* m_BoundDeclaration = nullptr;
+    unsigned m_BoundBuffer = 0;
+    const void* m_BoundBase = nullptr;
+    unsigned m_StreamVertices = 0, m_StreamIndices = 0, m_QuadIndices = 0;
+    std::size_t m_StreamVertexHead = 0, m_StreamIndexHead = 0;
+    SProgramBinding* m_Program = nullptr;
+    std::map<SamplerState, unsigned> m_Samplers;
+    std::uint64_t m_DrawCalls = 0;
+};
+} // namespace NPlatform

@@ -1,0 +1,163 @@
+#include "platform/graphics/SpriteBatch.h"
+
+#include "framework/NMath.h"
+#include "platform/graphics/GLCommon.h"
+
+namespace NPlatform
+{
+namespace
+{
+constexpr std::size_t kMaxQuads = 4096;
+
+const CVertexDeclaration& SpriteDeclaration()
+{
+    static const CVertexDeclaration declaration(
+        {{0, VertexElementType::Float4, VertexUsage::Position},
+         {16, VertexElementType::Float2, VertexUsage::TexCoord0},
+         {24, VertexElementType::Color, VertexUsage::Color}},
+        int(sizeof(CSpriteBatch::Vertex)));
+    return declaration;
+}
+
+const char* kSpriteVertex = R"(
+out vec2 vTexCoord;
+out vec4 vColor;
+void main()
+{
+    gl_Position = inPosition;
+    vTexCoord = inTexCoord0.xy;
+    vColor = inColor;
+}
+)";
+
+const char* kSpriteFragment = R"(
+uniform sampler2D SpriteTex;
+in vec2 vTexCoord;
+in vec4 vColor;
+void main()
+{
+    FragColor = texture(SpriteTex, vTexCoord) * vColor;
+}
+)";
+} // namespace
+
+CSpriteBatch::CSpriteBatch(CRenderDevice& device) : m_Device(device)
+{
+    m_Vertices.reserve(kMaxQuads * 4);
+}
+
+CSpriteBatch::~CSpriteBatch()
+{
+    m_Device.ReleaseProgram(m_Program);
+}
+
+bool CSpriteBatch::EnsureProgram()
+{
+    if (m_Program.program || m_ProgramFailed)
+    {
+        return m_Program.program != 0;
+    }
+    std::string errors;
+    if (!m_Device.BuildProgram(kSpriteVertex, 1, kSpriteFragment, 1, "", m_Program, errors))
+    {
+        m_ProgramFailed = true;
+        return false;
+    }
+    m_TextureLocation = glGetUniformLocation(m_Program.program, "SpriteTex");
+    return true;
+}
+
+Result CSpriteBatch::Begin(unsigned flags)
+{
+    if (m_InBegin || !m_Device.IsCreated() || !EnsureProgram())
+    {
+        return kErrInvalidCall;
+    }
+    m_InBegin = true;
+    m_Flags = flags;
+    m_SavedStates = m_Device.GetRenderStates();
+    if (flags & kAlphaBlend)
+    {
+        m_Device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+        m_Device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+        m_Device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+        m_Device.SetRenderState(RenderState::AlphaTestEnable, 1);
+        m_Device.SetRenderState(RenderState::AlphaFunc, kCmpGreater);
+        m_Device.SetRenderState(RenderState::AlphaRef, 0);
+    }
+    m_Device.SetRenderState(RenderState::CullMode, kCullNone);
+    return kOk;
+}
+
+Result CSpriteBatch::Draw(const TexturePtr& texture, const IntRect* source,
+                          const NMath::Vector3* centre, const NMath::Vector3* position,
+                          std::uint32_t argb)
+{
+    if (!m_InBegin || !texture || texture->GetKind() != CTexture::Kind::Texture2D)
+    {
+        return kErrInvalidCall;
+    }
+    if (texture != m_Texture || m_Vertices.size() >= kMaxQuads * 4)
+    {
+        Flush();
+        m_Texture = texture;
+    }
+    const float tw = float(texture->GetWidth()), th = float(texture->GetHeight());
+    const IntRect rect = source ? *source : IntRect{0, 0, texture->GetWidth(), texture->GetHeight()};
+    const float w = float(rect.right - rect.left), h = float(rect.bottom - rect.top);
+    const NMath::Vector3 c = centre ? *centre : NMath::Vector3();
+    const NMath::Vector3 p = position ? *position : NMath::Vector3();
+
+    NMath::Matrix toClip = m_Transform;
+    if (!(m_Flags & kObjectSpace))
+    {
+        const Viewport viewport = m_Device.GetViewport();
+        toClip = NMath::Multiply(m_Transform,
+                                 NMath::OrthoOffCenterLH(0.0f, float(viewport.width),
+                                                         float(viewport.height), 0.0f, 0.0f, 1.0f));
+    }
+    const float u0 = float(rect.left) / tw, u1 = float(rect.right) / tw;
+    const float v0 = float(rect.top) / th, v1 = float(rect.bottom) / th;
+    const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {0, h, u0, v1}, {w, h, u1, v1}};
+    for (const auto& corner : corners)
+    {
+        const NMath::Vector4 at = NMath::Transform(
+            NMath::Vector4(corner[0] + p.x - c.x, corner[1] + p.y - c.y, p.z - c.z, 1.0f), toClip);
+        m_Vertices.push_back({at.x, at.y, at.z, at.w, corner[2], corner[3], argb});
+    }
+    return kOk;
+}
+
+Result CSpriteBatch::Flush()
+{
+    if (m_Vertices.empty() || !m_Texture)
+    {
+        m_Vertices.clear();
+        return kOk;
+    }
+    static const SamplerState kSampler{SamplerState::kLinear, SamplerState::kNone,
+                                       SamplerState::kClamp, SamplerState::kClamp};
+    m_Device.UseProgram(&m_Program);
+    m_Device.BindTexture(0, m_Texture.get(), kSampler);
+    glUniform1i(m_TextureLocation, 0);
+    m_Device.SetVertexDeclaration(&SpriteDeclaration());
+    const Result drawn =
+        m_Device.DrawQuadsUP(int(m_Vertices.size() / 4), m_Vertices.data(), int(sizeof(Vertex)));
+    m_Device.UseProgram(nullptr);
+    m_Vertices.clear();
+    return drawn;
+}
+
+Result CSpriteBatch::End()
+{
+    if (!m_InBegin)
+    {
+        return kErrInvalidCall;
+    }
+    const Result flushed = Flush();
+    m_Texture.reset();
+    m_InBegin = false;
+    m_Device.SetRenderStates(m_SavedStates);
+    return flushed;
+}
+} // namespace NPlatform

@@ -1,0 +1,317 @@
+// Textures and their loaders: images through stb_image (resampled with stb_image_resize),
+// DDS cube maps through our own reader, PNG output through stb_image_write.
+
+#include "platform/graphics/Texture.h"
+
+#include "platform/Paths.h"
+#include "platform/graphics/DdsReader.h"
+#include "platform/graphics/GLCommon.h"
+#include "platform/graphics/RenderDevice.h"
+
+#include <stb_image.h>
+#include <stb_image_resize.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace NPlatform
+{
+namespace
+{
+bool ReadFile(const std::string& gamePath, std::vector<std::uint8_t>& bytes)
+{
+    std::ifstream file(ResolvePath(gamePath), std::ios::binary);
+    if (!file)
+    {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+int FullChain(int width, int height)
+{
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2)
+    {
+        ++levels;
+    }
+    return levels;
+}
+
+void SetResult(Result* result, Result value)
+{
+    if (result)
+    {
+        *result = value;
+    }
+}
+} // namespace
+
+CTexture::~CTexture()
+{
+    if (!HasCurrentGLContext())
+    {
+        return;
+    }
+    if (m_Framebuffer)
+    {
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    }
+    if (m_Name)
+    {
+        glDeleteTextures(1, &m_Name);
+    }
+}
+
+TextureDesc CTexture::GetLevelDesc(int level) const
+{
+    TextureDesc desc;
+    desc.width = std::max(1, m_Width >> std::max(0, level));
+    desc.height = std::max(1, m_Height >> std::max(0, level));
+    desc.format = m_Format;
+    desc.renderTarget = m_RenderTarget;
+    return desc;
+}
+
+void CTexture::PrepareForSampling()
+{
+    if (m_MipsStale && m_Kind == Kind::Texture2D)
+    {
+        glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, m_Name);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        m_MipsStale = false;
+    }
+}
+
+Result CTexture::ReadLevel0(std::vector<std::uint8_t>& bgra) const
+{
+    if (m_Kind != Kind::Texture2D || m_Format != TextureFormat::A8R8G8B8 || !HasCurrentGLContext())
+    {
+        return kErrInvalidCall;
+    }
+    bgra.resize(std::size_t(m_Width) * std::size_t(m_Height) * 4);
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
+    return kOk;
+}
+
+Result CTexture::ReadLevel0Float(std::vector<float>& values) const
+{
+    if (m_Kind != Kind::Texture2D || m_Format != TextureFormat::R32F || !HasCurrentGLContext())
+    {
+        return kErrInvalidCall;
+    }
+    values.resize(std::size_t(m_Width) * std::size_t(m_Height));
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_FLOAT, values.data());
+    return kOk;
+}
+
+Result CTexture::WriteLevel0(const std::uint8_t* rgba, int width, int height)
+{
+    if (m_Kind != Kind::Texture2D || m_Format != TextureFormat::A8R8G8B8 || width != m_Width ||
+        height != m_Height || !rgba || !HasCurrentGLContext())
+    {
+        return kErrInvalidCall;
+    }
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (m_Levels > 1)
+    {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    return kOk;
+}
+
+TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, TextureFormat format,
+                                        bool renderTarget, Result* result)
+{
+    if (!m_Context || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    {
+        SetResult(result, kErrInvalidCall);
+        return nullptr;
+    }
+    const int chain = FullChain(width, height);
+    if (levels <= 0)
+    {
+        levels = renderTarget ? 1 : chain;
+    }
+    levels = std::min(levels, chain);
+    TexturePtr texture(new CTexture());
+    texture->m_Width = width;
+    texture->m_Height = height;
+    texture->m_Levels = levels;
+    texture->m_Format = format;
+    texture->m_RenderTarget = renderTarget;
+    glGenTextures(1, &texture->m_Name);
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, texture->m_Name);
+    const GLenum internal = format == TextureFormat::R32F ? GL_R32F : GL_RGBA8;
+    const GLenum layout = format == TextureFormat::R32F ? GL_RED : GL_RGBA;
+    const GLenum type = format == TextureFormat::R32F ? GL_FLOAT : GL_UNSIGNED_BYTE;
+    for (int level = 0; level < levels; ++level)
+    {
+        glTexImage2D(GL_TEXTURE_2D, level, GLint(internal), std::max(1, width >> level),
+                     std::max(1, height >> level), 0, layout, type, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    if (format == TextureFormat::R32F)
+    {
+        // A one-channel texture reads (r, 1, 1, 1), as the renderer's design expects.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    }
+    if (glGetError() == GL_OUT_OF_MEMORY)
+    {
+        SetResult(result, kErrOutOfVideoMemory);
+        return nullptr;
+    }
+    SetResult(result, kOk);
+    return texture;
+}
+
+TexturePtr CRenderDevice::CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height,
+                                                  int levels, bool renderTarget, Result* result)
+{
+    TexturePtr texture =
+        CreateTexture(width, height, levels, TextureFormat::A8R8G8B8, renderTarget, result);
+    if (texture && rgba)
+    {
+        texture->WriteLevel0(rgba, width, height);
+    }
+    return texture;
+}
+
+TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
+                                              int levels, bool renderTarget, Result* result)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes))
+    {
+        SetResult(result, kErrNotFound);
+        return nullptr;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels)
+    {
+        SetResult(result, kErrInvalidData);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> image(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(pixels);
+    const int tw = width > 0 ? width : w;
+    const int th = height > 0 ? height : h;
+    if (tw != w || th != h)
+    {
+        std::vector<std::uint8_t> resized(std::size_t(tw) * std::size_t(th) * 4);
+        if (!stbir_resize_uint8(image.data(), w, h, 0, resized.data(), tw, th, 0, 4))
+        {
+            SetResult(result, kErrInvalidData);
+            return nullptr;
+        }
+        image.swap(resized);
+    }
+    return CreateTextureFromPixels(image.data(), tw, th, levels, renderTarget, result);
+}
+
+Result CRenderDevice::GetImageInfo(const std::string& path, int& width, int& height)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(path, bytes))
+    {
+        return kErrNotFound;
+    }
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+    {
+        return kErrInvalidData;
+    }
+    width = w;
+    height = h;
+    return kOk;
+}
+
+TexturePtr CRenderDevice::LoadCubeTextureFromFile(const std::string& path, Result* result)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!m_Context || !ReadFile(path, bytes))
+    {
+        SetResult(result, m_Context ? kErrNotFound : kErrInvalidCall);
+        return nullptr;
+    }
+    DdsImage image;
+    std::string error;
+    if (!ReadDds(bytes, image, error) || !image.cube || image.width != image.height)
+    {
+        SetResult(result, kErrInvalidData);
+        return nullptr;
+    }
+    TexturePtr texture(new CTexture());
+    texture->m_Kind = CTexture::Kind::Cube;
+    texture->m_Width = image.width;
+    texture->m_Height = image.height;
+    texture->m_Levels = FullChain(image.width, image.height);
+    glGenTextures(1, &texture->m_Name);
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture->m_Name);
+    // DDS faces are stored +X, -X, +Y, -Y, +Z, -Z with row 0 at the top, which is GL's
+    // cube-face layout as it is.
+    for (int face = 0; face < 6; ++face)
+    {
+        glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), 0, GL_RGBA8, image.width,
+                     image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.faces[std::size_t(face)].data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, texture->m_Levels - 1);
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+    SetResult(result, kOk);
+    return texture;
+}
+
+Result CRenderDevice::SaveBackBufferToPNG(const std::string& path)
+{
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    const Result read = ReadBackBuffer(rgba, w, h);
+    if (Failed(read))
+    {
+        return read;
+    }
+    // The back buffer's alpha is whatever blending left there; the picture on screen is
+    // opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+    {
+        rgba[i] = 255;
+    }
+    const std::string file = ResolvePath(path).string();
+    return stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4) ? kOk : kErrFail;
+}
+
+Result CRenderDevice::SaveTextureToPNG(const CTexture& texture, const std::string& path)
+{
+    std::vector<std::uint8_t> bgra;
+    const Result read = texture.ReadLevel0(bgra);
+    if (Failed(read))
+    {
+        return read;
+    }
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4)
+    {
+        std::swap(bgra[i], bgra[i + 2]);
+    }
+    const std::string file = ResolvePath(path).string();
+    return stbi_write_png(file.c_str(), texture.GetWidth(), texture.GetHeight(), 4, bgra.data(),
+                          texture.GetWidth() * 4)
+               ? kOk
+               : kErrFail;
+}
+} // namespace NPlatform
