@@ -392,13 +392,13 @@ bool CMesh::Intersect(const NMath::Vector3& origin, const NMath::Vector3& direct
     return m_Bvh->Intersect(origin, direction, hit);
 }
 
-Result CMesh::DrawSubset(std::uint32_t attributeId) const
+Result CMesh::DrawSubset(CRenderDevice& device, std::uint32_t attributeId) const
 {
     if (!m_Gpu)
     {
         m_Gpu = std::make_unique<CMeshGpuCopy>();
     }
-    return m_Gpu->Draw(*this, attributeId);
+    return m_Gpu->Draw(device, *this, attributeId);
 }
 
 void CMesh::ReleaseGpuCopy() const

@@ -49,6 +49,7 @@ struct AttributeRange
 };
 
 class CMeshGpuCopy;
+class CRenderDevice;
 class CMeshBvh;
 
 class CMesh
@@ -108,9 +109,9 @@ public:
     bool IntersectBruteForce(const NMath::Vector3& origin, const NMath::Vector3& direction,
                              MeshHit& hit) const;
 
-    // Draws the faces of one attribute with the program and states bound now. The GPU copy
-    // is (re)built here when the CPU copies changed. Needs a current GL context.
-    Result DrawSubset(std::uint32_t attributeId) const;
+    // Draws the faces of one attribute with the program and states bound now (an effect
+    // pass). The GPU copy is (re)built here when the CPU copies changed.
+    Result DrawSubset(CRenderDevice& device, std::uint32_t attributeId) const;
     // Drops the GPU copy (it is rebuilt on the next draw).
     void ReleaseGpuCopy() const;
 

@@ -2,29 +2,26 @@
 // The drawing copy of a mesh: vertex and index buffers on the GPU, made from the CPU copies.
 
 #include "platform/ResultCodes.h"
+#include "platform/graphics/Buffers.h"
 
 #include <cstdint>
 
 namespace NPlatform
 {
 class CMesh;
+class CRenderDevice;
 
 class CMeshGpuCopy
 {
 public:
-    CMeshGpuCopy() = default;
-    ~CMeshGpuCopy();
-    CMeshGpuCopy(const CMeshGpuCopy&) = delete;
-    CMeshGpuCopy& operator=(const CMeshGpuCopy&) = delete;
-
     void MarkStale() { m_Stale = true; }
-    // Uploads when stale, then draws the faces of one attribute.
-    Result Draw(const CMesh& mesh, std::uint32_t attributeId);
+    // Uploads when stale, then draws the faces of one attribute (all faces when the mesh
+    // has no attribute table and the attribute is 0).
+    Result Draw(CRenderDevice& device, const CMesh& mesh, std::uint32_t attributeId);
 
 private:
     bool m_Stale = true;
-    std::uint32_t m_VertexArray = 0;
-    std::uint32_t m_VertexBuffer = 0;
-    std::uint32_t m_IndexBuffer = 0;
+    CVertexBuffer m_Vertices;
+    CIndexBuffer m_Indices;
 };
 } // namespace NPlatform
