@@ -1,13 +1,43 @@
 #pragma once
-// Placeholder for the animation callback handler (animated meshes). It will queue the
-// animation events of mesh instances; nothing queues any yet.
+// The animation callback handler: mesh instances report the callback keys their animation
+// crosses (AdvanceTime), and the handler queues the callback records. The queue is drained
+// once a frame by Update, before the end-of-frame purge frees the objects whose mesh
+// components own the records, so it never grows and never holds a freed record.
+
+#include "platform/AnimationController.h"
+
+#include <deque>
+#include <string>
+
+namespace NObject
+{
+class CGameObject;
+}
 
 namespace NGraphics
 {
-class CAnimationCallback
+// One callback of an animation set, as the mesh component's definition gives it. time is a
+// fraction of the set's period; type 1 shows text (a sound name), 2 stops the animation,
+// 3 switches to the set named by text. The owner is bound when the object registers.
+struct AnimationCallbackData
+{
+    float time = 0.0f;
+    int type = 0;
+    std::string text;
+    NObject::CGameObject* owner = nullptr;
+};
+
+class CAnimationCallback : public NPlatform::IAnimationCallbackHandler
 {
 public:
-    // Placeholder: no events to handle.
-    void Update() {}
+    NPlatform::Result HandleCallback(std::uint32_t track, void* data) override;
+    // Takes the queued records out in order and runs the action of each one's type.
+    void Update();
+    std::size_t Pending() const { return m_Queue.size(); }
+    // The records queued so far (oldest first), taken out without running them.
+    std::deque<AnimationCallbackData*> Take();
+
+private:
+    std::deque<AnimationCallbackData*> m_Queue;
 };
 } // namespace NGraphics

@@ -1,0 +1,155 @@
+// Animated mesh instances: the frame matrices of the fixture's known pose, the cross-fade
+// onto alternating tracks, one clock advance per frame however often it is drawn, skinning
+// in the container's own space, callback keys per instance.
+
+#include "graphics/AnimatedMesh.h"
+#include "framework/Globals.h"
+#include "framework/NMath.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace NGraphics;
+using NMath::Matrix;
+
+namespace
+{
+const std::string kFixtures = std::string(KOV_SOURCE_DIR) + "/tests/fixtures/meshes/";
+
+void ExpectNear(const Matrix& a, const Matrix& b, float tol = 1e-5f)
+{
+    for (int r = 0; r < 4; ++r)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << r << "," << c;
+        }
+    }
+}
+
+struct FrameDelta
+{
+    explicit FrameDelta(float d) : old(g_FrameDelta) { g_FrameDelta = d; }
+    ~FrameDelta() { g_FrameDelta = old; }
+    float old;
+};
+} // namespace
+
+TEST(AnimatedMesh, FrameMatricesMultiplyDownTheHierarchy)
+{
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "KnownPose.x", "KnownPose.x"));
+    auto inst = mesh.CreateInstance();
+    ASSERT_TRUE(inst);
+    EXPECT_EQ(inst->GetName(), "KnownPose.x");
+    EXPECT_EQ(inst->GetSetCount(), 2);
+    EXPECT_EQ(inst->GetCurrentSet(), -1);
+    FrameDelta fd(0.0f);
+    const Matrix world = NMath::Translation(10, 0, 0);
+    inst->Update(world, 1); // every track off: the file's bind pose
+    const Matrix root = NMath::Translation(1, 2, 3);
+    const Matrix arm(0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1);
+    NPlatform::SFrame* r = inst->GetRoot();
+    ExpectNear(NPlatform::FindFrame(r, "Root")->combined, NMath::Multiply(root, world));
+    ExpectNear(
+        NPlatform::FindFrame(r, "Hand")->combined,
+        NMath::Multiply(NMath::Multiply(NMath::Multiply(NMath::Translation(2, 0, 0), arm), root),
+                        world));
+    ExpectNear(NPlatform::FindFrame(r, "Finger")->combined,
+               NMath::Multiply(
+                   NMath::Multiply(NMath::Multiply(NMath::Multiply(NMath::Scaling(2, 2, 2),
+                                                                   NMath::Translation(0, 0, 1)),
+                                                   arm),
+                                   root),
+                   world));
+    ExpectNear(NPlatform::FindFrame(r, "Leg")->combined,
+               NMath::Multiply(NMath::Multiply(NMath::Translation(0, -1, 0), root), world));
+    ASSERT_TRUE(inst->GetFirstContainer());
+    EXPECT_EQ(inst->GetFirstContainer(), NPlatform::FindFrame(r, "Arm")->meshContainer.get());
+}
+
+TEST(AnimatedMesh, CrossFadesAlternateTracksAndAdvanceOncePerFrame)
+{
+    LogCapture log;
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "KnownPose.x", "KnownPose.x"));
+    auto inst = mesh.CreateInstance();
+    inst->SetAnimation(0);
+    EXPECT_EQ(inst->GetCurrentTrack(), 1);
+    inst->SetAnimation(0); // the current set: no restart
+    EXPECT_EQ(inst->GetCurrentTrack(), 1);
+    inst->SetAnimation(2); // == set count: nothing
+    EXPECT_EQ(inst->GetCurrentSet(), 0);
+    inst->PlayAnimation("Kick");
+    EXPECT_EQ(inst->GetCurrentTrack(), 0);
+    inst->PlayAnimation("Wave");
+    EXPECT_EQ(inst->GetCurrentTrack(), 1);
+    inst->PlayAnimation("Nope");
+    EXPECT_EQ(log.Count("Animation Nope not found for KnownPose.x"), 1);
+    EXPECT_EQ(inst->GetAnimationName(5), "ERROR");
+    EXPECT_EQ(log.Count("Animation with index 5 does not exist"), 1);
+
+    // Drawn three times in one frame (three containers or passes): one step of the clock.
+    FrameDelta fd(0.1f);
+    for (int draw = 0; draw < 3; ++draw)
+    {
+        inst->Update(Matrix::Identity(), 7);
+    }
+    EXPECT_NEAR(inst->GetTime(), 0.1, 1e-6);
+    inst->Update(Matrix::Identity(), 8);
+    EXPECT_NEAR(inst->GetTime(), 0.2, 1e-6);
+    // Two instances keep their own clocks.
+    auto other = mesh.CreateInstance();
+    other->Update(Matrix::Identity(), 8);
+    EXPECT_NEAR(other->GetTime(), 0.1, 1e-6);
+}
+
+TEST(AnimatedMesh, SkinsInTheContainersSpaceWithOneWorkingCopy)
+{
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "Skinned.x", "Skinned.x"));
+    auto a = mesh.CreateInstance();
+    auto b = mesh.CreateInstance();
+    NPlatform::SMeshContainer* c = a->GetFirstContainer();
+    ASSERT_TRUE(c && c->skinnedMesh);
+    EXPECT_EQ(b->GetFirstContainer()->skinnedMesh, c->skinnedMesh); // made once
+    FrameDelta fd(0.0f);
+    // A far-away world matrix: skinned vertices stay in model space, unmoved at bind pose.
+    a->Update(NMath::Translation(100, 0, 0), 1);
+    for (std::uint32_t v = 0; v < c->mesh->GetNumVertices(); ++v)
+    {
+        const NMath::Vector3 p = c->mesh->GetPosition(v), q = c->skinnedMesh->GetPosition(v);
+        EXPECT_NEAR(p.x, q.x, 1e-5f);
+        EXPECT_NEAR(p.y, q.y, 1e-5f);
+    }
+}
+
+TEST(AnimatedMesh, CallbackKeysBelongToTheirInstance)
+{
+    CAnimationCallback handler;
+    CAnimationCallback* old = g_pAnimationCallback;
+    g_pAnimationCallback = &handler;
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "KnownPose.x", "KnownPose.x"));
+    auto a = mesh.CreateInstance();
+    auto b = mesh.CreateInstance();
+    AnimationCallbackData quarter{0.25f, 1, "step.wav", nullptr};
+    AnimationCallbackData half{0.5f, 3, "Kick", nullptr};
+    a->AddCallbackKeys({{"Wave", {&quarter, &half}}, {"Missing", {&quarter}}});
+    const auto* set = a->GetController()->GetAnimationSet(1).get(); // moved to the end
+    ASSERT_EQ(set->GetName(), "Wave");
+    ASSERT_EQ(set->GetCallbackKeys().size(), 2u);
+    EXPECT_DOUBLE_EQ(set->GetCallbackKeys()[0].time, 1200.0); // 1 s x 0.25 x 4800
+    a->PlayAnimation("Wave");
+    b->PlayAnimation("Wave");
+    FrameDelta fd(0.3f);
+    a->Update(Matrix::Identity(), 1);
+    b->Update(Matrix::Identity(), 1);
+    auto fired = handler.Take();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0], &quarter);
+    a->Update(Matrix::Identity(), 2);
+    handler.Update(); // drained each frame
+    EXPECT_EQ(handler.Pending(), 0u);
+    g_pAnimationCallback = old;
+}
