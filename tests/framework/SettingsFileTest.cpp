@@ -208,11 +208,16 @@ TEST(SettingsFileTest, AReadOnlyFileIsRead)
     EXPECT_TRUE(loaded.settings.bSound);
     chmod(folder.Path().c_str(), 0755);
 
-    // The permission bits do not stop root; a file that nobody may open for writing does.
-    SLoaded proc;
-    SSettingsTarget procTarget{proc.settings, proc.levelOrder, proc.levelTransitions,
-                               proc.messages};
-    EXPECT_TRUE(LoadSettingsFile("/proc/version", procTarget));
+    // The permission bits do not stop root; a sysfs file without a writer refuses a writing
+    // open to everyone.
+    const char* sysfsFile = "/sys/devices/system/cpu/online";
+    if (std::filesystem::exists(sysfsFile))
+    {
+        SLoaded sys;
+        SSettingsTarget sysTarget{sys.settings, sys.levelOrder, sys.levelTransitions,
+                                  sys.messages};
+        EXPECT_TRUE(LoadSettingsFile(sysfsFile, sysTarget));
+    }
 }
 
 TEST(SettingsFileTest, AFolderNamedLikeTheFileEndsTheReading)
