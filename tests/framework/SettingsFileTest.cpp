@@ -214,8 +214,7 @@ TEST(SettingsFileTest, AReadOnlyFileIsRead)
     if (std::filesystem::exists(sysfsFile))
     {
         SLoaded sys;
-        SSettingsTarget sysTarget{sys.settings, sys.levelOrder, sys.levelTransitions,
-                                  sys.messages};
+        SSettingsTarget sysTarget{sys.settings, sys.levelOrder, sys.levelTransitions, sys.messages};
         EXPECT_TRUE(LoadSettingsFile(sysfsFile, sysTarget));
     }
 }
