@@ -26,7 +26,7 @@ public:
 const std::vector<EStartupStep> kOrder = {
     EStartupStep::LoadSettings,     EStartupStep::PublishGlobals,
     EStartupStep::ErrorLog,         EStartupStep::Console,
-    EStartupStep::SettingsReport,   EStartupStep::Window,
+    EStartupStep::DeferredReports,  EStartupStep::Window,
     EStartupStep::Graphics,         EStartupStep::Input,
     EStartupStep::Physics,          EStartupStep::Sound,
     EStartupStep::Network,          EStartupStep::AIEngine,
