@@ -57,8 +57,11 @@ NPlatform::WindowHandle CWindow::Create(const std::string& className, const std:
     desc.appName = className;
     if (width < kMinDesktopWidth || height < kMinDesktopHeight)
     {
-        // A window that is never shown, only so that the error box has an owner.
+        // A window that is never shown, only so that the error box has an owner; placed at
+        // the desktop's centre so that the box, centred on its owner, is too.
         desc.visible = false;
+        desc.x = width / 2;
+        desc.y = height / 2;
         NPlatform::WindowHandle owner = NPlatform::CreateGameWindow(desc, error);
         if (!owner)
         {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace NPlatform
 {
 namespace
@@ -144,7 +146,19 @@ void HideSystemCursor()
 
 void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
-                             SdlWindowFromHandle(owner));
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
+                                 SdlWindowFromHandle(owner)) == 0)
+    {
+        return;
+    }
+    const std::string ownerError = SDL_GetError();
+    // An owner the box cannot attach to must not cost the message: try without one.
+    if (owner &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+    {
+        return;
+    }
+    std::fprintf(stderr, "\nCannot show the error box (%s): %s: %s\n", ownerError.c_str(),
+                 caption.c_str(), text.c_str());
 }
 } // namespace NPlatform
