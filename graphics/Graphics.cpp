@@ -23,15 +23,16 @@ using NPlatform::CVertexDeclaration;
 using NPlatform::VertexElementType;
 using NPlatform::VertexUsage;
 
-const CVertexDeclaration kMeshDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
-                                           {12, VertexElementType::Float3, VertexUsage::Normal},
-                                           {24, VertexElementType::Float3, VertexUsage::Tangent},
-                                           {36, VertexElementType::Float3, VertexUsage::Binormal},
-                                           {48, VertexElementType::Float2, VertexUsage::TexCoord0}});
-const CVertexDeclaration kScreenQuadDeclaration(
-    {{0, VertexElementType::Float3, VertexUsage::Position},
-     {12, VertexElementType::Float2, VertexUsage::TexCoord0}},
-    24);
+const CVertexDeclaration
+    kMeshDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
+                      {12, VertexElementType::Float3, VertexUsage::Normal},
+                      {24, VertexElementType::Float3, VertexUsage::Tangent},
+                      {36, VertexElementType::Float3, VertexUsage::Binormal},
+                      {48, VertexElementType::Float2, VertexUsage::TexCoord0}});
+const CVertexDeclaration
+    kScreenQuadDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
+                            {12, VertexElementType::Float2, VertexUsage::TexCoord0}},
+                           24);
 const CVertexDeclaration
     kPaintQuadDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
                            {12, VertexElementType::Float2, VertexUsage::TexCoord0},
@@ -87,7 +88,8 @@ void CGraphics::ChooseDisplayMode()
     {
         LogError("Cannot get the adapter display mode");
     }
-    const int wantedW = int(g_Settings.bWidescreen ? g_Settings.uWidescreenWidth : g_Settings.uNormalWidth);
+    const int wantedW =
+        int(g_Settings.bWidescreen ? g_Settings.uWidescreenWidth : g_Settings.uNormalWidth);
     const int wantedH =
         int(g_Settings.bWidescreen ? g_Settings.uWidescreenHeight : g_Settings.uNormalHeight);
     const int chosen = ChooseClosestMode(modes, wantedW, wantedH);
@@ -118,7 +120,11 @@ void CGraphics::FillPresentParameters(NPlatform::PresentParameters& parameters) 
 
 bool CGraphics::Init()
 {
-    const NPlatform::WindowHandle window = g_pWindow ? g_pWindow->GetHandle() : nullptr;
+    return InitOnWindow(g_pWindow ? g_pWindow->GetHandle() : nullptr);
+}
+
+bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
+{
     if (!window)
     {
         LogError("Cannot create directx 9");
@@ -357,9 +363,8 @@ NPlatform::TexturePtr CGraphics::GetRenderTarget(const std::string& name,
 NPlatform::TexturePtr CGraphics::CreateRenderTarget(NPlatform::TextureFormat format)
 {
     NPlatform::Result result = NPlatform::kOk;
-    NPlatform::TexturePtr texture =
-        Device_.CreateTexture(Device_.GetBackBufferWidth(), Device_.GetBackBufferHeight(), 1,
-                              format, true, &result);
+    NPlatform::TexturePtr texture = Device_.CreateTexture(
+        Device_.GetBackBufferWidth(), Device_.GetBackBufferHeight(), 1, format, true, &result);
     if (!texture)
     {
         CheckHResult(result);
@@ -372,7 +377,8 @@ void CGraphics::SetRenderTarget(const NPlatform::TexturePtr& texture)
 {
     if (CheckHResult(Device_.SetRenderTarget(texture)))
     {
-        LogError(texture ? "Unable to obtain render target surface." : "Unable to set render target.");
+        LogError(texture ? "Unable to obtain render target surface."
+                         : "Unable to set render target.");
     }
 }
 

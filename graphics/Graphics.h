@@ -66,6 +66,8 @@ public:
     CGraphics& operator=(const CGraphics&) = delete;
 
     bool Init();
+    // Init on a given window (tests; Init passes the game's window).
+    bool InitOnWindow(NPlatform::WindowHandle window);
     void ChooseDisplayMode();
     // The index of the mode closest in area to wanted (the first of equals), -1 when none.
     static int ChooseClosestMode(const std::vector<NPlatform::DisplayMode>& modes, int wantedWidth,

@@ -225,10 +225,11 @@ void CGraphics::DrawProfile()
         const char* label;
         int top;
         Timing slot;
-    } rows[] = {{"3D Begin: ", 300, k3DBegin}, {"Culling: ", 320, kCulling}, {"3D: ", 340, k3D},
-                {"3D End: ", 360, k3DEnd},     {"2D: ", 380, k2D},           {"HUD: ", 400, kHUD},
-                {"2D End: ", 420, k2DEnd},     {"UI: ", 440, kUI},           {"Text: ", 460, kText},
-                {"Debug: ", 480, kDebug},      {"Paint: ", 500, kPaint},     {"Camera: ", 520, kCamera}};
+    } rows[] = {
+        {"3D Begin: ", 300, k3DBegin}, {"Culling: ", 320, kCulling}, {"3D: ", 340, k3D},
+        {"3D End: ", 360, k3DEnd},     {"2D: ", 380, k2D},           {"HUD: ", 400, kHUD},
+        {"2D End: ", 420, k2DEnd},     {"UI: ", 440, kUI},           {"Text: ", 460, kText},
+        {"Debug: ", 480, kDebug},      {"Paint: ", 500, kPaint},     {"Camera: ", 520, kCamera}};
     for (const auto& row : rows)
     {
         DrawProfileLine(row.label, row.top, Timings_[std::size_t(row.slot)]);
@@ -260,9 +261,9 @@ void CGraphics::ShowLoadingScreen()
         const float w = float(g_Settings.uScreenWidth), h = float(g_Settings.uScreenHeight);
         // The image is authored at 1280 x 800; a 4:3 screen shows its middle at 1024 x 768
         // scale.
-        const NMath::Vector2 scale =
-            g_Settings.bWidescreen ? NMath::Vector2(w / 1280.0f, h / 800.0f)
-                                   : NMath::Vector2(w / 1024.0f, h / 768.0f);
+        const NMath::Vector2 scale = g_Settings.bWidescreen
+                                         ? NMath::Vector2(w / 1280.0f, h / 800.0f)
+                                         : NMath::Vector2(w / 1024.0f, h / 768.0f);
         const float x = w / 2.0f - 640.0f * scale.x;
         const NMath::Vector2 centre(x, 0.0f);
         Sprite2D_->SetTransform(
