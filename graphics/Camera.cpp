@@ -98,7 +98,8 @@ void CCamera::AddPitch(float delta)
     {
         delta = std::min(std::max(delta, -kPitchLimit), kPitchLimit);
         const float n = Pitch + delta;
-        if (n < kPitchLimit || n > kPitchLimitHigh)
+        // The limit itself is allowed: a delta clamped to it from level must get there.
+        if (n <= kPitchLimit || n > kPitchLimitHigh)
         {
             Pitch = n;
         }
