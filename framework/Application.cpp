@@ -6,6 +6,7 @@
 #include "framework/RandomHelpers.h"
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
+#include "graphics/TextManager.h"
 #include "platform/Events.h"
 #include "platform/Timer.h"
 
@@ -272,10 +273,26 @@ void CApplication::ShowProfiler()
 {
     const std::vector<SProfilerRow> rows =
         BuildProfilerRows(ProfilerSlots, g_FrameDelta, g_Settings.uScreenWidth);
-    // Placeholder until the renderer's text manager exists: the rows would be queued in
-    // text layer 2 (emptied first), label and value at their lefts, top = row.top, right
-    // 1920, bottom 1200, format 0, with the row's font kind and colour.
-    (void)rows;
+    if (g_pTextManager)
+    {
+        g_pTextManager->ClearLayer(2);
+    }
+    for (const SProfilerRow& row : rows)
+    {
+        NGraphics::TextRequest request;
+        request.Layer = 2;
+        request.Top = row.top;
+        request.Right = 1920;
+        request.Bottom = 1200;
+        request.Font = row.font;
+        request.Color = row.color;
+        request.Left = row.labelLeft;
+        request.Text = row.label;
+        NGraphics::QueueText(request);
+        request.Left = row.valueLeft;
+        request.Text = row.value;
+        NGraphics::QueueText(request);
+    }
     ClearProfilerSlots(ProfilerSlots);
 }
 

@@ -463,12 +463,7 @@ def build_textures():
     for face, name in zip(sky_faces, ("right", "left", "top", "bottom", "front", "back")):
         T(f"skybox1_{name}.png", face)
     im.write_dds_cube(os.path.join(TEXTURES, "cube_skybox.dds"), sky_faces)
-    if not os.path.exists(os.path.join(TEXTURES, "LoadingScreen.png")):
-        load = im.surface(640, 400, (40, 50, 80, 255), (20, 25, 40, 255), 80, 4.0)
-        im.centered_text(load, "KOV", 120, 16, (255, 255, 255, 255), (0, 0, 0, 255))
-        im.centered_text(load, "LOADING", 260, 5, (220, 220, 220, 255))
-        T("LoadingScreen.png", load)
-
+    # LoadingScreen.png comes from tools/make_loading_screen.py.
 
 def sky_cube(size):
     """Six faces (+x, -x, +y, -y, +z, -z) of a sky: blue above with soft clouds, a sun,

@@ -270,8 +270,8 @@ std::vector<std::string> CFont::Layout(const std::string& text, unsigned format,
     return wrapped;
 }
 
-int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect, unsigned format,
-                    std::uint32_t argb)
+int CFont::LayoutText(const std::string& text, IntRect& rect, unsigned format,
+                      std::vector<GlyphQuad>& quads)
 {
     const std::vector<std::string> lines = Layout(text, format, rect.right - rect.left);
     const int height = text.empty() ? 0 : int(lines.size()) * m_CellHeight;
@@ -286,10 +286,66 @@ int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect
         rect.bottom = rect.top + height;
         return height;
     }
-    if (text.empty())
+    int y = rect.top;
+    if (format & kTextSingleLine)
     {
-        return 0;
+        if (format & kTextBottom)
+        {
+            y = rect.bottom - height;
+        }
+        else if (format & kTextVCenter)
+        {
+            y = rect.top + (rect.bottom - rect.top - height) / 2;
+        }
     }
+    const bool clip = !(format & kTextNoClip);
+    for (const std::string& line : lines)
+    {
+        int x = rect.left;
+        if (format & (kTextCenter | kTextRight))
+        {
+            const int lineWidth = MeasureLine(line);
+            x = (format & kTextCenter) ? rect.left + (rect.right - rect.left - lineWidth) / 2
+                                       : rect.right - lineWidth;
+        }
+        const int baseline = y + m_Ascent;
+        for (unsigned char c : line)
+        {
+            const Glyph& glyph = *GetGlyph(c);
+            GlyphQuad quad{glyph.atlas, x + glyph.left, baseline - glyph.top};
+            x += glyph.advance;
+            if (quad.source.right <= quad.source.left)
+            {
+                continue;
+            }
+            if (clip)
+            {
+                const int w = quad.source.right - quad.source.left;
+                const int h = quad.source.bottom - quad.source.top;
+                const int cutLeft = std::max(0, rect.left - quad.left);
+                const int cutTop = std::max(0, rect.top - quad.top);
+                const int cutRight = std::max(0, quad.left + w - rect.right);
+                const int cutBottom = std::max(0, quad.top + h - rect.bottom);
+                quad.source.left += cutLeft;
+                quad.source.top += cutTop;
+                quad.source.right -= cutRight;
+                quad.source.bottom -= cutBottom;
+                quad.left += cutLeft;
+                quad.top += cutTop;
+                if (quad.source.right <= quad.source.left || quad.source.bottom <= quad.source.top)
+                {
+                    continue;
+                }
+            }
+            quads.push_back(quad);
+        }
+        y += m_CellHeight;
+    }
+    return height;
+}
+
+const TexturePtr& CFont::GetAtlas()
+{
     if (m_AtlasDirty || !m_Atlas)
     {
         if (!m_Atlas || m_Atlas->GetWidth() != m_AtlasSize)
@@ -303,7 +359,20 @@ int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect
         }
         m_AtlasDirty = false;
     }
-    if (!m_Atlas)
+    return m_Atlas;
+}
+
+int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect, unsigned format,
+                    std::uint32_t argb)
+{
+    m_Quads.clear();
+    const int height = LayoutText(text, rect, format, m_Quads);
+    if ((format & kTextCalcRect) || m_Quads.empty())
+    {
+        return height;
+    }
+    const TexturePtr& atlas = GetAtlas();
+    if (!atlas)
     {
         return 0;
     }
@@ -321,65 +390,10 @@ int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect
             return 0;
         }
     }
-    int y = rect.top;
-    if (format & kTextSingleLine)
+    for (const GlyphQuad& quad : m_Quads)
     {
-        if (format & kTextBottom)
-        {
-            y = rect.bottom - height;
-        }
-        else if (format & kTextVCenter)
-        {
-            y = rect.top + (rect.bottom - rect.top - height) / 2;
-        }
-    }
-    const bool clip = !(format & kTextNoClip);
-    for (const std::string& line : lines)
-    {
-        const int lineWidth = MeasureLine(line);
-        int x = rect.left;
-        if (format & kTextCenter)
-        {
-            x = rect.left + (rect.right - rect.left - lineWidth) / 2;
-        }
-        else if (format & kTextRight)
-        {
-            x = rect.right - lineWidth;
-        }
-        const int baseline = y + m_Ascent;
-        for (unsigned char c : line)
-        {
-            const Glyph& glyph = *GetGlyph(c);
-            IntRect source = glyph.atlas;
-            int left = x + glyph.left, top = baseline - glyph.top;
-            x += glyph.advance;
-            if (source.right <= source.left)
-            {
-                continue;
-            }
-            if (clip)
-            {
-                const int cutLeft = std::max(0, rect.left - left);
-                const int cutTop = std::max(0, rect.top - top);
-                const int cutRight =
-                    std::max(0, left + (source.right - source.left) - rect.right);
-                const int cutBottom =
-                    std::max(0, top + (source.bottom - source.top) - rect.bottom);
-                source.left += cutLeft;
-                source.top += cutTop;
-                source.right -= cutRight;
-                source.bottom -= cutBottom;
-                left += cutLeft;
-                top += cutTop;
-                if (source.right <= source.left || source.bottom <= source.top)
-                {
-                    continue;
-                }
-            }
-            const NMath::Vector3 position(float(left), float(top), 0.0f);
-            sprite->Draw(m_Atlas, &source, nullptr, &position, argb);
-        }
-        y += m_CellHeight;
+        const NMath::Vector3 position(float(quad.left), float(quad.top), 0.0f);
+        sprite->Draw(atlas, &quad.source, nullptr, &position, argb);
     }
     if (ownBatch)
     {

@@ -60,6 +60,18 @@ public:
     // Advance of one line of text in pixels.
     int MeasureLine(const std::string& line);
 
+    // Where DrawText puts each glyph: its rectangle in the atlas and its top-left on the
+    // screen, after alignment and clipping. Returns the text's height.
+    struct GlyphQuad
+    {
+        IntRect source;
+        int left = 0, top = 0;
+    };
+    int LayoutText(const std::string& text, IntRect& rect, unsigned format,
+                   std::vector<GlyphQuad>& quads);
+    // The glyph atlas, uploaded with every glyph laid out so far.
+    const TexturePtr& GetAtlas();
+
     void OnLostDevice() {}
     void OnResetDevice() {}
 
@@ -88,5 +100,6 @@ private:
     bool m_AtlasDirty = false;
     TexturePtr m_Atlas;
     std::unique_ptr<CSpriteBatch> m_OwnSprite;
+    std::vector<GlyphQuad> m_Quads;
 };
 } // namespace NPlatform

@@ -40,12 +40,8 @@ bool ByAti(std::uint64_t& bytes)
 
 bool ByMesaRenderer(std::uint64_t& bytes)
 {
-    if (!epoxy_has_glx(nullptr))
-    {
-        return false;
-    }
     Display* display = glXGetCurrentDisplay();
-    if (!display || !glXGetCurrentContext() ||
+    if (!display || !epoxy_has_glx(display) || !glXGetCurrentContext() ||
         !epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_query_renderer"))
     {
         return false;

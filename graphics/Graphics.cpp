@@ -1,0 +1,476 @@
+// The renderer object: start-up, display modes, device reset with the release-and-restore
+// path, render targets and the video-memory level.
+
+#include "graphics/Graphics.h"
+
+#include "framework/FatalError.h"
+#include "framework/GameSettings.h"
+#include "framework/Globals.h"
+#include "framework/ReportHelpers.h"
+#include "framework/Timer.h"
+#include "framework/Window.h"
+#include "platform/Timer.h"
+#include "platform/graphics/VideoMemory.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace NGraphics
+{
+namespace
+{
+using NPlatform::CVertexDeclaration;
+using NPlatform::VertexElementType;
+using NPlatform::VertexUsage;
+
+const CVertexDeclaration
+    kMeshDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
+                      {12, VertexElementType::Float3, VertexUsage::Normal},
+                      {24, VertexElementType::Float3, VertexUsage::Tangent},
+                      {36, VertexElementType::Float3, VertexUsage::Binormal},
+                      {48, VertexElementType::Float2, VertexUsage::TexCoord0}});
+const CVertexDeclaration
+    kScreenQuadDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
+                            {12, VertexElementType::Float2, VertexUsage::TexCoord0}},
+                           24);
+const CVertexDeclaration
+    kPaintQuadDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
+                           {12, VertexElementType::Float2, VertexUsage::TexCoord0},
+                           {20, VertexElementType::Float2, VertexUsage::TexCoord1}});
+} // namespace
+
+const CVertexDeclaration* g_pMeshDeclaration = nullptr;
+const CVertexDeclaration* g_pScreenQuadDeclaration = nullptr;
+const CVertexDeclaration* g_pPaintQuadDeclaration = nullptr;
+
+CGraphics::CGraphics() = default;
+
+CGraphics::~CGraphics()
+{
+    ReleaseAll();
+    if (g_pTextManager == TextManager_.get())
+    {
+        g_pTextManager = nullptr;
+    }
+    TextManager_.reset();
+    Device_.Destroy();
+}
+
+int CGraphics::ChooseClosestMode(const std::vector<NPlatform::DisplayMode>& modes, int wantedWidth,
+                                 int wantedHeight)
+{
+    const long long wanted = (long long)wantedWidth * wantedHeight;
+    long long best = 100000000;
+    int chosen = -1;
+    for (std::size_t i = 0; i < modes.size(); ++i)
+    {
+        const long long distance = std::llabs((long long)modes[i].width * modes[i].height - wanted);
+        if (distance < best)
+        {
+            best = distance;
+            chosen = int(i);
+        }
+    }
+    return chosen;
+}
+
+void CGraphics::ChooseDisplayMode()
+{
+    std::vector<NPlatform::DisplayMode> modes;
+    NPlatform::GetDisplayModes(modes);
+    NPlatform::DisplayMode desktop;
+    if (NPlatform::GetDesktopDisplayMode(desktop))
+    {
+        g_Settings.uFullscreenWidth = std::uint32_t(desktop.width);
+        g_Settings.uFullscreenHeight = std::uint32_t(desktop.height);
+    }
+    else
+    {
+        LogError("Cannot get the adapter display mode");
+    }
+    const int wantedW =
+        int(g_Settings.bWidescreen ? g_Settings.uWidescreenWidth : g_Settings.uNormalWidth);
+    const int wantedH =
+        int(g_Settings.bWidescreen ? g_Settings.uWidescreenHeight : g_Settings.uNormalHeight);
+    const int chosen = ChooseClosestMode(modes, wantedW, wantedH);
+    if (chosen < 0)
+    {
+        // No mode listed: keep the desktop's, which the device can always take.
+        return;
+    }
+    g_Settings.uFullscreenWidth = std::uint32_t(modes[std::size_t(chosen)].width);
+    g_Settings.uFullscreenHeight = std::uint32_t(modes[std::size_t(chosen)].height);
+    if (float(g_Settings.uFullscreenWidth) / float(g_Settings.uFullscreenHeight) <
+            g_Settings.fWidescreenAspect &&
+        !g_Settings.bWindowed)
+    {
+        g_Settings.bWidescreen = false;
+    }
+}
+
+void CGraphics::FillPresentParameters(NPlatform::PresentParameters& parameters) const
+{
+    parameters.backBufferWidth = int(g_Settings.uScreenWidth);
+    parameters.backBufferHeight = int(g_Settings.uScreenHeight);
+    parameters.windowed = g_Settings.bWindowed;
+    parameters.fullscreenWidth = int(g_Settings.uFullscreenWidth);
+    parameters.fullscreenHeight = int(g_Settings.uFullscreenHeight);
+    parameters.vsync = g_Settings.bVSync;
+}
+
+bool CGraphics::Init()
+{
+    return InitOnWindow(g_pWindow ? g_pWindow->GetHandle() : nullptr);
+}
+
+bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
+{
+    if (!window)
+    {
+        LogError("Cannot create directx 9");
+        return false;
+    }
+    ChooseDisplayMode();
+    NPlatform::DisplayMode desktop;
+    if (!NPlatform::GetDesktopDisplayMode(desktop))
+    {
+        LogError("Cannot get the adapter display mode");
+        return false;
+    }
+    if (g_Settings.bWindowed)
+    {
+        int w = 0, h = 0;
+        NPlatform::GetWindowSize(window, w, h);
+        g_Settings.uScreenWidth = std::uint32_t(w);
+        g_Settings.uScreenHeight = std::uint32_t(h);
+    }
+    else
+    {
+        g_Settings.uScreenWidth = g_Settings.uFullscreenWidth;
+        g_Settings.uScreenHeight = g_Settings.uFullscreenHeight;
+    }
+    FillPresentParameters(Present_);
+    const NPlatform::Result created = Device_.Create(window, Present_);
+    if (created == NPlatform::kErrNotSupported)
+    {
+        // No OpenGL 3.3 core: the machine lacks what the game's shaders need.
+        LogError("The game requires pixel shader 2.0 support");
+        ShowFatalError("Your graphics card does not meet the game's minimum system requirements.");
+        return false;
+    }
+    if (NPlatform::Failed(created))
+    {
+        CheckHResult(created);
+        LogError("Cannot create the D3D Device");
+        return false;
+    }
+    // Placeholder: the debug meshes "sphere" and "box" and the shader manager's effects
+    // (LoadAllShaders) come with the scene passes.
+
+    Line_ = std::make_unique<NPlatform::CLine>(Device_);
+
+    TextManager_ = std::make_unique<CTextManager>();
+    TextManager_->Init(&Device_);
+    g_pTextManager = TextManager_.get();
+
+    // The sprites exist before the reset notifications below reach them.
+    Sprite2D_ = std::make_unique<NPlatform::CSpriteBatch>(Device_);
+    SpriteUI_ = std::make_unique<NPlatform::CSpriteBatch>(Device_);
+    SpriteBillboard_ = std::make_unique<NPlatform::CSpriteBatch>(Device_);
+    Sprite4_ = std::make_unique<NPlatform::CSpriteBatch>(Device_);
+
+    OnResetDevice();
+    Camera_.SetProjection(Projection_);
+
+    g_pPaintQuadDeclaration = &kPaintQuadDeclaration;
+    g_pScreenQuadDeclaration = &kScreenQuadDeclaration;
+    g_pMeshDeclaration = &kMeshDeclaration;
+
+    ClearLights();
+    StageTimer_ = std::make_unique<CTimer>();
+    QueryVideoMemory();
+
+    if (CheckHResult(Device_.SetRenderState(NPlatform::RenderState::ZEnable, 1)) ||
+        CheckHResult(Device_.SetRenderState(NPlatform::RenderState::AlphaTestEnable, 1)))
+    {
+        LogError("Cannot Set Render state");
+        return false;
+    }
+    Initialised_ = true;
+    ShowLoadingScreen();
+    return true;
+}
+
+bool CGraphics::ChangeDisplayMode()
+{
+    if (!Device_.IsCreated())
+    {
+        return false;
+    }
+    if (g_Settings.bWindowed)
+    {
+        Present_.backBufferWidth = int(g_Settings.uFullscreenWidth);
+        Present_.backBufferHeight = int(g_Settings.uFullscreenHeight);
+        Present_.windowed = false;
+    }
+    else
+    {
+        Present_.backBufferWidth = int(g_Settings.uWindowWidth);
+        Present_.backBufferHeight = int(g_Settings.uWindowHeight);
+        Present_.windowed = true;
+    }
+    Present_.fullscreenWidth = int(g_Settings.uFullscreenWidth);
+    Present_.fullscreenHeight = int(g_Settings.uFullscreenHeight);
+    Present_.vsync = g_Settings.bVSync;
+    g_Settings.uScreenWidth = std::uint32_t(Present_.backBufferWidth);
+    g_Settings.uScreenHeight = std::uint32_t(Present_.backBufferHeight);
+    return ResetDevice();
+}
+
+bool CGraphics::ResetDevice()
+{
+    NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
+    OnLostDevice();
+    const NPlatform::Result reset = Device_.Reset(Present_);
+    if (NPlatform::Failed(reset))
+    {
+        g_Settings.bDeviceLost = true;
+        CheckHResult(reset);
+        switch (reset)
+        {
+        case NPlatform::kErrOutOfVideoMemory:
+            LogError("Reset Failed: Out of video memory");
+            break;
+        case NPlatform::kErrDriverInternalError:
+            LogError("Reset Failed: Driver internal error");
+            break;
+        case NPlatform::kErrDeviceLost:
+            LogError("Reset Failed: Device was lost");
+            break;
+        case NPlatform::kErrDeviceRemoved:
+            LogError("Reset Failed: Device was removed");
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    g_Settings.bDeviceLost = false;
+    OnResetDevice();
+    // Placeholder: the UI manager's OnResetDevice comes with the user interface.
+    NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
+    return true;
+}
+
+void CGraphics::OnLostDevice()
+{
+    for (auto* sprite : {Sprite2D_.get(), SpriteBillboard_.get(), SpriteUI_.get(), Sprite4_.get()})
+    {
+        if (sprite)
+        {
+            sprite->OnLostDevice();
+        }
+    }
+    if (TextManager_)
+    {
+        TextManager_->OnLostDevice();
+    }
+    // Placeholder: the UI manager's OnLostDevice comes with the user interface.
+    if (Line_)
+    {
+        Line_->OnLostDevice();
+    }
+    // Placeholder: materials, effects and the texture caches (released here in the full
+    // path) come with the resource caches and the shader manager.
+    ReleaseRenderTargets();
+    // Placeholder: the pending splats and the particles come with the paint and particle
+    // systems.
+}
+
+void CGraphics::OnResetDevice()
+{
+    for (auto* sprite : {Sprite2D_.get(), SpriteBillboard_.get(), SpriteUI_.get(), Sprite4_.get()})
+    {
+        if (sprite)
+        {
+            sprite->OnResetDevice();
+        }
+    }
+    if (g_Settings.uScreenHeight > 0)
+    {
+        g_Settings.fAspectRatio = float(g_Settings.uScreenWidth) / float(g_Settings.uScreenHeight);
+    }
+    Camera_.Aspect = g_Settings.fAspectRatio;
+    // Placeholder: preloading the fixed textures and restoring the objects' textures come
+    // with the resource caches.
+    if (Line_)
+    {
+        Line_->OnResetDevice();
+    }
+    if (TextManager_)
+    {
+        TextManager_->OnResetDevice();
+    }
+    // The projection follows the new aspect; built only once it would stretch the picture
+    // after a switch to a mode of another shape.
+    Camera_.SetProjection(Projection_);
+}
+
+void CGraphics::ReleaseAll()
+{
+    ReleaseRenderTargets();
+    TargetStack_.clear();
+    Sprite2D_.reset();
+    SpriteBillboard_.reset();
+    SpriteUI_.reset();
+    Sprite4_.reset();
+    Line_.reset();
+    if (TextManager_)
+    {
+        TextManager_->Release();
+    }
+    g_pPaintQuadDeclaration = g_pScreenQuadDeclaration = g_pMeshDeclaration = nullptr;
+}
+
+void CGraphics::ReleaseObjectReferences()
+{
+    Camera_.ReleaseObject();
+    for (auto* list : {&List2D, &ListBillboardOpaque, &ListBillboardTransparent, &ListMesh, &ListUI,
+                       &ListHighlight, &ListSkybox})
+    {
+        list->clear();
+    }
+}
+
+void CGraphics::ClearLights()
+{
+    Lights.fill(NMath::Vector4(0, 0, 0, 0));
+}
+
+// ---- Render targets ------------------------------------------------------------------------
+
+NPlatform::TexturePtr CGraphics::GetRenderTarget(const std::string& name,
+                                                 NPlatform::TextureFormat format)
+{
+    auto found = RenderTargets_.find(name);
+    if (found == RenderTargets_.end())
+    {
+        found = RenderTargets_.emplace(name, CreateRenderTarget(format)).first;
+    }
+    return found->second;
+}
+
+NPlatform::TexturePtr CGraphics::CreateRenderTarget(NPlatform::TextureFormat format)
+{
+    NPlatform::Result result = NPlatform::kOk;
+    NPlatform::TexturePtr texture = Device_.CreateTexture(
+        Device_.GetBackBufferWidth(), Device_.GetBackBufferHeight(), 1, format, true, &result);
+    if (!texture)
+    {
+        CheckHResult(result);
+        LogError("Unable to create render target.");
+    }
+    return texture;
+}
+
+void CGraphics::SetRenderTarget(const NPlatform::TexturePtr& texture)
+{
+    if (CheckHResult(Device_.SetRenderTarget(texture)))
+    {
+        LogError(texture ? "Unable to obtain render target surface."
+                         : "Unable to set render target.");
+    }
+}
+
+void CGraphics::PushRenderTarget(const NPlatform::TexturePtr& texture)
+{
+    TargetStack_.push_back(texture);
+    SetRenderTarget(texture);
+}
+
+void CGraphics::PopRenderTarget()
+{
+    if (!TargetStack_.empty())
+    {
+        TargetStack_.pop_back();
+    }
+    if (!TargetStack_.empty())
+    {
+        SetRenderTarget(TargetStack_.back());
+    }
+    else if (CheckHResult(Device_.SetRenderTarget(nullptr)))
+    {
+        LogError("Unable to set render target.");
+    }
+}
+
+void CGraphics::ClearRenderTarget(const NPlatform::TexturePtr& texture)
+{
+    PushRenderTarget(texture);
+    Device_.Clear(NPlatform::kClearTarget, 0x00000000, 1.0f, 0);
+    PopRenderTarget();
+}
+
+void CGraphics::ResetRenderTargets()
+{
+    TargetStack_.clear();
+    if (CheckHResult(Device_.SetRenderTarget(nullptr)))
+    {
+        LogError("Unable to set render target.");
+    }
+}
+
+void CGraphics::ReleaseRenderTargets()
+{
+    // Placeholder: the paint targets come with the resource caches.
+    RenderTargets_.clear();
+}
+
+// ---- Video memory --------------------------------------------------------------------------
+
+std::uint32_t CGraphics::ComputeTextureScaleLevel(std::uint64_t megabytes)
+{
+    // Below 1 MB (and the 0 of a failed query) there is nothing to divide by: full size.
+    if (megabytes == 0)
+    {
+        return 0;
+    }
+    // 256 / MB - 1 in signed arithmetic: unsigned, 257 MB and more would wrap to 2^32 - 1.
+    const long long level = (long long)(256 / megabytes) - 1;
+    return std::uint32_t(std::max(0LL, level));
+}
+
+void CGraphics::QueryVideoMemory()
+{
+    const NPlatform::VideoMemoryAnswer answer = NPlatform::QueryVideoMemory();
+    if (!answer.found)
+    {
+        LogError("Could not get video memory with any available methods");
+    }
+    TextureScaleLevel = ComputeTextureScaleLevel(answer.bytes >> 20);
+}
+
+NPlatform::TexturePtr CGraphics::LoadTexture(const std::string& name, bool paintTarget)
+{
+    const std::string path = "Assets/Textures\\" + name;
+    int width = 0, height = 0;
+    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height);
+    CheckHResult(info);
+    if (paintTarget && TextureScaleLevel > 0)
+    {
+        width >>= TextureScaleLevel;
+        height >>= TextureScaleLevel;
+    }
+    NPlatform::Result result = NPlatform::kOk;
+    NPlatform::TexturePtr texture =
+        NPlatform::Succeeded(info)
+            ? Device_.LoadTextureFromFile(path, std::max(1, width), std::max(1, height), 5,
+                                          paintTarget, &result)
+            : nullptr;
+    if (!texture)
+    {
+        LogError("Unable to load texture from file: " + name);
+    }
+    return texture;
+}
+} // namespace NGraphics

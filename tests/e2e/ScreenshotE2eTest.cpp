@@ -1,0 +1,109 @@
+// The real game under Xvfb: Print Screen writes numbered PNGs of what the window shows.
+// Debug drawing is on so that the frame carries the profiler's rows (red "FPS: " at the
+// top right) over the black of a frame without a level.
+
+#include "support/KovE2e.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr const char* kTitle = "Pallidor";
+constexpr int kWidth = 1280, kHeight = 800;
+
+struct SImage
+{
+    int width = 0, height = 0;
+    std::string rgb;
+    const std::uint8_t* At(int x, int y) const
+    {
+        return reinterpret_cast<const std::uint8_t*>(rgb.data()) +
+               (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+    }
+};
+
+// ImageMagick's reading of a picture (a file, or "x:" of a window) as RGB bytes.
+SImage ReadImage(const KovE2e::CVirtualDisplay& display, const std::string& source)
+{
+    SImage image;
+    std::istringstream size(KovE2e::RunOnDisplay(display, "identify -format '%w %h' " + source));
+    size >> image.width >> image.height;
+    image.rgb = KovE2e::RunOnDisplay(display, "convert " + source + " -depth 8 rgb:-");
+    if (image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3)
+    {
+        image.width = image.height = 0;
+    }
+    return image;
+}
+
+bool IsRed(const std::uint8_t* p)
+{
+    return p[0] > 120 && p[1] < 60 && p[2] < 60;
+}
+} // namespace
+
+TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
+{
+    KovE2e::CVirtualDisplay display;
+    ASSERT_TRUE(display.Start(kWidth, kHeight));
+    KovE2e::CGameFolder folder;
+    folder.SetSetting("bDebugdraw", "1");
+    folder.SetSetting("fProfilerInterval", "0.1");
+    KovE2e::CGameProcess game;
+    ASSERT_TRUE(game.Start(display, folder));
+    const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
+    ASSERT_TRUE(window) << game.Stderr();
+    // Let a few profiler displays pass.
+    std::this_thread::sleep_for(2s);
+
+    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
+    const auto first = folder / "Screenshots/Kov_Screenshot_1.png";
+    ASSERT_TRUE(KovE2e::WaitForFile(first, 30s)) << game.Stderr();
+    std::this_thread::sleep_for(500ms); // the file is complete once written
+
+    const SImage shot = ReadImage(display, "'" + first.string() + "'");
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+    // The profiler's first row: red text near the top right, black elsewhere.
+    int red = 0;
+    for (int y = 8; y < 36; ++y)
+    {
+        for (int x = kWidth - 150; x < kWidth; ++x)
+        {
+            red += IsRed(shot.At(x, y));
+        }
+    }
+    EXPECT_GT(red, 30) << "no profiler text in the screenshot";
+    const std::uint8_t* middle = shot.At(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(middle[0] + middle[1] + middle[2], 0);
+
+    // What the window shows: the same "FPS: " label at the same place (its value and the
+    // colour of the row below change from display to display).
+    const SImage screen = ReadImage(display, "x:" + std::to_string(window->id));
+    ASSERT_EQ(screen.width, kWidth);
+    ASSERT_EQ(screen.height, kHeight);
+    int differing = 0;
+    for (int y = 8; y < 29; ++y)
+    {
+        for (int x = kWidth - 150; x < kWidth - 105; ++x)
+        {
+            const std::uint8_t* a = shot.At(x, y);
+            const std::uint8_t* b = screen.At(x, y);
+            differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
+    EXPECT_TRUE(KovE2e::WaitForFile(folder / "Screenshots/Kov_Screenshot_2.png", 30s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(folder.Exists("Screenshots/Kov_Screenshot_3.png"));
+
+    ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
+    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
+}
