@@ -22,6 +22,12 @@ public:
     // Start-up step: resets the output and prints the greeting as line 1.
     bool Init();
 
+    // Placeholders until the console's own work lands: typed characters are ignored, nothing
+    // is drawn and there is no background object.
+    void OnChar(char /*code*/) {}
+    void Draw() {}
+    bool InitBackground() { return true; }
+
     // Prepends "<line number>: <text>" and drops the oldest line.
     void Print(const std::string& text);
     void PrintInt(int value);

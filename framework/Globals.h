@@ -7,6 +7,7 @@
 #include <boost/pool/pool_alloc.hpp>
 
 #include <list>
+#include <memory>
 
 class CApplication;
 class CParticleManager;
@@ -56,7 +57,7 @@ extern CAIEngine* g_pAIEngine;
 extern CSoundEngine* g_pSound;
 // The address of the application's network member: the object exists only after the
 // console chose a role, so *g_ppNetwork may be null.
-extern NNetwork::CNetPImple** g_ppNetwork;
+extern std::unique_ptr<NNetwork::CNetPImple>* g_ppNetwork;
 extern CObjectFactory* g_pObjectFactory;
 extern CDebuggingSystem* g_pDebug;
 extern CConsole* g_pConsole;
