@@ -2,6 +2,7 @@
 // Placeholder for the renderer (renderer subsystem). Start-up, the frame and the state
 // switches call these; none of them draws anything yet.
 
+#include "framework/Globals.h"
 #include "graphics/Camera.h"
 
 namespace NGraphics
@@ -22,6 +23,11 @@ public:
     // Drops every game-object reference the renderer keeps (the camera's object, the render
     // lists). Called at shutdown before the object factory goes. Placeholder: holds none.
     void ReleaseObjectReferences() {}
+    // Placeholder: no render lists yet, so nothing to drop.
+    void RemoveDeadFromRenderLists() {}
+    // Placeholder: would sort the objects registered since the last purge into the render
+    // lists by graphics kind.
+    void SortObjectsIntoRenderLists(const GameObjectList& /*objects*/) {}
 
     CCamera& GetCamera() { return Camera_; }
 

@@ -89,15 +89,21 @@ public:
 
 // The three operations every concrete component class repeats: GetType, Clone through the
 // class's allocator, and that allocator (one per class, made on first use).
-#define KOV_COMPONENT(Class, TypeId)                                                              \
-    int32_t GetType() const override { return TypeId; }                                           \
+#define KOV_COMPONENT(Class, TypeId)                                                               \
+    int32_t GetType() const override                                                               \
+    {                                                                                              \
+        return TypeId;                                                                             \
+    }                                                                                              \
     KOV_COMPONENT_ALLOC(Class, NMemory::ComponentAlloc<Class>)
 
 // The same, for a class whose type id comes from its base.
-#define KOV_COMPONENT_ALLOC(Class, AllocClass)                                                    \
-    NObject::ComponentPtr Clone() const override { return GetAllocator()->Clone(*this); }        \
-    const NMemory::IComponentAlloc* GetAllocator() const override                                 \
-    {                                                                                             \
-        static const AllocClass allocator{};                                                      \
-        return &allocator;                                                                        \
+#define KOV_COMPONENT_ALLOC(Class, AllocClass)                                                     \
+    NObject::ComponentPtr Clone() const override                                                   \
+    {                                                                                              \
+        return GetAllocator()->Clone(*this);                                                       \
+    }                                                                                              \
+    const NMemory::IComponentAlloc* GetAllocator() const override                                  \
+    {                                                                                              \
+        static const AllocClass allocator{};                                                       \
+        return &allocator;                                                                         \
     }

@@ -53,8 +53,7 @@ ComponentPtr ReadMotion(const TiXmlElement& element, const SDefinitionContext& c
     return Motion(gravityScale, drag).Clone();
 }
 
-ComponentPtr ReadPhysicalProperties(const TiXmlElement& element,
-                                    const SDefinitionContext& context)
+ComponentPtr ReadPhysicalProperties(const TiXmlElement& element, const SDefinitionContext& context)
 {
     const char* name = "PhysicalProperties";
     const TiXmlElement* dimensions = element.FirstChildElement("Dimensions");
@@ -165,8 +164,7 @@ ComponentPtr ReadPaint(const TiXmlElement& element, const SDefinitionContext& co
         }
         splats.push_back(texture);
     }
-    return NObject::CPaintComponent(static_cast<float>(x), static_cast<float>(y),
-                                    std::move(splats))
+    return NObject::CPaintComponent(static_cast<float>(x), static_cast<float>(y), std::move(splats))
         .Clone();
 }
 } // namespace
@@ -201,16 +199,12 @@ void RegisterObjectComponentReaders(CDefinitionReader& reader)
 {
     reader.RegisterComponentReader("StdPositionComponent", ReadStdPosition);
     reader.RegisterComponentReader("RelativePositionComponent", ReadRelativePosition);
-    reader.RegisterComponentReader("MotionComponent",
-                                   [](const TiXmlElement& e, const SDefinitionContext& c) {
-                                       return ReadMotion<NObject::MotionComponent>(
-                                           e, c, "MotionComponent");
-                                   });
-    reader.RegisterComponentReader("RelativeMotionComponent",
-                                   [](const TiXmlElement& e, const SDefinitionContext& c) {
-                                       return ReadMotion<NObject::RelativeMotionComponent>(
-                                           e, c, "RelativeMotionComponent");
-                                   });
+    reader.RegisterComponentReader(
+        "MotionComponent", [](const TiXmlElement& e, const SDefinitionContext& c)
+        { return ReadMotion<NObject::MotionComponent>(e, c, "MotionComponent"); });
+    reader.RegisterComponentReader(
+        "RelativeMotionComponent", [](const TiXmlElement& e, const SDefinitionContext& c)
+        { return ReadMotion<NObject::RelativeMotionComponent>(e, c, "RelativeMotionComponent"); });
     reader.RegisterComponentReader("PhysicalProperties", ReadPhysicalProperties);
     reader.RegisterComponentReader("SoundComponent", ReadSound);
     reader.RegisterComponentReader("BasicHealth", ReadBasicHealth);
@@ -221,7 +215,8 @@ void RegisterObjectComponentReaders(CDefinitionReader& reader)
     // The AI component's behaviour comes from the behaviour readers the AI engine registers.
     reader.RegisterComponentReader(
         "AIComponent",
-        [&reader](const TiXmlElement& element, const SDefinitionContext& context) -> ComponentPtr {
+        [&reader](const TiXmlElement& element, const SDefinitionContext& context) -> ComponentPtr
+        {
             const TiXmlElement* behavior = element.FirstChildElement("Behavior");
             if (!behavior)
             {

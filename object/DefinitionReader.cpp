@@ -14,14 +14,24 @@ namespace
 {
 // The component elements the game knows; those whose subsystem has not registered a
 // reader yet are "not available" rather than unknown.
-constexpr std::array<const char*, 18> kKnownComponentElements = {
-    "SpriteComponent",        "MeshComponent",        "SoundComponent",
-    "StdPositionComponent",   "RelativePositionComponent",
-    "MotionComponent",        "RelativeMotionComponent",
-    "StdCollisionComponent",  "PhysicalProperties",   "BasicHealth",
-    "PlayerTeam",             "ScoreComponent",       "WeaponComponent",
-    "AIComponent",            "PaintDetectionComponent",
-    "ParticleComponent",      "BuffComponent",        "PaintComponent"};
+constexpr std::array<const char*, 18> kKnownComponentElements = {"SpriteComponent",
+                                                                 "MeshComponent",
+                                                                 "SoundComponent",
+                                                                 "StdPositionComponent",
+                                                                 "RelativePositionComponent",
+                                                                 "MotionComponent",
+                                                                 "RelativeMotionComponent",
+                                                                 "StdCollisionComponent",
+                                                                 "PhysicalProperties",
+                                                                 "BasicHealth",
+                                                                 "PlayerTeam",
+                                                                 "ScoreComponent",
+                                                                 "WeaponComponent",
+                                                                 "AIComponent",
+                                                                 "PaintDetectionComponent",
+                                                                 "ParticleComponent",
+                                                                 "BuffComponent",
+                                                                 "PaintComponent"};
 
 bool IsKnownComponentElement(const std::string& name)
 {
@@ -77,8 +87,9 @@ NObject::ComponentPtr CDefinitionReader::ReadComponent(const TiXmlElement& eleme
         else if (ReportedMissing_.insert(name).second)
         {
             // Reported once: every definition with such an element would say the same.
-            LogError("Component \"" + name + "\" is not available yet; objects load without it (first in " +
-                     context.Path + ")");
+            LogError("Component \"" + name +
+                     "\" is not available yet; objects load without it (first in " + context.Path +
+                     ")");
         }
         return nullptr;
     }

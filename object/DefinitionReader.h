@@ -61,8 +61,8 @@ public:
     NObject::ComponentPtr ReadComponent(const TiXmlElement& element,
                                         const SDefinitionContext& context) const;
     // The behaviour of a "Behavior" element, or null (logged) when its "Type" has no reader.
-    std::unique_ptr<NAI::NBehavior::IBehavior> ReadBehavior(const TiXmlElement& behavior,
-                                                            const SDefinitionContext& context) const;
+    std::unique_ptr<NAI::NBehavior::IBehavior>
+    ReadBehavior(const TiXmlElement& behavior, const SDefinitionContext& context) const;
 
 private:
     std::map<std::string, ComponentReader> ComponentReaders_;

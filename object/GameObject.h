@@ -81,8 +81,7 @@ public:
     // A registered object of the definition, placed at the position with the rotation given
     // in degrees about x, y and z, moving at the velocity, its ambient sound started.
     // Null (logged) when the definition does not exist or the factory is not there.
-    static CGameObject* CreateAt(const std::string& definitionName,
-                                 const NMath::Vector3& position,
+    static CGameObject* CreateAt(const std::string& definitionName, const NMath::Vector3& position,
                                  const NMath::Vector3& rotationDegrees,
                                  const NMath::Vector3& velocity);
 

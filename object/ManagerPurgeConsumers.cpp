@@ -14,8 +14,8 @@ void CManagerPurgeConsumers::RemoveDeadSoundObjects()
 {
     if (g_pSound)
     {
-        g_pSound->RegisteredObjects.remove_if(
-            [](const NObject::CGameObject* o) { return o->IsDead(); });
+        g_pSound->RegisteredObjects.remove_if([](const NObject::CGameObject* o)
+                                              { return o->IsDead(); });
     }
 }
 

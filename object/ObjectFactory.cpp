@@ -361,7 +361,8 @@ void CObjectFactory::PurgeDeadObjects()
     // Only live objects are handed over; one that died since its registration reaches no
     // consumer.
     IPurgeConsumers& consumers = Consumers();
-    auto handOver = [this](int32_t list) -> const GameObjectList& {
+    auto handOver = [this](int32_t list) -> const GameObjectList&
+    {
         EraseDeadFromList(Handing_[static_cast<std::size_t>(list)]);
         return Handing_[static_cast<std::size_t>(list)];
     };

@@ -11,8 +11,8 @@ namespace NObject
 PhysicalProperties::PhysicalProperties(const NMath::Vector3& dimensions, float mass,
                                        float staticFriction, float kineticFriction,
                                        float restitution)
-    : Dimensions_(dimensions), StaticFriction_(staticFriction),
-      KineticFriction_(kineticFriction), Restitution_(restitution)
+    : Dimensions_(dimensions), StaticFriction_(staticFriction), KineticFriction_(kineticFriction),
+      Restitution_(restitution)
 {
     ApplyMassRule(mass);
     RecomputeInertia();
@@ -50,8 +50,7 @@ void PhysicalProperties::RecomputeInertia()
         return;
     }
     NMath::Matrix tensor;
-    CPhysicsEngine::ComputeBoxInertia(tensor, Dimensions_.x, Dimensions_.y, Dimensions_.z,
-                                      Mass_);
+    CPhysicsEngine::ComputeBoxInertia(tensor, Dimensions_.x, Dimensions_.y, Dimensions_.z, Mass_);
     SetInertiaTensor(tensor);
 }
 

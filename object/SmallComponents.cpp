@@ -3,6 +3,7 @@
 #include "object/AIComponent.h"
 #include "object/HealthComponent.h"
 #include "object/PaintComponent.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 
@@ -14,11 +15,15 @@ void CBasicHealthComponent::AddHealth(int32_t delta)
     Health_ = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(sum, 0), MaxHealth_));
 }
 
-CPaintComponent::CPaintComponent(float scaleX, float scaleY,
-                                 std::vector<std::string> splatTextures)
+CPaintComponent::CPaintComponent(float scaleX, float scaleY, std::vector<std::string> splatTextures)
     : ScaleX_(scaleX), ScaleY_(scaleY), SplatTextures_(std::move(splatTextures)),
       NameCount_(static_cast<uint8_t>(SplatTextures_.size() % 256))
 {
+}
+
+std::string CPaintComponent::PickRandomTexture() const
+{
+    return PickTexture(NPlatform::Rand());
 }
 
 std::string CPaintComponent::PickTexture(int random) const

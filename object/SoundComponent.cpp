@@ -1,6 +1,7 @@
 #include "object/SoundComponent.h"
 
 #include "framework/Globals.h"
+#include "platform/Random.h"
 #include "sound/SoundEngine.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void CSoundComponent::PlayFile(const std::string& fileName, bool loop, float vol
 
 void CSoundComponent::PlayRandom(int32_t id, float volume)
 {
-    PlayRandomWith(id, volume, g_Random.Next());
+    PlayRandomWith(id, volume, NPlatform::Rand());
 }
 
 void CSoundComponent::PlayRandomWith(int32_t id, float volume, int random)

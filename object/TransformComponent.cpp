@@ -1,11 +1,10 @@
 #include "object/TransformComponent.h"
 
 #include "framework/Globals.h"
+#include "framework/MathHelpers.h"
 #include "framework/NMath.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
-
-#include <cmath>
 
 namespace NObject
 {
@@ -94,31 +93,6 @@ Matrix EulerRotation(float a, float b, float c)
     const Matrix ry = NMath::RotationAxis({0, 1, 0}, b);
     const Matrix rz = NMath::RotationAxis({0, 0, 1}, c);
     return rz * ry * rx;
-}
-
-// Rows: right, up, forward and a zero translation, from a forward direction and an up hint.
-// When the two are parallel another hint is used, so the result is always a rotation.
-Matrix OrientationFromForward(const Vector3& forward, const Vector3& up)
-{
-    const Vector3 f = NMath::Normalize(forward);
-    if (NMath::LengthSq(f) == 0.0f)
-    {
-        return Matrix::Identity();
-    }
-    Vector3 r = NMath::Normalize(NMath::Cross(up, f));
-    if (NMath::LengthSq(r) < 1e-12f)
-    {
-        r = NMath::Normalize(NMath::Cross(std::fabs(f.y) < 0.9f ? Vector3(0, 1, 0)
-                                                                   : Vector3(0, 0, 1),
-                                          f));
-    }
-    const Vector3 u = NMath::Cross(f, r);
-    Matrix m;
-    m.SetRow(0, r, 0);
-    m.SetRow(1, u, 0);
-    m.SetRow(2, f, 0);
-    m.SetRow(3, {0, 0, 0}, 1);
-    return m;
 }
 } // namespace
 
@@ -292,7 +266,8 @@ Matrix GetWorldMatrix(const TransformComponent& transform)
 
 void LookInDirection(TransformComponent& transform, const Vector3& direction)
 {
-    transform.SetRotationMatrix(OrientationFromForward(direction, GetAxisY(transform)));
+    transform.SetRotationMatrix(
+        NMath::BuildOrientationMatrix(direction, {0, 0, 0}, GetAxisY(transform)));
 }
 
 void SetRotationEuler(TransformComponent& transform, float a, float b, float c)
