@@ -49,7 +49,7 @@ CSoundComponent::~CSoundComponent()
 
 void CSoundComponent::AddSound(const std::string& fileName, int32_t id)
 {
-    Sounds_[id].push_back(LoadThroughSoundSystem(fileName));
+    AddLoadedSound(LoadThroughSoundSystem(fileName), id);
 }
 
 void CSoundComponent::PlayFile(const std::string& fileName, bool loop, float volume)

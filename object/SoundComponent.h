@@ -38,6 +38,8 @@ public:
     // Loads the sound through the sound system and appends it to the id's list (a failed
     // load appends null, so the indices of the other sounds stay).
     void AddSound(const std::string& fileName, int32_t id);
+    // Appends a sound the sound system has already loaded.
+    void AddLoadedSound(NSound::CSound* sound, int32_t id) { Sounds_[id].push_back(sound); }
     // Loads the sound by name and queues it.
     void PlayFile(const std::string& fileName, bool loop, float volume);
     // Queues one of the id's sounds, drawn with the game's random generator; an id without
