@@ -254,9 +254,10 @@ bool RayVsSphere(const NMath::Vector3& origin, const NMath::Vector3& direction,
     }
     const float s = std::sqrt(disc);
     const float exitTime = (f + s) / (2.0f * a);
-    if (exitTime < 0.0f)
+    if (exitTime <= 0.0f)
     {
-        // The sphere lies wholly behind the origin.
+        // The sphere lies wholly behind the origin, or the ray starts on its surface and
+        // leaves it (a projectile that has just bounced off it).
         return false;
     }
     record.timedHit = 1;

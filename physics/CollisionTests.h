@@ -26,7 +26,8 @@ bool RayVsAxisAlignedBox(const NMath::Vector3& origin, const NMath::Vector3& dir
 bool RayVsOrientedBox(const NMath::Vector3& origin, const NMath::Vector3& direction,
                       const OrientedBox& box, CollisionData& record, bool testOnly);
 // No hit for a zero direction, nor for a sphere that lies wholly behind the origin
-// (exit time below 0); a sphere that contains the origin hits with a negative time.
+// or that it starts on and leaves (exit time 0 or below); a sphere that contains the origin hits
+// with a negative time.
 bool RayVsSphere(const NMath::Vector3& origin, const NMath::Vector3& direction,
                  const Sphere& sphere, CollisionData& record, bool testOnly);
 
