@@ -2,9 +2,11 @@
 // stack and returns the allocator's clone; a problem is logged and yields no component.
 
 #include "ai/Behavior.h"
+#include "framework/Globals.h"
 #include "framework/ReportHelpers.h"
 #include "framework/XmlHelpers.h"
 #include "object/AIComponent.h"
+#include "object/CollisionReaders.h"
 #include "object/DefinitionReader.h"
 #include "object/HealthComponent.h"
 #include "object/MotionComponent.h"
@@ -15,6 +17,7 @@
 #include "object/SoundComponent.h"
 #include "object/TeamComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/PhysicsEngine.h"
 
 #include <tinyxml.h>
 
@@ -206,6 +209,15 @@ void RegisterObjectComponentReaders(CDefinitionReader& reader)
         "RelativeMotionComponent", [](const TiXmlElement& e, const SDefinitionContext& c)
         { return ReadMotion<NObject::RelativeMotionComponent>(e, c, "RelativeMotionComponent"); });
     reader.RegisterComponentReader("PhysicalProperties", ReadPhysicalProperties);
+    // Bundles go to the physics engine's collision world, which exists before the
+    // definitions are read.
+    reader.RegisterComponentReader(
+        "StdCollisionComponent",
+        [](const TiXmlElement& element, const SDefinitionContext& context)
+        {
+            return ReadCollisionComponent(element, g_pPhysics ? g_pPhysics->GetWorld() : nullptr,
+                                          context);
+        });
     reader.RegisterComponentReader("SoundComponent", ReadSound);
     reader.RegisterComponentReader("BasicHealth", ReadBasicHealth);
     reader.RegisterComponentReader("PlayerTeam", ReadPlayerTeam);
