@@ -89,8 +89,9 @@ bool ReadHalfExtents(const TiXmlElement& volume, NMath::Vector3& half,
            ReadRequiredFloat(volume, "HalfDepth", half.z, context, volume.Value());
 }
 
-std::unique_ptr<Physics_::AxisAlignedBox> ReadAABB(const TiXmlElement& element,
-                                                   const SDefinitionContext& context)
+// The enclosing box of a bundle has no role, so it needs no bounding id.
+std::unique_ptr<Physics_::AxisAlignedBox>
+ReadAABB(const TiXmlElement& element, const SDefinitionContext& context, bool enclosing = false)
 {
     NMath::Vector3 half;
     if (!ReadHalfExtents(element, half, context))
@@ -100,7 +101,7 @@ std::unique_ptr<Physics_::AxisAlignedBox> ReadAABB(const TiXmlElement& element,
     const float margin = ReadXmlFloat(element.FirstChildElement("Margin"), 0.4f);
     return std::make_unique<Physics_::AxisAlignedBox>(
         ReadXmlVector(element.FirstChildElement("Origin")), half, margin,
-        ReadBoundingId(element, context));
+        enclosing ? NObject::BOUNDING_ID_NONE : ReadBoundingId(element, context));
 }
 
 std::unique_ptr<IBoundingData> ReadOBB(const TiXmlElement& element,
@@ -211,7 +212,7 @@ int32_t ReadBoundingBundle(const TiXmlElement& element, CCollisionWorld& world,
     std::unique_ptr<Physics_::AxisAlignedBox> box;
     if (const TiXmlElement* aabb = element.FirstChildElement("AABB"))
     {
-        box = ReadAABB(*aabb, context);
+        box = ReadAABB(*aabb, context, true);
     }
     const bool wrap = !box;
     if (wrap)

@@ -104,7 +104,17 @@ CDefinitionReader::ReadBehavior(const TiXmlElement& behavior,
     const auto found = BehaviorReaders_.find(type);
     if (found == BehaviorReaders_.end())
     {
-        context.Error("behaviour type \"" + type + "\" is not available; AIComponent skipped");
+        if (type != "StateMachineBehavior")
+        {
+            context.Error("behaviour type \"" + type + "\" is unknown; AIComponent skipped");
+        }
+        else if (ReportedMissing_.insert(type).second)
+        {
+            // The AI engine registers it; until it exists every AI definition would say so.
+            LogError("Behaviour \"" + type +
+                     "\" is not available yet; objects load without their AIComponent (first in " +
+                     context.Path + ")");
+        }
         return nullptr;
     }
     return found->second(behavior, context);

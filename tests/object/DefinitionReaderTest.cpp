@@ -207,7 +207,7 @@ TEST_F(DefinitionReaderTest, EachDocumentYieldsItsComponentsAndLogsItsProblems)
          Definition("x", "<AIComponent><Behavior><Type>Dance</Type></Behavior></AIComponent>"),
          true,
          {},
-         "behaviour type \"Dance\" is not available"},
+         "behaviour type \"Dance\" is unknown"},
     };
     for (const Case& c : cases)
     {
