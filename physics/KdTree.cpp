@@ -2,7 +2,6 @@
 
 #include "physics/KdTree.h"
 
-#include "framework/NMathTolerance.h"
 #include "physics/CollisionTests.h"
 #include "physics/ContactQueries.h"
 #include "physics/LineSegment.h"
@@ -22,8 +21,6 @@ using Physics_::LineSegment;
 namespace
 {
 constexpr uint32_t kEmpty = 0xFFFFFFFFu;
-// (1e-6)^2: how far an event may lie past the split and still count as on it.
-constexpr float kClassifyTolerance = 1e-6f * 1e-6f;
 // Slack of a leaf's parameter window.
 constexpr float kWindowSlack = 1e-6f;
 // Far beyond what the heuristic builds; only a guard against pathological input.
@@ -327,13 +324,14 @@ void CKdTree::ClassifyObjects(const std::vector<uint32_t>& records,
         {
             continue;
         }
-        if (event.kind == 0 &&
-            !NMath::IsGreaterWithTolerance(split, event.position, kClassifyTolerance))
+        // Exact against the stored plane: with a tolerance, an object reaching across the
+        // plane by less than it (near 0, where the axis bits make the plane a denormal) would
+        // sit in one child only and be missed from the other side.
+        if (event.kind == 0 && !(event.position > split))
         {
             m_Sides[event.object] = SIDE_LEFT;
         }
-        else if (event.kind == 1 &&
-                 !NMath::IsGreaterWithTolerance(event.position, split, kClassifyTolerance))
+        else if (event.kind == 1 && !(event.position < split))
         {
             m_Sides[event.object] = SIDE_RIGHT;
         }

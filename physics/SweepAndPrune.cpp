@@ -371,13 +371,19 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
             found = true;
         }
     };
-    auto enter = [&](uint32_t slot)
+    // Which axes' intervals hold the walk, one bit per axis: the slot is tested when all
+    // three do. A zero-width interval is stored maximum first, so the walk leaves it before
+    // it enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
+    // other two.
+    auto enter = [&](uint32_t slot, uint32_t axis)
     {
         if (m_Inside[slot] == 0)
         {
             m_Touched.push_back(slot);
         }
-        if (++m_Inside[slot] == 3)
+        const uint8_t before = m_Inside[slot];
+        m_Inside[slot] = static_cast<uint8_t>(before | (1u << axis));
+        if (m_Inside[slot] == 7 && before != 7)
         {
             test(slot);
         }
@@ -404,7 +410,7 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
             if (!IsMax(list[q].id) && Position(SlotOf(list[q].id), axis, 1) >= place)
             {
                 ++taken;
-                enter(SlotOf(list[q].id));
+                enter(SlotOf(list[q].id), axis);
             }
         }
         inverse[axis] = 1.0f / delta[axis];
@@ -423,17 +429,28 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         }
         return inverse[axis] * (list[static_cast<size_t>(next[axis])].value - start[axis]);
     };
+    auto entering = [&](uint32_t axis)
+    {
+        const std::vector<Endpoint>& list = m_Lists[axis];
+        if (next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
+        {
+            return false;
+        }
+        const bool isMax = IsMax(list[static_cast<size_t>(next[axis])].id);
+        return forward[axis] ? !isMax : isMax;
+    };
     float t[3] = {crossing(0), crossing(1), crossing(2)};
     for (;;)
     {
+        // The nearest crossing; at equal times entries go before exits (a segment through
+        // an edge enters one slab as it leaves the other), then z before y before x.
         uint32_t axis = 0;
-        if (t[1] <= t[axis])
+        for (uint32_t other = 1; other < 3; ++other)
         {
-            axis = 1;
-        }
-        if (t[2] <= t[axis])
-        {
-            axis = 2;
+            if (t[other] < t[axis] || (t[other] == t[axis] && (entering(other) || !entering(axis))))
+            {
+                axis = other;
+            }
         }
         if (!(t[axis] < best))
         {
@@ -441,15 +458,13 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         }
         const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(next[axis])];
         const uint32_t slot = SlotOf(endpoint.id);
-        const bool entering = forward[axis] ? !IsMax(endpoint.id) : IsMax(endpoint.id);
-        if (entering)
+        if (entering(axis))
         {
-            enter(slot);
+            enter(slot, axis);
         }
         else
         {
-            // A monotonic walk cannot come back into an interval it has left.
-            m_Inside[slot] = 0;
+            m_Inside[slot] = static_cast<uint8_t>(m_Inside[slot] & ~(1u << axis));
         }
         next[axis] += forward[axis] ? 1 : -1;
         t[axis] = crossing(axis);
