@@ -8,6 +8,7 @@
 // passes, the sprite passes, the paint pass, the resource caches) are calls into the
 // placeholders marked "Placeholder:" below.
 
+#include "framework/Globals.h"
 #include "framework/NMathTypes.h"
 #include "graphics/Camera.h"
 #include "graphics/TextManager.h"
@@ -111,6 +112,11 @@ public:
     void PreloadTextures() {}
     // Lets go of every game object the renderer refers to (shutdown, before the factory).
     void ReleaseObjectReferences();
+    // Placeholder: no render lists yet, so nothing to drop.
+    void RemoveDeadFromRenderLists() {}
+    // Placeholder: would sort the objects registered since the last purge into the render
+    // lists by graphics kind.
+    void SortObjectsIntoRenderLists(const GameObjectList& /*objects*/) {}
 
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
