@@ -6,6 +6,7 @@
 #include "framework/RandomHelpers.h"
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
+#include "graphics/MeshComponent.h"
 #include "graphics/TextManager.h"
 #include "platform/Events.h"
 #include "platform/Timer.h"
@@ -121,6 +122,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::AIEngine:
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
+        NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;

@@ -1,6 +1,11 @@
-// Queueing and draining animation callbacks.
+// Queueing animation callbacks and running their actions once a frame.
 
 #include "graphics/AnimationCallback.h"
+
+#include "graphics/AnimatedMesh.h"
+#include "graphics/MeshComponent.h"
+#include "graphics/TextManager.h"
+#include "object/GameObject.h"
 
 namespace NGraphics
 {
@@ -22,8 +27,54 @@ std::deque<AnimationCallbackData*> CAnimationCallback::Take()
 
 void CAnimationCallback::Update()
 {
-    // The actions (debug text, stop, switch) reach the owner's mesh component, which comes
-    // with the mesh component; until then the records are only drained.
-    m_Queue.clear();
+    // Actions may fire new callbacks only through later draws, never into this queue now.
+    std::deque<AnimationCallbackData*> queue = Take();
+    for (AnimationCallbackData* data : queue)
+    {
+        Run(*data);
+    }
+}
+
+void CAnimationCallback::Run(const AnimationCallbackData& data)
+{
+    if (data.type == 1)
+    {
+        // The sound is shown, not played.
+        TextRequest request;
+        request.Layer = 0;
+        request.Left = 100;
+        request.Top = 100;
+        request.Right = 1920;
+        request.Bottom = 1200;
+        request.Font = 1;
+        request.Format = 0;
+        request.Color = {0.0f, 0.0f, 0.0f, 1.0f};
+        request.Text = data.text;
+        QueueText(request);
+        return;
+    }
+    if (data.type != 2 && data.type != 3)
+    {
+        return;
+    }
+    NObject::CGraphicsComponent* graphics =
+        data.owner ? data.owner->Get<NObject::CGraphicsComponent>() : nullptr;
+    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
+    {
+        return;
+    }
+    CAnimatedMeshInstance* instance = static_cast<NObject::CMeshComponent*>(graphics)->GetMesh();
+    if (!instance)
+    {
+        return;
+    }
+    if (data.type == 2)
+    {
+        instance->StopAnimation();
+    }
+    else
+    {
+        instance->PlayAnimation(data.text);
+    }
 }
 } // namespace NGraphics

@@ -37,6 +37,10 @@ public:
     // The records queued so far (oldest first), taken out without running them.
     std::deque<AnimationCallbackData*> Take();
 
+    // One record's action: 1 shows its text (layer 0 at 100, 100), 2 stops the owner's
+    // animation, 3 plays the set its text names; 2 and 3 need the owner's mesh instance.
+    static void Run(const AnimationCallbackData& data);
+
 private:
     std::deque<AnimationCallbackData*> m_Queue;
 };

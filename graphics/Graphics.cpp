@@ -9,6 +9,7 @@
 #include "framework/ReportHelpers.h"
 #include "framework/Timer.h"
 #include "framework/Window.h"
+#include "physics/PhysicsEngine.h"
 #include "platform/Timer.h"
 #include "platform/graphics/VideoMemory.h"
 
@@ -164,8 +165,14 @@ bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
         LogError("Cannot create the D3D Device");
         return false;
     }
-    // Placeholder: the debug meshes "sphere" and "box" and the shader manager's effects
-    // (LoadAllShaders) come with the scene passes.
+    CreateDebugMeshes();
+    ShaderManager_ = std::make_unique<CShaderManager>(*this);
+    ShaderManager_->LoadAllShaders();
+    // The collision shapes draw themselves through the renderer.
+    if (g_pPhysics)
+    {
+        g_pPhysics->SetDebugDrawer(this);
+    }
 
     Line_ = std::make_unique<NPlatform::CLine>(Device_);
 
@@ -280,8 +287,15 @@ void CGraphics::OnLostDevice()
     {
         Line_->OnLostDevice();
     }
-    // Placeholder: materials, effects and the texture caches (released here in the full
-    // path) come with the resource caches and the shader manager.
+    DeleteMaterials();
+    if (ShaderManager_)
+    {
+        ShaderManager_->OnLostDevice();
+    }
+    KeptTextures_.clear();
+    ReleaseUnkeptTextures();
+    CubeTextures_.clear();
+    BumpTexture_.reset();
     ReleaseRenderTargets();
     // Placeholder: the pending splats and the particles come with the paint and particle
     // systems.
@@ -301,8 +315,17 @@ void CGraphics::OnResetDevice()
         g_Settings.fAspectRatio = float(g_Settings.uScreenWidth) / float(g_Settings.uScreenHeight);
     }
     Camera_.Aspect = g_Settings.fAspectRatio;
-    // Placeholder: preloading the fixed textures and restoring the objects' textures come
-    // with the resource caches.
+    PreloadTextures();
+    RestoreListTextures(ListMesh);
+    RestoreListTextures(List2D);
+    RestoreListTextures(ListBillboardTransparent);
+    RestoreListTextures(ListBillboardOpaque);
+    RestoreListTextures(ListUI);
+    if (ShaderManager_)
+    {
+        ShaderManager_->RestoreQueuedTextures();
+    }
+    ReloadMeshTextures();
     if (Line_)
     {
         Line_->OnResetDevice();
@@ -311,6 +334,18 @@ void CGraphics::OnResetDevice()
     {
         TextManager_->OnResetDevice();
     }
+    if (ShaderManager_)
+    {
+        ShaderManager_->OnResetDevice();
+    }
+    for (auto& [name, material] : Materials_)
+    {
+        if (!material)
+        {
+            material = LoadMaterial(name);
+        }
+    }
+    ++MaterialGeneration_;
     // The projection follows the new aspect; built only once it would stretch the picture
     // after a switch to a mode of another shape.
     Camera_.SetProjection(Projection_);
@@ -318,6 +353,22 @@ void CGraphics::OnResetDevice()
 
 void CGraphics::ReleaseAll()
 {
+    // Materials first: they delete their parameter blocks from the effects.
+    Materials_.clear();
+    ++MaterialGeneration_;
+    if (ShaderManager_)
+    {
+        ShaderManager_->ClearJobs();
+        ShaderManager_->ReleaseEffects();
+    }
+    KeptTextures_.clear();
+    Textures_.clear();
+    CubeTextures_.clear();
+    BumpTexture_.reset();
+    Meshes_.clear();
+    StaticMeshes_.clear();
+    DebugLines_.clear();
+    DebugStrips_.clear();
     ReleaseRenderTargets();
     TargetStack_.clear();
     Sprite2D_.reset();
@@ -335,6 +386,10 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    if (ShaderManager_)
+    {
+        ShaderManager_->ClearJobs();
+    }
     for (auto* list : {&List2D, &ListBillboardOpaque, &ListBillboardTransparent, &ListMesh, &ListUI,
                        &ListHighlight, &ListSkybox})
     {
@@ -369,7 +424,10 @@ NPlatform::TexturePtr CGraphics::CreateRenderTarget(NPlatform::TextureFormat for
     {
         CheckHResult(result);
         LogError("Unable to create render target.");
+        return nullptr;
     }
+    // A new target starts cleared: the shadow map is sampled although nothing draws it.
+    ClearRenderTarget(texture);
     return texture;
 }
 
@@ -422,7 +480,7 @@ void CGraphics::ResetRenderTargets()
 
 void CGraphics::ReleaseRenderTargets()
 {
-    // Placeholder: the paint targets come with the resource caches.
+    PaintTargets_.clear();
     RenderTargets_.clear();
 }
 

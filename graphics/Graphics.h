@@ -4,13 +4,19 @@
 // Start-up creates the device on the game's window (Init); the main loop runs RenderFrame
 // once a frame; a display-mode change runs the whole release-and-restore path.
 //
-// Stages that belong to other parts of the renderer (the shader manager and its scene
-// passes, the sprite passes, the paint pass, the resource caches) are calls into the
-// placeholders marked "Placeholder:" below.
+// The resource caches (ResourceCaches.cpp), the 3D pass with the shader manager and its
+// scene passes (Render3D.cpp, ShaderManager.h) and the debug drawing (DebugDraw.cpp) have
+// files of their own. Stages that belong to other parts of the renderer (the sprite
+// passes, the paint pass) are calls into the placeholders marked "Placeholder:".
 
+#include "framework/Color.h"
 #include "framework/Globals.h"
 #include "framework/NMathTypes.h"
+#include "graphics/AnimatedMesh.h"
 #include "graphics/Camera.h"
+#include "graphics/DebugDrawable.h"
+#include "graphics/Material.h"
+#include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
 #include "platform/graphics/DisplayModes.h"
 #include "platform/graphics/Line.h"
@@ -21,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +47,7 @@ extern const NPlatform::CVertexDeclaration* g_pMeshDeclaration;
 extern const NPlatform::CVertexDeclaration* g_pScreenQuadDeclaration;
 extern const NPlatform::CVertexDeclaration* g_pPaintQuadDeclaration;
 
-class CGraphics
+class CGraphics : public IDebugDrawer
 {
 public:
     // Pass-timing slots, in the order of the timing block.
@@ -62,7 +69,7 @@ public:
     };
 
     CGraphics();
-    ~CGraphics();
+    ~CGraphics() override;
     CGraphics(const CGraphics&) = delete;
     CGraphics& operator=(const CGraphics&) = delete;
 
@@ -106,17 +113,84 @@ public:
     // it). Logs "Unable to load texture from file: " + name on failure.
     NPlatform::TexturePtr LoadTexture(const std::string& name, bool paintTarget);
 
-    // Placeholder: the "Skybox" object waits for the object factory.
-    void CreateSkybox() {}
-    // Placeholder: the fixed texture list comes with the resource caches.
-    void PreloadTextures() {}
+    // ---- Resource caches (ResourceCaches.cpp). Keys are the names as callers give them.
+    // None while the device is lost or before the application has a state; a failed load
+    // stays cached as none (logged once) until the entry is released.
+    NPlatform::TexturePtr GetTexture(const std::string& name, bool keep = false);
+    // Width and height of "Assets/Textures\" + name; false, both 0, when it cannot be read.
+    bool GetImageSize(const std::string& name, float& width, float& height);
+    // A new paint target (a render-target copy of the image, smaller by the texture scale
+    // level), kept in the paint-target array.
+    NPlatform::TexturePtr LoadPaintTarget(const std::string& name);
+    void ReleasePaintTarget(const NPlatform::TexturePtr& texture);
+    const std::vector<NPlatform::TexturePtr>& GetPaintTargets() const { return PaintTargets_; }
+    NPlatform::TexturePtr GetCubeTexture();
+    NPlatform::TexturePtr LoadCubeTexture();
+    // A new instance of the cached mesh (loaded on first use); null when it did not load.
+    std::unique_ptr<CAnimatedMeshInstance> GetMeshInstance(const std::string& name);
+    std::unique_ptr<CAnimatedMesh> LoadMesh(const std::string& name);
+    // The picking and painting copy (56-byte layout; "sphere" and "box" are the debug
+    // meshes in the 24-byte one); never loads.
+    std::shared_ptr<NPlatform::CMesh> GetStaticMesh(const std::string& name) const;
+    CMaterial* GetMaterial(const std::string& name);
+    std::unique_ptr<CMaterial> LoadMaterial(const std::string& name);
+    // Changes whenever cached materials are deleted or replaced.
+    std::uint64_t GetMaterialGeneration() const { return MaterialGeneration_; }
+    void PreloadTextures();
+    void ReleaseUnkeptTextures();
+    void RestoreRenderLists();
+    void RestoreListTextures(const std::vector<NObject::CGameObject*>& list);
+    void ReloadMeshTextures();
+    // Deletes every cached material and loads it again (device reset, level change).
+    void ReloadMaterials();
+    void DeleteMaterials();
+    const NPlatform::TexturePtr& GetBumpTexture() const { return BumpTexture_; }
+    std::size_t GetTextureCacheSize() const { return Textures_.size(); }
+    bool IsTextureCached(const std::string& name) const { return Textures_.count(name) != 0; }
+    std::size_t GetKeptTextureCount() const { return KeptTextures_.size(); }
+
+    // ---- The 3D pass (Render3D.cpp).
+    // Creates the registered "Skybox" object once.
+    void CreateSkybox();
     // Lets go of every game object the renderer refers to (shutdown, before the factory).
     void ReleaseObjectReferences();
-    // Placeholder: no render lists yet, so nothing to drop.
-    void RemoveDeadFromRenderLists() {}
-    // Placeholder: would sort the objects registered since the last purge into the render
-    // lists by graphics kind.
-    void SortObjectsIntoRenderLists(const GameObjectList& /*objects*/) {}
+    // The purge's renderer step: the dead leave the render lists and every job queue.
+    void RemoveDeadFromRenderLists();
+    // The graphics objects registered since the last purge, by graphics kind.
+    void SortObjectsIntoRenderLists(const GameObjectList& objects);
+    void Render3D();
+    // One job per mesh container of the frame tree: a frame's containers, then its
+    // siblings' subtrees, then its children.
+    void QueueFrameJobs(NPlatform::SFrame* frame, NObject::CGameObject* object);
+    CShaderManager* GetShaderManager() { return ShaderManager_.get(); }
+    // Frames drawn by the 3D pass so far (animation clocks advance once per frame).
+    std::uint64_t GetFrameNumber() const { return FrameNumber_; }
+
+    // ---- Debug drawing (DebugDraw.cpp).
+    void CreateDebugMeshes();
+    void AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, uint32_t colour) override;
+    void AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_t colour,
+                      bool flag) override;
+    // 20 points.
+    void AddDebugLineStrip(const NMath::Vector3* points, uint32_t colour);
+    void RenderDebugLines();
+    // A one-frame highlight copy of a mesh (the editor's outline of the selection).
+    NObject::CGameObject* AddEditorHighlight(const NMath::ColorF& colour, const std::string& mesh,
+                                             const std::string& material, float radius,
+                                             const NMath::Matrix& world);
+    struct DebugLine
+    {
+        NMath::Vector3 A, B;
+        uint32_t Color = 0;
+    };
+    struct DebugLineStrip
+    {
+        std::unique_ptr<NMath::Vector3[]> Points;
+        int Count = 20;
+        uint32_t Color = 0;
+    };
+    const std::vector<DebugLine>& GetDebugLines() const { return DebugLines_; }
+    std::size_t GetDebugStripCount() const { return DebugStrips_.size(); }
 
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
@@ -144,9 +218,6 @@ public:
 private:
     void TimeStage(Timing slot);
     void FillPresentParameters(NPlatform::PresentParameters& parameters) const;
-    // Placeholders for the passes of later parts of the renderer.
-    void Render3D() {}
-    void RenderDebugLines();
 
     CCamera Camera_;
     std::unique_ptr<CTextManager> TextManager_;
@@ -162,5 +233,24 @@ private:
     std::uint32_t Culled_ = 0;
     std::unique_ptr<CTimer> StageTimer_;
     bool Initialised_ = false;
+
+    // Resource caches.
+    std::map<std::string, NPlatform::TexturePtr> Textures_;
+    std::vector<NPlatform::TexturePtr> KeptTextures_;
+    std::map<std::string, NPlatform::TexturePtr> CubeTextures_;
+    std::map<std::string, std::unique_ptr<CAnimatedMesh>> Meshes_;
+    std::map<std::string, std::shared_ptr<NPlatform::CMesh>> StaticMeshes_;
+    std::map<std::string, std::unique_ptr<CMaterial>> Materials_;
+    std::uint64_t MaterialGeneration_ = 1;
+    std::vector<NPlatform::TexturePtr> PaintTargets_;
+    NPlatform::TexturePtr BumpTexture_;
+
+    // Debug lines and strips of this frame.
+    std::vector<DebugLine> DebugLines_;
+    std::list<DebugLineStrip> DebugStrips_;
+
+    std::int32_t ContainerCounter_ = 0;
+    std::uint64_t FrameNumber_ = 0;
+    std::unique_ptr<CShaderManager> ShaderManager_;
 };
 } // namespace NGraphics

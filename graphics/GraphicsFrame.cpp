@@ -75,7 +75,7 @@ void CGraphics::RenderFrame()
     }
 
     StageTimer_->Restart();
-    Render3D(); // placeholder: the scene passes
+    Render3D();
     TimeStage(k3D);
     Timings_[k3D] -= Timings_[kCulling];
 
@@ -163,16 +163,6 @@ void CGraphics::TakeScreenshot()
     const std::string message = name + " has been created";
     // Placeholder: the head-up display's notice line (3 seconds) comes with the HUD.
     ConsolePrint(message);
-}
-
-void CGraphics::RenderDebugLines()
-{
-    // Placeholder: the debug line queues come with the debug drawing; with no line object
-    // (its creation failed) there is nothing to draw them with.
-    if (!Line_)
-    {
-        return;
-    }
 }
 
 void CGraphics::NormalizeTimings()

@@ -798,20 +798,24 @@ Result CEffect::SetTechnique(int technique)
     return kOk;
 }
 
-CEffect::Parameter* CEffect::Find(const std::string& name, int& index)
-{
-    auto found = m_ParameterIndex.find(name);
-    if (found == m_ParameterIndex.end())
-    {
-        return nullptr;
-    }
-    index = found->second;
-    return &m_Parameters[std::size_t(index)];
-}
-
 bool CEffect::HasParameter(const std::string& name) const
 {
     return m_ParameterIndex.count(name) != 0;
+}
+
+ParameterHandle CEffect::GetParameterByName(const std::string& name) const
+{
+    const auto found = m_ParameterIndex.find(name);
+    return found == m_ParameterIndex.end() ? kNoParameter : found->second;
+}
+
+CEffect::Parameter* CEffect::At(ParameterHandle handle)
+{
+    if (handle < 0 || std::size_t(handle) >= m_Parameters.size())
+    {
+        return nullptr;
+    }
+    return &m_Parameters[std::size_t(handle)];
 }
 
 void CEffect::Touch(int index)
@@ -842,10 +846,20 @@ Result CEffect::SetFloat(const std::string& name, float value)
     return SetFloatArray(name, &value, 1);
 }
 
+Result CEffect::SetFloat(ParameterHandle handle, float value)
+{
+    return SetFloatArray(handle, &value, 1);
+}
+
 Result CEffect::SetInt(const std::string& name, int value)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetInt(GetParameterByName(name), value);
+}
+
+Result CEffect::SetInt(ParameterHandle handle, int value)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;
@@ -869,8 +883,13 @@ Result CEffect::SetInt(const std::string& name, int value)
 
 Result CEffect::SetFloatArray(const std::string& name, const float* values, int count)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetFloatArray(GetParameterByName(name), values, count);
+}
+
+Result CEffect::SetFloatArray(ParameterHandle handle, const float* values, int count)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;
@@ -899,8 +918,13 @@ Result CEffect::SetFloatArray(const std::string& name, const float* values, int 
 
 Result CEffect::SetVector(const std::string& name, const NMath::Vector4& value)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetVector(GetParameterByName(name), value);
+}
+
+Result CEffect::SetVector(ParameterHandle handle, const NMath::Vector4& value)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;
@@ -920,8 +944,13 @@ Result CEffect::SetVector(const std::string& name, const NMath::Vector4& value)
 
 Result CEffect::SetVectorArray(const std::string& name, const NMath::Vector4* values, int count)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetVectorArray(GetParameterByName(name), values, count);
+}
+
+Result CEffect::SetVectorArray(ParameterHandle handle, const NMath::Vector4* values, int count)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;
@@ -947,8 +976,13 @@ Result CEffect::SetVectorArray(const std::string& name, const NMath::Vector4* va
 
 Result CEffect::SetMatrix(const std::string& name, const NMath::Matrix& value)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetMatrix(GetParameterByName(name), value);
+}
+
+Result CEffect::SetMatrix(ParameterHandle handle, const NMath::Matrix& value)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;
@@ -965,8 +999,13 @@ Result CEffect::SetMatrix(const std::string& name, const NMath::Matrix& value)
 
 Result CEffect::SetTexture(const std::string& name, TexturePtr texture)
 {
-    int index = 0;
-    Parameter* parameter = Find(name, index);
+    return SetTexture(GetParameterByName(name), std::move(texture));
+}
+
+Result CEffect::SetTexture(ParameterHandle handle, TexturePtr texture)
+{
+    const int index = handle;
+    Parameter* parameter = At(handle);
     if (!parameter)
     {
         return kErrNotFound;

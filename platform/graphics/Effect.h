@@ -73,6 +73,10 @@ class CRenderDevice;
 struct SProgramBinding;
 
 using ParameterBlock = int; // 0: no block
+// A parameter's place in its effect, looked up by name once (GetParameterByName) so that
+// draws set values without a name lookup.
+using ParameterHandle = int;
+constexpr ParameterHandle kNoParameter = -1;
 
 class CEffect
 {
@@ -121,6 +125,16 @@ public:
     // texture2D or textureCube by the texture's kind; null unbinds.
     Result SetTexture(const std::string& name, TexturePtr texture);
     bool HasParameter(const std::string& name) const;
+    // kNoParameter when the effect has no parameter of that name; the setters then return
+    // kErrNotFound.
+    ParameterHandle GetParameterByName(const std::string& name) const;
+    Result SetFloat(ParameterHandle handle, float value);
+    Result SetInt(ParameterHandle handle, int value);
+    Result SetFloatArray(ParameterHandle handle, const float* values, int count);
+    Result SetVector(ParameterHandle handle, const NMath::Vector4& value);
+    Result SetVectorArray(ParameterHandle handle, const NMath::Vector4* values, int count);
+    Result SetMatrix(ParameterHandle handle, const NMath::Matrix& value);
+    Result SetTexture(ParameterHandle handle, TexturePtr texture);
 
     // Begin saves the device's render states and gives the current technique's pass count.
     Result Begin(unsigned* passCount, unsigned flags = 0);
@@ -150,7 +164,7 @@ private:
     explicit CEffect(CRenderDevice& device);
     bool Parse(const std::string& text, std::string& errors);
     bool Build(std::string& errors);
-    Parameter* Find(const std::string& name, int& index);
+    Parameter* At(ParameterHandle handle);
     void Touch(int index);
     void Record(int index);
     void Upload(Program& program);

@@ -1,6 +1,6 @@
 // The real game under Xvfb: Print Screen writes numbered PNGs of what the window shows.
 // Debug drawing is on so that the frame carries the profiler's rows (red "FPS: " at the
-// top right) over the black of a frame without a level.
+// top right) over the main menu's sky.
 
 #include "support/KovE2e.h"
 
@@ -79,8 +79,9 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
         }
     }
     EXPECT_GT(red, 30) << "no profiler text in the screenshot";
-    const std::uint8_t* middle = shot.At(kWidth / 2, kHeight / 2);
-    EXPECT_EQ(middle[0] + middle[1] + middle[2], 0);
+    // Above the horizon the sky of the main menu: blue, brighter than it is red.
+    const std::uint8_t* sky = shot.At(kWidth / 2, kHeight / 4);
+    EXPECT_GT(sky[2], sky[0] + 40) << int(sky[0]) << " " << int(sky[1]) << " " << int(sky[2]);
 
     // What the window shows: the same "FPS: " label at the same place (its value and the
     // colour of the row below change from display to display).

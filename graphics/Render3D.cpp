@@ -1,0 +1,190 @@
+// The 3D pass and the render lists: objects reach the renderer through the end-of-frame
+// purge, mesh objects become render jobs in the next 3D pass, and the purge takes dead
+// objects out of every list and job queue before it frees them.
+
+#include "graphics/Graphics.h"
+
+#include "framework/Globals.h"
+#include "framework/ReportHelpers.h"
+#include "graphics/AnimationCallback.h"
+#include "graphics/MeshComponent.h"
+#include "object/GameObject.h"
+#include "object/ObjectFactory.h"
+#include "object/TransformComponent.h"
+
+#include <algorithm>
+
+namespace NGraphics
+{
+namespace
+{
+NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
+{
+    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
+    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
+    {
+        return nullptr;
+    }
+    return static_cast<NObject::CMeshComponent*>(graphics);
+}
+
+void EraseDead(std::vector<NObject::CGameObject*>& list)
+{
+    std::erase_if(list, [](const NObject::CGameObject* o) { return !o || o->IsDead(); });
+}
+} // namespace
+
+void CGraphics::CreateSkybox()
+{
+    if (!ListSkybox.empty() || !g_pObjectFactory)
+    {
+        return;
+    }
+    if (NObject::CGameObject* sky = g_pObjectFactory->CreateObject("Skybox"))
+    {
+        ListSkybox.push_back(sky);
+    }
+}
+
+void CGraphics::RemoveDeadFromRenderLists()
+{
+    for (auto* list : {&List2D, &ListMesh, &ListBillboardOpaque, &ListBillboardTransparent, &ListUI})
+    {
+        EraseDead(*list);
+    }
+    // Not in the design's list, but these hold objects too: a highlight killed outside the
+    // 3D pass, a sky object destroyed by a level change.
+    EraseDead(ListHighlight);
+    EraseDead(ListSkybox);
+    // The queues keep jobs across frames; a job of an object freed by this purge would be
+    // read by the next draw (and by the frames that never draw queue 9).
+    if (ShaderManager_)
+    {
+        ShaderManager_->RemoveDeadJobsEverywhere();
+    }
+}
+
+void CGraphics::SortObjectsIntoRenderLists(const GameObjectList& objects)
+{
+    for (NObject::CGameObject* object : objects)
+    {
+        if (!object || object->IsDead())
+        {
+            continue;
+        }
+        const NObject::CGraphicsComponent* graphics = object->Get<NObject::CGraphicsComponent>();
+        if (!graphics)
+        {
+            continue;
+        }
+        switch (graphics->GetGraphicsType())
+        {
+        case NObject::CGraphicsComponent::GRAPHICS_2D:
+            List2D.push_back(object);
+            break;
+        case NObject::CGraphicsComponent::GRAPHICS_UI:
+            ListUI.push_back(object);
+            break;
+        case NObject::CGraphicsComponent::GRAPHICS_MESH:
+            ListMesh.push_back(object);
+            break;
+        case NObject::CGraphicsComponent::GRAPHICS_BILLBOARD:
+            // Placeholder: the transparent flag of sprites comes with the sprite component;
+            // until then every billboard counts as opaque.
+            ListBillboardOpaque.push_back(object);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CGraphics::QueueFrameJobs(NPlatform::SFrame* frame, NObject::CGameObject* object)
+{
+    if (!frame || !object || !ShaderManager_)
+    {
+        return;
+    }
+    const NObject::CMeshComponent* mesh = MeshOf(*object);
+    const bool transparent = mesh && mesh->IsTransparent();
+    for (NPlatform::SMeshContainer* c = frame->meshContainer.get(); c; c = c->next.get())
+    {
+        RenderJob job;
+        job.Frame = frame;
+        job.Container = c;
+        job.Object = object;
+        job.ContainerIndex = ContainerCounter_++;
+        job.Transparent = transparent;
+        ShaderManager_->NewJobs().push_back(job);
+    }
+    QueueFrameJobs(frame->sibling.get(), object);
+    QueueFrameJobs(frame->firstChild.get(), object);
+}
+
+void CGraphics::Render3D()
+{
+    ++FrameNumber_;
+    for (NObject::CGameObject* object : ListMesh)
+    {
+        if (!object || object->IsDead() || !object->Get<NObject::TransformComponent>())
+        {
+            continue;
+        }
+        NObject::CMeshComponent* mesh = MeshOf(*object);
+        if (!mesh || !mesh->GetMesh())
+        {
+            // No mesh ("Mesh" with a "Type", or a file that did not load): nothing to draw,
+            // and the object leaves the list with the others.
+            continue;
+        }
+        // Objects made while the game runs come from a prototype without a texture.
+        if (!mesh->GetTexture() && mesh->GetTextureName() != "NONE" &&
+            !mesh->GetTextureName().empty())
+        {
+            const std::string name = mesh->GetTextureName();
+            mesh->SetTexture(name);
+        }
+        ContainerCounter_ = 0;
+        QueueFrameJobs(mesh->GetMesh()->GetRoot(), object);
+    }
+    for (NObject::CGameObject* object : ListHighlight)
+    {
+        NObject::CMeshComponent* mesh = object ? MeshOf(*object) : nullptr;
+        if (!mesh || !mesh->GetMesh())
+        {
+            continue;
+        }
+        // Each highlight's containers count from 0, so each selects its material's subsets
+        // from the first.
+        ContainerCounter_ = 0;
+        QueueFrameJobs(mesh->GetMesh()->GetRoot(), object);
+    }
+    ContainerCounter_ = 0;
+    ListMesh.clear();
+
+    if (ShaderManager_)
+    {
+        ShaderManager_->RenderScene();
+    }
+
+    for (NObject::CGameObject* object : ListHighlight)
+    {
+        if (g_pObjectFactory)
+        {
+            g_pObjectFactory->DestroyObject(object);
+        }
+        else if (object)
+        {
+            object->MarkDead();
+        }
+    }
+    ListHighlight.clear();
+
+    // The animation callbacks the draws fired, run now: before the purge frees the objects
+    // whose mesh components own the records.
+    if (g_pAnimationCallback)
+    {
+        g_pAnimationCallback->Update();
+    }
+}
+} // namespace NGraphics

@@ -1,0 +1,495 @@
+// The scene passes: the thirteen queues drawn in their fixed order, the optional
+// edge-detection post-process, the debug shapes. Each queue draw knows its effect file and
+// the parameters it hands the effect.
+
+#include "graphics/ShaderManager.h"
+
+#include "framework/GameSettings.h"
+#include "framework/Globals.h"
+#include "framework/NMath.h"
+#include "framework/ReportHelpers.h"
+#include "graphics/AnimatedMesh.h"
+#include "graphics/Graphics.h"
+#include "graphics/Material.h"
+#include "graphics/MeshComponent.h"
+#include "object/GameObject.h"
+#include "object/TransformComponent.h"
+
+namespace NGraphics
+{
+namespace
+{
+using NPlatform::RenderState;
+
+NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
+{
+    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
+    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
+    {
+        return nullptr;
+    }
+    return static_cast<NObject::CMeshComponent*>(graphics);
+}
+
+NMath::Vector4 ColorVector(std::uint32_t argb)
+{
+    return {float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+            float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f};
+}
+
+// The mesh a job draws: the container's skinned copy when it has a skin.
+const NPlatform::CMesh* JobMesh(const RenderJob& job)
+{
+    const NPlatform::SMeshContainer* c = job.Container;
+    if (!c)
+    {
+        return nullptr;
+    }
+    return c->skinInfo && c->skinnedMesh ? c->skinnedMesh.get() : c->mesh.get();
+}
+} // namespace
+
+void CShaderManager::RenderScene()
+{
+    NPlatform::CRenderDevice& device = Graphics_.GetDevice();
+    DrawnJobs = 0;
+    ComputeFrustum();
+    SortJobsByShader();
+    SortTransparentJobs();
+
+    device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0x00000000, 1.0f, 0);
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
+
+    if (g_Settings.bPostProcessing)
+    {
+        const NPlatform::TexturePtr normalDepth =
+            Graphics_.GetRenderTarget("NormalDepth", NPlatform::TextureFormat::A8R8G8B8);
+        Graphics_.ClearRenderTarget(normalDepth);
+        Graphics_.PushRenderTarget(normalDepth);
+        DrawNormalDepth(kQueueCelPostProcess);
+        DrawNormalDepth(kQueueFace);
+        DrawNormalDepth(kQueueNoLight);
+        Graphics_.PopRenderTarget();
+
+        const NPlatform::TexturePtr output =
+            Graphics_.GetRenderTarget("output", NPlatform::TextureFormat::A8R8G8B8);
+        Graphics_.PushRenderTarget(output);
+        // The targets share the back buffer's depth buffer: the picture starts from clear
+        // depth, and what it leaves there hides the later queues behind these meshes.
+        device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0x00000000, 1.0f, 0);
+        DrawSkybox();
+        DrawCel(kQueueCelPostProcess);
+        DrawFace();
+        DrawNoLight();
+        Graphics_.PopRenderTarget();
+
+        DrawEdgeDetection(output, normalDepth);
+    }
+    else
+    {
+        DrawSkybox();
+        DrawCel(kQueueCelPostProcess);
+        DrawFace();
+        DrawNoLight();
+    }
+
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
+    DrawColorPhong();
+    DrawColorFace();
+    DrawColorCel();
+    DrawPlayer();
+    DrawBlob();
+    DrawCel(kQueueCel);
+
+    device.SetRenderState(RenderState::ZWriteEnable, 0);
+    DrawCel(kQueueTransparent);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
+
+    if (g_Settings.bDebugdraw)
+    {
+        DrawDebug();
+        Queues_[kQueueDebug].clear();
+        DrawDebugMeshes();
+    }
+    NewJobs_.clear();
+}
+
+void CShaderManager::DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh* mesh)
+{
+    if (!effect || !mesh)
+    {
+        ConsolePrint("Failed to render mesh, shit happen.");
+        return;
+    }
+    unsigned passes = 0;
+    if (NPlatform::Failed(effect->Begin(&passes, 0)))
+    {
+        return;
+    }
+    for (unsigned pass = 0; pass < passes; ++pass)
+    {
+        effect->BeginPass(pass);
+        mesh->DrawSubset(Graphics_.GetDevice(), 0);
+        effect->EndPass();
+    }
+    effect->End();
+    ++DrawnJobs;
+}
+
+void CShaderManager::DrawJob(const RenderJob& job, NPlatform::CEffect& effect,
+                             const EffectParameters& p, DrawKind kind, int& objectNumber)
+{
+    NObject::CGameObject& object = *job.Object;
+    NObject::CMeshComponent* mesh = MeshOf(object);
+    NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
+    if (!mesh || !transform)
+    {
+        return;
+    }
+    // Texture animations run once per drawn frame, also while culled.
+    mesh->AdvanceTextureAnimation(g_FrameDelta, Graphics_.GetFrameNumber());
+    if (CullJob(object))
+    {
+        return;
+    }
+    const MaterialSubset* subset = nullptr;
+    if (kind != DrawKind::Debug)
+    {
+        subset = GetJobSubset(job);
+        if (!subset)
+        {
+            return;
+        }
+    }
+    CAnimatedMeshInstance* instance = mesh->GetMesh();
+    if (!instance || !job.Frame)
+    {
+        return;
+    }
+    instance->Update(NObject::TransformHelpers::GetWorldMatrix(*transform),
+                     Graphics_.GetFrameNumber());
+    const NMath::Matrix& world = job.Frame->combined;
+    const NMath::Matrix wvp = NMath::Multiply(world, ViewProjection_);
+
+    if (kind == DrawKind::Debug || kind == DrawKind::NormalDepth)
+    {
+        // The debug effect draws with its first technique; the normal-depth pass with its
+        // own: a subset's technique and block belong to another effect.
+        effect.SetTechnique(effect.GetTechnique(0));
+    }
+    else
+    {
+        effect.SetTechnique(subset->Technique);
+        effect.ApplyParameterBlock(subset->Block);
+    }
+
+    const NMath::Vector4 diffuse = ColorVector(mesh->GetColor());
+    const NMath::Vector4 eye(Eye_.x, Eye_.y, Eye_.z, 1.0f);
+    const std::array<NMath::Vector4, 5>& lights = Graphics_.Lights;
+    auto faceTexture = [&]()
+    {
+        // By name at every draw: the cache may have replaced the frame's texture since.
+        const NObject::TextureAnimation* animation = mesh->GetCurrentTextureAnimation();
+        const NObject::TextureFrame* frame = animation ? animation->GetCurrentFrame() : nullptr;
+        if (frame)
+        {
+            effect.SetTexture(p.FaceTex, Graphics_.GetTexture(frame->TextureName, false));
+        }
+    };
+
+    effect.SetMatrix(p.WorldViewProjection, wvp);
+    switch (kind)
+    {
+    case DrawKind::Cel:
+    case DrawKind::ColorCel:
+        effect.SetMatrix(p.World, world);
+        effect.SetMatrix(p.View, View_);
+        effect.SetVector(p.Eye, eye);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::ColorPhong:
+        effect.SetMatrix(p.World, world);
+        effect.SetVector(p.Eye, eye);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::Face:
+        effect.SetMatrix(p.World, world);
+        effect.SetVector(p.Eye, eye);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        faceTexture();
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::ColorFace:
+        effect.SetMatrix(p.World, world);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        faceTexture();
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::Player:
+        effect.SetMatrix(p.World, world);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::Blob:
+        effect.SetMatrix(p.ViewProjMatrix, ViewProjection_);
+        effect.SetMatrix(p.World, world);
+        effect.SetMatrix(p.View, View_);
+        effect.SetVector(p.Eye, eye);
+        effect.SetFloat(p.Time, BlobTime_);
+        effect.SetFloat(p.RandSeed, 0.2f);
+        effect.SetFloat(p.Radius, BlobRadius_);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
+        effect.SetVectorArray(p.Lights, lights.data(), 5);
+        break;
+    case DrawKind::NoLight:
+        effect.SetVector(p.NoLightColor, diffuse);
+        effect.SetTexture(p.NoLightTexture, mesh->GetTexture());
+        break;
+    case DrawKind::NormalDepth:
+        effect.SetMatrix(p.View, View_);
+        effect.SetMatrix(p.World, world);
+        effect.SetInt(p.ObjId, objectNumber++);
+        break;
+    case DrawKind::Debug:
+        effect.SetMatrix(p.World, world);
+        effect.SetVector(p.DiffuseColor, diffuse);
+        break;
+    }
+
+    const bool ownTarget = subset && subset->RenderTarget && kind != DrawKind::Debug;
+    if (ownTarget)
+    {
+        Graphics_.PushRenderTarget(subset->RenderTarget);
+    }
+    DrawMesh(&effect, JobMesh(job));
+    if (ownTarget)
+    {
+        Graphics_.PopRenderTarget();
+    }
+}
+
+void CShaderManager::DrawQueue(RenderQueue queue, const char* file, DrawKind kind)
+{
+    JobQueue& jobs = Queues_[std::size_t(queue)];
+    RemoveDeadJobs(jobs);
+    if (jobs.empty())
+    {
+        return;
+    }
+    if (kind == DrawKind::Blob)
+    {
+        // The blob's clock and breathing radius move once per drawn frame.
+        BlobTime_ += g_FrameDelta;
+        if (BlobRadius_ >= 20.0f)
+        {
+            BlobDirection_ = -1.0f;
+        }
+        else if (BlobRadius_ <= 5.0f)
+        {
+            BlobDirection_ = 1.0f;
+        }
+        BlobRadius_ += BlobDirection_ * g_FrameDelta;
+    }
+    NPlatform::CEffect* effect = GetEffect(file);
+    if (!effect)
+    {
+        return;
+    }
+    const EffectParameters& parameters = GetParameters(*effect);
+    Eye_ = Graphics_.GetCamera().GetPosition();
+    View_ = Graphics_.GetCamera().View;
+    ViewProjection_ = NMath::Multiply(View_, Graphics_.GetProjection());
+    NPlatform::TexturePtr shadowMap;
+    if (kind == DrawKind::Cel && parameters.ShadowMapTex != NPlatform::kNoParameter)
+    {
+        // Nothing renders a shadow map; the target is handed over cleared.
+        shadowMap = Graphics_.GetRenderTarget("ShadowMap", NPlatform::TextureFormat::R32F);
+    }
+    int objectNumber = 0;
+    for (const RenderJob& job : jobs)
+    {
+        if (kind == DrawKind::Cel)
+        {
+            effect->SetTexture(parameters.ShadowMapTex, shadowMap);
+        }
+        DrawJob(job, *effect, parameters, kind, objectNumber);
+    }
+}
+
+void CShaderManager::DrawSkybox()
+{
+    JobQueue& jobs = Queues_[kQueueSkybox];
+    RemoveDeadJobs(jobs);
+    NPlatform::CRenderDevice& device = Graphics_.GetDevice();
+    NPlatform::CEffect* effect = jobs.empty() ? nullptr : GetEffect("Skybox.fx");
+    const RenderJob* job = jobs.empty() ? nullptr : &jobs.front();
+    NObject::CMeshComponent* mesh = job ? MeshOf(*job->Object) : nullptr;
+    const MaterialSubset* subset = mesh ? GetJobSubset(*job) : nullptr;
+    if (effect && subset && mesh->GetMesh() && job->Frame)
+    {
+        const EffectParameters& p = GetParameters(*effect);
+        const NMath::Vector3 eye = Graphics_.GetCamera().GetPosition();
+        // Only the first sky is drawn, never culled, and it follows the camera.
+        mesh->GetMesh()->Update(NMath::Translation(eye.x, eye.y - 5.0f, eye.z),
+                                Graphics_.GetFrameNumber());
+        const NMath::Matrix& world = job->Frame->combined;
+        const NMath::Matrix viewProjection =
+            NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
+        device.SetRenderState(RenderState::ZEnable, 0);
+        device.SetRenderState(RenderState::ZWriteEnable, 0);
+        effect->SetTechnique(subset->Technique);
+        effect->ApplyParameterBlock(subset->Block);
+        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(world, viewProjection));
+        effect->SetMatrix(p.World, world);
+        effect->SetVector(p.DiffuseColor, NMath::Vector4(1, 1, 1, 1));
+        effect->SetVector(p.Eye, NMath::Vector4(eye.x, eye.y, eye.z, 0.0f));
+        effect->SetTexture(p.CubeTexture, Graphics_.GetCubeTexture());
+        if (subset->RenderTarget)
+        {
+            Graphics_.PushRenderTarget(subset->RenderTarget);
+        }
+        DrawMesh(effect, JobMesh(*job));
+        if (subset->RenderTarget)
+        {
+            Graphics_.PopRenderTarget();
+        }
+    }
+    // These states stay for the rest of the frame, sky or not.
+    device.SetRenderState(RenderState::ZEnable, 1);
+    device.SetRenderState(RenderState::ZWriteEnable, 1);
+    device.SetRenderState(RenderState::ZFunc, NPlatform::kCmpLessEqual);
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(RenderState::SrcBlend, NPlatform::kBlendSrcAlpha);
+    device.SetRenderState(RenderState::DestBlend, NPlatform::kBlendInvSrcAlpha);
+}
+
+void CShaderManager::DrawCel(RenderQueue queue)
+{
+    DrawQueue(queue, "CelShader.fx", DrawKind::Cel);
+}
+
+void CShaderManager::DrawColorCel()
+{
+    DrawQueue(kQueueColorCel, "ColorCelShader.fx", DrawKind::ColorCel);
+}
+
+void CShaderManager::DrawColorPhong()
+{
+    DrawQueue(kQueueColorPhong, "ColorPhong.fx", DrawKind::ColorPhong);
+}
+
+void CShaderManager::DrawFace()
+{
+    DrawQueue(kQueueFace, "FaceShader.fx", DrawKind::Face);
+}
+
+void CShaderManager::DrawColorFace()
+{
+    DrawQueue(kQueueColorFace, "ColorFaceShader.fx", DrawKind::ColorFace);
+}
+
+void CShaderManager::DrawPlayer()
+{
+    DrawQueue(kQueuePlayer, "Player.fx", DrawKind::Player);
+}
+
+void CShaderManager::DrawBlob()
+{
+    DrawQueue(kQueueBlob, "BlobShader.fx", DrawKind::Blob);
+}
+
+void CShaderManager::DrawDebug()
+{
+    DrawQueue(kQueueDebug, "DebugDraw.fx", DrawKind::Debug);
+}
+
+void CShaderManager::DrawNoLight()
+{
+    DrawQueue(kQueueNoLight, "NoLight.fx", DrawKind::NoLight);
+}
+
+void CShaderManager::DrawNormalDepth(RenderQueue queue)
+{
+    DrawQueue(queue, "NormalDepth.fx", DrawKind::NormalDepth);
+}
+
+void CShaderManager::DrawEdgeDetection(const NPlatform::TexturePtr& input,
+                                       const NPlatform::TexturePtr& normalDepth)
+{
+    NPlatform::CEffect* effect = GetEffect("PPEdgeDetection.fx");
+    if (!effect || !input || !normalDepth)
+    {
+        return;
+    }
+    const EffectParameters& p = GetParameters(*effect);
+    const NPlatform::TextureDesc desc = normalDepth->GetLevelDesc(0);
+    const float w = float(desc.width), h = float(desc.height);
+    // Screen pixels, y down. Our clip space puts pixel centres where this projection puts
+    // the quad's texel centres, so the picture is copied pixel for pixel without Direct3D's
+    // half-pixel shift.
+    const NMath::Matrix projection = NMath::OrthoOffCenterLH(0.0f, w, h, 0.0f, 0.0f, 1.0f);
+    NPlatform::CRenderDevice& device = Graphics_.GetDevice();
+    device.SetVertexDeclaration(g_pScreenQuadDeclaration);
+    const int technique = effect->GetTechniqueByName("EdgeDetect");
+    effect->SetTechnique(technique >= 0 ? technique : effect->GetTechnique(0));
+    effect->SetMatrix(p.Projection, projection);
+    effect->SetTexture(p.InputTex, input);
+    effect->SetTexture(p.NormalDepthTex, normalDepth);
+    const float texel[2] = {1.0f / w, 1.0f / h};
+    effect->SetFloatArray(p.TexelSize, texel, 2);
+    struct QuadVertex
+    {
+        float x, y, z, u, v, unused;
+    };
+    const QuadVertex quad[6] = {{0, 0, 0, 0, 0, 0}, {0, h, 0, 0, 1, 0}, {w, 0, 0, 1, 0, 0},
+                                {w, h, 0, 1, 1, 0}, {w, 0, 0, 1, 0, 0}, {0, h, 0, 0, 1, 0}};
+    unsigned passes = 0;
+    if (NPlatform::Failed(effect->Begin(&passes, 0)))
+    {
+        return;
+    }
+    for (unsigned pass = 0; pass < passes; ++pass)
+    {
+        effect->BeginPass(pass);
+        device.DrawPrimitiveUP(NPlatform::PrimitiveType::TriangleList, 2, quad,
+                               int(sizeof(QuadVertex)));
+        effect->EndPass();
+    }
+    effect->End();
+}
+
+void CShaderManager::DrawDebugMeshes()
+{
+    NPlatform::CEffect* effect = GetEffect("DebugDraw.fx");
+    if (!effect)
+    {
+        DebugRecords_.clear();
+        return;
+    }
+    const EffectParameters& p = GetParameters(*effect);
+    const NMath::Matrix viewProjection =
+        NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
+    for (const DebugMeshRecord& record : DebugRecords_)
+    {
+        effect->SetTechnique(effect->GetTechnique(0));
+        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(record.World, viewProjection));
+        effect->SetMatrix(p.World, record.World);
+        effect->SetVector(p.DiffuseColor, ColorVector(record.Color));
+        if (record.Kind < DebugMeshes_.size() && DebugMeshes_[record.Kind])
+        {
+            DrawMesh(effect, DebugMeshes_[record.Kind].get());
+        }
+    }
+    DebugRecords_.clear();
+}
+} // namespace NGraphics

@@ -1,0 +1,366 @@
+// The shader manager: effects by file name, the routing of new render jobs into the
+// per-effect queues, the view frustum and culling, and the upkeep of the queues.
+
+#include "graphics/ShaderManager.h"
+
+#include "framework/FileIOHelpers.h"
+#include "framework/NMath.h"
+#include "framework/ReportHelpers.h"
+#include "graphics/Graphics.h"
+#include "graphics/Material.h"
+#include "graphics/MeshComponent.h"
+#include "object/GameObject.h"
+#include "object/TransformComponent.h"
+
+#include <algorithm>
+
+namespace NGraphics
+{
+namespace
+{
+const char* const kShaderFolder = "Assets/Shaders\\";
+
+NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
+{
+    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
+    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
+    {
+        return nullptr;
+    }
+    return static_cast<NObject::CMeshComponent*>(graphics);
+}
+} // namespace
+
+void EffectParameters::LookUp(const NPlatform::CEffect& effect)
+{
+    auto find = [&effect](const char* name) { return effect.GetParameterByName(name); };
+    WorldViewProjection = find("WorldViewProjection");
+    World = find("World");
+    View = find("View");
+    Eye = find("Eye");
+    DiffuseColor = find("DiffuseColor");
+    DiffuseTex = find("DiffuseTex");
+    BumpTex = find("BumpTex");
+    Lights = find("Lights");
+    ShadowMapTex = find("ShadowMapTex");
+    CubeTexture = find("CubeTexture");
+    FaceTex = find("FaceTex");
+    ViewProjMatrix = find("ViewProjMatrix");
+    Time = find("time");
+    RandSeed = find("randSeed");
+    Radius = find("fRadius");
+    NoLightColor = find("m_color");
+    NoLightTexture = find("m_texture");
+    ObjId = find("objID");
+    Projection = find("Projection");
+    InputTex = find("InputTex");
+    NormalDepthTex = find("NormalDepthTex");
+    TexelSize = find("TexelSize");
+}
+
+CShaderManager::CShaderManager(CGraphics& graphics) : Graphics_(graphics) {}
+
+CShaderManager::~CShaderManager() = default;
+
+void CShaderManager::LoadAllShaders()
+{
+    std::vector<std::string> names;
+    if (!FileIOHelpers::GetFilesInDirectory(kShaderFolder, "*.fx", names))
+    {
+        ConsolePrint("ShaderManager: Failed to get files in the directory");
+    }
+    for (const std::string& name : names)
+    {
+        std::unique_ptr<NPlatform::CEffect> effect = LoadEffect(name);
+        if (effect)
+        {
+            EffectEntry& entry = Effects_[name];
+            entry.Parameters.LookUp(*effect);
+            entry.Effect = std::move(effect);
+        }
+    }
+    AddDebugMeshes();
+    NewJobs_.clear();
+}
+
+std::unique_ptr<NPlatform::CEffect> CShaderManager::LoadEffect(const std::string& name)
+{
+    if (!Graphics_.GetDevice().IsCreated())
+    {
+        return nullptr;
+    }
+    std::string errors;
+    std::unique_ptr<NPlatform::CEffect> effect = NPlatform::CEffect::CreateFromFile(
+        Graphics_.GetDevice(), std::string(kShaderFolder) + name, errors);
+    if (!effect)
+    {
+        LogError(errors.empty() ? name : errors);
+    }
+    return effect;
+}
+
+NPlatform::CEffect* CShaderManager::GetEffect(const std::string& name)
+{
+    EffectEntry& entry = Effects_[name];
+    if (!entry.Effect)
+    {
+        entry.Effect = LoadEffect(name);
+        if (entry.Effect)
+        {
+            entry.Parameters.LookUp(*entry.Effect);
+        }
+    }
+    return entry.Effect.get();
+}
+
+const EffectParameters& CShaderManager::GetParameters(const NPlatform::CEffect& effect) const
+{
+    for (const auto& [name, entry] : Effects_)
+    {
+        if (entry.Effect.get() == &effect)
+        {
+            return entry.Parameters;
+        }
+    }
+    static const EffectParameters kNone = []
+    {
+        EffectParameters none;
+        none.WorldViewProjection = none.World = none.View = none.Eye = none.DiffuseColor =
+            none.DiffuseTex = none.BumpTex = none.Lights = none.ShadowMapTex = none.CubeTexture =
+                none.FaceTex = none.ViewProjMatrix = none.Time = none.RandSeed = none.Radius =
+                    none.NoLightColor = none.NoLightTexture = none.ObjId = none.Projection =
+                        none.InputTex = none.NormalDepthTex = none.TexelSize =
+                            NPlatform::kNoParameter;
+        return none;
+    }();
+    return kNone;
+}
+
+void CShaderManager::SortJobsByShader()
+{
+    for (const RenderJob& job : NewJobs_)
+    {
+        const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+        if (!mesh)
+        {
+            continue;
+        }
+        const MaterialSubset* subset = GetJobSubset(job);
+        if (!subset)
+        {
+            continue; // a material without subsets is reported by the material
+        }
+        const std::string& file = subset->ShaderFile;
+        int queue = -1;
+        if (file == "CelShader.fx")
+        {
+            queue = job.Transparent       ? kQueueTransparent
+                    : mesh->GetPostProcess() ? kQueueCelPostProcess
+                                             : kQueueCel;
+        }
+        else if (file == "ColorCelShader.fx")
+        {
+            queue = kQueueColorCel;
+        }
+        else if (file == "ColorPhong.fx")
+        {
+            queue = kQueueColorPhong;
+        }
+        else if (file == "FaceShader.fx")
+        {
+            queue = kQueueFace;
+        }
+        else if (file == "ColorFaceShader.fx")
+        {
+            queue = kQueueColorFace;
+        }
+        else if (file == "Player.fx")
+        {
+            queue = kQueuePlayer;
+        }
+        else if (file == "BlobShader.fx")
+        {
+            queue = kQueueBlob;
+        }
+        else if (file == "Skybox.fx")
+        {
+            queue = kQueueSkybox;
+        }
+        else if (file == "DebugDraw.fx")
+        {
+            queue = kQueueDebug;
+        }
+        else if (file == "NoLight.fx")
+        {
+            queue = kQueueNoLight;
+        }
+        if (queue >= 0)
+        {
+            Queues_[std::size_t(queue)].push_back(job);
+        }
+    }
+    NewJobs_.clear();
+}
+
+bool CShaderManager::CompareDepth(const RenderJob& a, const RenderJob& b) const
+{
+    const CCamera& camera = Graphics_.GetCamera();
+    const NMath::Vector3 eye = camera.GetPosition();
+    auto depth = [&](const RenderJob& job)
+    {
+        const NObject::TransformComponent* transform =
+            job.Object ? job.Object->Get<NObject::TransformComponent>() : nullptr;
+        return transform ? NMath::Dot(camera.Look, transform->GetPosition() - eye) : 0.0f;
+    };
+    return depth(a) > depth(b);
+}
+
+void CShaderManager::SortTransparentJobs()
+{
+    JobQueue& queue = Queues_[kQueueTransparent];
+    std::stable_sort(queue.begin(), queue.end(), [this](const RenderJob& a, const RenderJob& b)
+                     { return CompareDepth(a, b); });
+}
+
+void CShaderManager::ComputeFrustum()
+{
+    const NMath::Matrix m = NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
+    auto column = [&m](int j) { return NMath::Vector4(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]); };
+    const NMath::Vector4 c1 = column(0), c2 = column(1), c3 = column(2), c4 = column(3);
+    auto plane = [](const NMath::Vector4& v) { return NMath::Normalize(NMath::Plane(v.x, v.y, v.z, v.w)); };
+    Frustum_[0] = plane(c4 + c1); // left
+    Frustum_[1] = plane(c4 - c1); // right
+    Frustum_[2] = plane(c4 + c2); // bottom
+    Frustum_[3] = plane(c4 - c2); // top
+    Frustum_[4] = plane(c3);      // near
+    Frustum_[5] = plane(c4 - c3); // far
+}
+
+bool CShaderManager::CullJob(const NObject::CGameObject& object) const
+{
+    const NObject::CMeshComponent* mesh = MeshOf(object);
+    const NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
+    if (!mesh || !mesh->IsVisible())
+    {
+        return true;
+    }
+    if (!transform)
+    {
+        return false;
+    }
+    const NMath::Vector3 p = transform->GetPosition();
+    const float r = mesh->GetRadius();
+    for (const NMath::Plane& plane : Frustum_)
+    {
+        if (plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d < -r)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+const MaterialSubset* CShaderManager::GetJobSubset(const RenderJob& job) const
+{
+    const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+    if (!mesh)
+    {
+        return nullptr;
+    }
+    if (job.CachedGeneration != Graphics_.GetMaterialGeneration() || !job.CachedMaterial)
+    {
+        job.CachedMaterial = Graphics_.GetMaterial(mesh->GetMaterialName());
+        job.CachedGeneration = Graphics_.GetMaterialGeneration();
+    }
+    return job.CachedMaterial ? job.CachedMaterial->GetSubset(job.ContainerIndex) : nullptr;
+}
+
+void CShaderManager::RemoveDeadJobs(JobQueue& queue)
+{
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const RenderJob& job)
+                               { return !job.Object || job.Object->IsDead(); }),
+                queue.end());
+}
+
+void CShaderManager::RemoveDeadJobsEverywhere()
+{
+    RemoveDeadJobs(NewJobs_);
+    for (JobQueue& queue : Queues_)
+    {
+        RemoveDeadJobs(queue);
+    }
+}
+
+void CShaderManager::AddDebugMeshes()
+{
+    DebugMeshes_.clear();
+    DebugMeshes_.push_back(Graphics_.GetStaticMesh("sphere"));
+    DebugMeshes_.push_back(Graphics_.GetStaticMesh("box"));
+}
+
+void CShaderManager::ReleaseEffects()
+{
+    for (auto& [name, entry] : Effects_)
+    {
+        entry.Effect.reset();
+    }
+    DebugMeshes_.clear();
+}
+
+void CShaderManager::OnLostDevice()
+{
+    for (auto& [name, entry] : Effects_)
+    {
+        if (entry.Effect)
+        {
+            entry.Effect->OnLostDevice();
+        }
+    }
+}
+
+void CShaderManager::OnResetDevice()
+{
+    for (auto& [name, entry] : Effects_)
+    {
+        if (entry.Effect)
+        {
+            entry.Effect->OnResetDevice();
+        }
+    }
+}
+
+void CShaderManager::RestoreQueuedTextures()
+{
+    auto restore = [](JobQueue& queue)
+    {
+        for (const RenderJob& job : queue)
+        {
+            if (job.Object && !job.Object->IsDead())
+            {
+                if (NObject::CMeshComponent* mesh = MeshOf(*job.Object))
+                {
+                    const std::string name = mesh->GetTextureName();
+                    mesh->SetTexture(name);
+                }
+            }
+        }
+    };
+    restore(Queues_[kQueueCelPostProcess]);
+    restore(Queues_[kQueueCel]);
+    for (int q = 1; q <= 10; ++q)
+    {
+        restore(Queues_[std::size_t(q)]);
+    }
+    restore(Queues_[kQueueNoLight]);
+}
+
+void CShaderManager::ClearJobs()
+{
+    NewJobs_.clear();
+    for (JobQueue& queue : Queues_)
+    {
+        queue.clear();
+    }
+    DebugRecords_.clear();
+}
+} // namespace NGraphics

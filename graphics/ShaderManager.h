@@ -1,0 +1,208 @@
+#pragma once
+// The shader manager: the compiled effects of "Assets/Shaders\\", and the render jobs of
+// the retained 3D scene. A mesh object becomes one job per mesh container once, in the
+// first 3D pass after its registration; the jobs are routed by the effect file of their
+// material subset into thirteen queues that the scene passes draw in a fixed order
+// (ScenePasses.cpp) and stay there, frame after frame, until their object dies.
+//
+// Jobs point at game objects, so every queue drops the jobs of dead objects before it
+// draws, and the end-of-frame purge drops them from every queue before it frees the
+// objects (RemoveDeadJobsEverywhere).
+//
+// Effect parameters are looked up by name once, when the effect is compiled; the draws set
+// them through those handles.
+
+#include "framework/NMathTypes.h"
+#include "platform/MeshHierarchy.h"
+#include "platform/graphics/Effect.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace NObject
+{
+class CGameObject;
+class CMeshComponent;
+} // namespace NObject
+
+namespace NGraphics
+{
+class CGraphics;
+class CMaterial;
+struct MaterialSubset;
+
+struct RenderJob
+{
+    NPlatform::SFrame* Frame = nullptr;
+    NPlatform::SMeshContainer* Container = nullptr;
+    NObject::CGameObject* Object = nullptr;
+    // Running number of the container within its object; selects the material subset.
+    std::int32_t ContainerIndex = 0;
+    bool Transparent = false;
+    // The material the job last drew with and the cache generation it was found in, so that
+    // a draw looks the material up by name only after the cache changed.
+    mutable const CMaterial* CachedMaterial = nullptr;
+    mutable std::uint64_t CachedGeneration = 0;
+};
+
+// One unit mesh of the shapes' debug drawing, for this frame.
+struct DebugMeshRecord
+{
+    std::uint32_t Kind = 0; // 0 sphere, 1 box
+    NMath::Matrix World;
+    std::uint32_t Color = 0;
+    std::uint32_t Flag = 0;
+};
+
+enum RenderQueue : int
+{
+    kQueueCelPostProcess = 0,
+    kQueueColorCel = 1,
+    kQueueColorPhong = 2,
+    kQueueFace = 3,
+    kQueueColorFace = 4,
+    kQueuePlayer = 5,
+    kQueueBlob = 6,
+    kQueueSkybox = 7,
+    kQueueTransparent = 8,
+    kQueueDebug = 9,
+    kQueueUnused = 10,
+    kQueueCel = 11,
+    kQueueNoLight = 12,
+    kQueueCount = 13,
+};
+
+using JobQueue = std::deque<RenderJob>;
+
+// The handles of every parameter the scene passes set, looked up when the effect compiles
+// (kNoParameter where the effect has none: setting it does nothing).
+struct EffectParameters
+{
+    NPlatform::ParameterHandle WorldViewProjection, World, View, Eye, DiffuseColor, DiffuseTex,
+        BumpTex, Lights, ShadowMapTex, CubeTexture, FaceTex, ViewProjMatrix, Time, RandSeed,
+        Radius, NoLightColor, NoLightTexture, ObjId, Projection, InputTex, NormalDepthTex,
+        TexelSize;
+
+    void LookUp(const NPlatform::CEffect& effect);
+};
+
+class CShaderManager
+{
+public:
+    explicit CShaderManager(CGraphics& graphics);
+    ~CShaderManager();
+    CShaderManager(const CShaderManager&) = delete;
+    CShaderManager& operator=(const CShaderManager&) = delete;
+
+    // Compiles every "*.fx" of "Assets/Shaders\\" (failures logged, left out), then takes
+    // the debug meshes and empties the new jobs.
+    void LoadAllShaders();
+    // Compiles one file; null with the compiler's text (or the file name) logged.
+    std::unique_ptr<NPlatform::CEffect> LoadEffect(const std::string& name);
+    // The compiled effect of a file, compiled on first use (and tried again while it fails).
+    NPlatform::CEffect* GetEffect(const std::string& name);
+    // The parameter handles of an effect GetEffect returned.
+    const EffectParameters& GetParameters(const NPlatform::CEffect& effect) const;
+
+    void SortJobsByShader();
+    // Queue 8, farthest first.
+    void SortTransparentJobs();
+    bool CompareDepth(const RenderJob& a, const RenderJob& b) const;
+    void ComputeFrustum();
+    const std::array<NMath::Plane, 6>& GetFrustum() const { return Frustum_; }
+    // True when the object is not to be drawn (invisible, or its bounding sphere outside a
+    // frustum plane).
+    bool CullJob(const NObject::CGameObject& object) const;
+    const MaterialSubset* GetJobSubset(const RenderJob& job) const;
+    // Drops the jobs of dead objects, keeping the order of the rest.
+    static void RemoveDeadJobs(JobQueue& queue);
+    // The purge's step: the dead objects' jobs leave the new jobs and all thirteen queues.
+    void RemoveDeadJobsEverywhere();
+    void AddDebugMeshes();
+    void ReleaseEffects();
+    void OnLostDevice();
+    void OnResetDevice();
+    // After a reset: each queued mesh object takes its texture again by name.
+    void RestoreQueuedTextures();
+    // Forgets every job and debug record (shutdown, before the objects go).
+    void ClearJobs();
+
+    // The scene passes (ScenePasses.cpp).
+    void RenderScene();
+    void DrawSkybox();
+    void DrawCel(RenderQueue queue);
+    void DrawColorCel();
+    void DrawColorPhong();
+    void DrawFace();
+    void DrawColorFace();
+    void DrawPlayer();
+    void DrawBlob();
+    void DrawDebug();
+    void DrawNoLight();
+    void DrawNormalDepth(RenderQueue queue);
+    void DrawEdgeDetection(const NPlatform::TexturePtr& input,
+                           const NPlatform::TexturePtr& normalDepth);
+    void DrawDebugMeshes();
+    // Every pass of the effect over subset 0 of the mesh.
+    void DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh* mesh);
+
+    JobQueue& NewJobs() { return NewJobs_; }
+    JobQueue& Queue(int index) { return Queues_[std::size_t(index)]; }
+    const JobQueue& Queue(int index) const { return Queues_[std::size_t(index)]; }
+    std::vector<DebugMeshRecord>& DebugRecords() { return DebugRecords_; }
+    const std::vector<std::shared_ptr<NPlatform::CMesh>>& DebugMeshes() const
+    {
+        return DebugMeshes_;
+    }
+    std::size_t GetEffectCount() const { return Effects_.size(); }
+    float BlobTime() const { return BlobTime_; }
+    float BlobRadius() const { return BlobRadius_; }
+
+    // Draws whose meshes reached the device in the last scene (tests, benchmarks).
+    std::uint64_t DrawnJobs = 0;
+
+private:
+    struct EffectEntry
+    {
+        std::unique_ptr<NPlatform::CEffect> Effect;
+        EffectParameters Parameters;
+    };
+    // What one queue draw sets for every job besides the common values.
+    enum class DrawKind
+    {
+        Cel,
+        ColorCel,
+        ColorPhong,
+        Face,
+        ColorFace,
+        Player,
+        Blob,
+        NoLight,
+        NormalDepth,
+        Debug,
+    };
+
+    void DrawQueue(RenderQueue queue, const char* file, DrawKind kind);
+    void DrawJob(const RenderJob& job, NPlatform::CEffect& effect, const EffectParameters& p,
+                 DrawKind kind, int& objectNumber);
+
+    CGraphics& Graphics_;
+    std::map<std::string, EffectEntry> Effects_;
+    JobQueue NewJobs_;
+    std::vector<std::shared_ptr<NPlatform::CMesh>> DebugMeshes_;
+    std::vector<DebugMeshRecord> DebugRecords_;
+    std::array<JobQueue, kQueueCount> Queues_;
+    std::array<NMath::Plane, 6> Frustum_{};
+    // Read once per queue draw.
+    NMath::Matrix View_, ViewProjection_;
+    NMath::Vector3 Eye_;
+    float BlobTime_ = 0.0f;
+    float BlobRadius_ = 5.0f;
+    float BlobDirection_ = 1.0f;
+};
+} // namespace NGraphics
