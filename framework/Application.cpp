@@ -7,6 +7,7 @@
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
 #include "platform/Events.h"
 #include "platform/Timer.h"
@@ -152,6 +153,8 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
+        // Test hook: the end-to-end scene test's fixed scene (does nothing in the game).
+        NGraphics::BuildTestSceneIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();

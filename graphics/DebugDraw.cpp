@@ -39,8 +39,7 @@ void CGraphics::AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, u
     DebugLines_.push_back({a, b, colour});
 }
 
-void CGraphics::AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_t colour,
-                             bool flag)
+void CGraphics::AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_t colour, bool flag)
 {
     if (!ShaderManager_)
     {
@@ -110,8 +109,8 @@ NObject::CGameObject* CGraphics::AddEditorHighlight(const NMath::ColorF& colour,
     {
         return nullptr;
     }
-    auto* component = dynamic_cast<NObject::CMeshComponent*>(
-        object->Get<NObject::CGraphicsComponent>());
+    auto* component =
+        dynamic_cast<NObject::CMeshComponent*>(object->Get<NObject::CGraphicsComponent>());
     NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
     if (!component || !transform)
     {

@@ -21,8 +21,7 @@ std::unique_ptr<CMaterial> CMaterial::Load(const std::string& gamePath, CGraphic
     return FromScript(script, graphics);
 }
 
-std::unique_ptr<CMaterial> CMaterial::FromScript(const MaterialScript& script,
-                                                 CGraphics& graphics)
+std::unique_ptr<CMaterial> CMaterial::FromScript(const MaterialScript& script, CGraphics& graphics)
 {
     auto material = std::make_unique<CMaterial>(graphics);
     for (const MaterialStatement& statement : script.statements)

@@ -40,8 +40,7 @@ public:
     // material without subsets ("Material: Unable to open file" logged).
     static std::unique_ptr<CMaterial> Load(const std::string& gamePath, CGraphics& graphics);
     // Applies already read statements (Load's second half).
-    static std::unique_ptr<CMaterial> FromScript(const MaterialScript& script,
-                                                 CGraphics& graphics);
+    static std::unique_ptr<CMaterial> FromScript(const MaterialScript& script, CGraphics& graphics);
 
     // The subset at the index, the last one past the end; null with "Material: No loaded
     // subsets" logged when there is none.

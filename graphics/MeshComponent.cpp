@@ -115,8 +115,7 @@ void CMeshComponent::ReleaseOwnPaintTarget()
     }
 }
 
-void CMeshComponent::InitFromDescription(MeshDescription& description,
-                                         const NMath::Vector3& centre)
+void CMeshComponent::InitFromDescription(MeshDescription& description, const NMath::Vector3& centre)
 {
     Mesh_ = std::move(description.Mesh);
     MaterialName_ = description.Material;
@@ -169,8 +168,9 @@ void CMeshComponent::SetPaintable(bool paintable)
     }
     else
     {
-        Texture_ = g_pGraphics && TextureName_ != "NONE" ? g_pGraphics->LoadPaintTarget(TextureName_)
-                                                         : nullptr;
+        Texture_ = g_pGraphics && TextureName_ != "NONE"
+                       ? g_pGraphics->LoadPaintTarget(TextureName_)
+                       : nullptr;
     }
     Paintable_ = paintable;
 }

@@ -48,8 +48,7 @@ float TimeAttribute(const TiXmlElement* element)
     return 0.0f;
 }
 
-bool ReadColor(const TiXmlElement* element, std::uint32_t& color,
-               const SDefinitionContext& context)
+bool ReadColor(const TiXmlElement* element, std::uint32_t& color, const SDefinitionContext& context)
 {
     int a = 0, r = 0, g = 0, b = 0;
     if (!element || element->QueryIntAttribute("alpha", &a) != TIXML_SUCCESS ||
@@ -172,8 +171,8 @@ NObject::ComponentPtr ReadMeshComponent(const TiXmlElement& element,
     NObject::CMeshComponent component;
     component.InitFromDescription(description, centre);
     std::map<std::string, std::unique_ptr<NObject::TextureAnimation>> animations;
-    for (const TiXmlElement* animation = element.FirstChildElement("TextureAnimation");
-         animation; animation = animation->NextSiblingElement("TextureAnimation"))
+    for (const TiXmlElement* animation = element.FirstChildElement("TextureAnimation"); animation;
+         animation = animation->NextSiblingElement("TextureAnimation"))
     {
         std::unique_ptr<NObject::TextureAnimation> read = ReadTextureAnimation(*animation);
         const std::string name = read->GetName();

@@ -48,7 +48,8 @@ void CGraphics::CreateSkybox()
 
 void CGraphics::RemoveDeadFromRenderLists()
 {
-    for (auto* list : {&List2D, &ListMesh, &ListBillboardOpaque, &ListBillboardTransparent, &ListUI})
+    for (auto* list :
+         {&List2D, &ListMesh, &ListBillboardOpaque, &ListBillboardTransparent, &ListUI})
     {
         EraseDead(*list);
     }

@@ -23,17 +23,20 @@ const char* const kMeshFolder = "Assets/Meshes\\";
 const char* const kMaterialFolder = "Assets/Materials\\";
 const char* const kCubeTexture = "cube_skybox.dds";
 
-const char* const kPreloadedTextures[] = {
-    "paintsplat1.png",         "paintsplat2.png",         "paintsplat3.png",
-    "paintsplat4.png",         "paintsplat5.png",         "paintsplat6.png",
-    "paintsplat7.png",         "paintsplat8.png",         "paintsplat_dense_1.png",
-    "paintsplat_dense_2.png",  "paintsplat_dense_3.png",  "paintsplat_dense_4.png",
-    "paintsplat_dense_5.png",  "paintsplat_dense_6.png",  "paintsplat_sparse_1.png",
-    "paintsplat_sparse_2.png", "paintsplat_sparse_3.png", "paintsplat_sparse_4.png",
-    "paintsplat_sparse_5.png", "particle_bubble.png",     "particle_steam.png",
-    "particle_spark.png",      "obj_can_jump.png",        "obj_can_speed.png",
-    "obj_can_stick.png",       "CrossHair.png",           "MousePointer_Idle.png",
-    "bump_256.png"};
+const char* const kPreloadedTextures[] = {"paintsplat1.png",         "paintsplat2.png",
+                                          "paintsplat3.png",         "paintsplat4.png",
+                                          "paintsplat5.png",         "paintsplat6.png",
+                                          "paintsplat7.png",         "paintsplat8.png",
+                                          "paintsplat_dense_1.png",  "paintsplat_dense_2.png",
+                                          "paintsplat_dense_3.png",  "paintsplat_dense_4.png",
+                                          "paintsplat_dense_5.png",  "paintsplat_dense_6.png",
+                                          "paintsplat_sparse_1.png", "paintsplat_sparse_2.png",
+                                          "paintsplat_sparse_3.png", "paintsplat_sparse_4.png",
+                                          "paintsplat_sparse_5.png", "particle_bubble.png",
+                                          "particle_steam.png",      "particle_spark.png",
+                                          "obj_can_jump.png",        "obj_can_speed.png",
+                                          "obj_can_stick.png",       "CrossHair.png",
+                                          "MousePointer_Idle.png",   "bump_256.png"};
 static_assert(std::size(kPreloadedTextures) == 28);
 
 // Before start-up has set a state (0) nothing is loaded. Without an application (tests)

@@ -154,7 +154,7 @@ void CShaderManager::SortJobsByShader()
         int queue = -1;
         if (file == "CelShader.fx")
         {
-            queue = job.Transparent       ? kQueueTransparent
+            queue = job.Transparent          ? kQueueTransparent
                     : mesh->GetPostProcess() ? kQueueCelPostProcess
                                              : kQueueCel;
         }
@@ -218,16 +218,18 @@ bool CShaderManager::CompareDepth(const RenderJob& a, const RenderJob& b) const
 void CShaderManager::SortTransparentJobs()
 {
     JobQueue& queue = Queues_[kQueueTransparent];
-    std::stable_sort(queue.begin(), queue.end(), [this](const RenderJob& a, const RenderJob& b)
-                     { return CompareDepth(a, b); });
+    std::stable_sort(queue.begin(), queue.end(),
+                     [this](const RenderJob& a, const RenderJob& b) { return CompareDepth(a, b); });
 }
 
 void CShaderManager::ComputeFrustum()
 {
     const NMath::Matrix m = NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
-    auto column = [&m](int j) { return NMath::Vector4(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]); };
+    auto column = [&m](int j)
+    { return NMath::Vector4(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]); };
     const NMath::Vector4 c1 = column(0), c2 = column(1), c3 = column(2), c4 = column(3);
-    auto plane = [](const NMath::Vector4& v) { return NMath::Normalize(NMath::Plane(v.x, v.y, v.z, v.w)); };
+    auto plane = [](const NMath::Vector4& v)
+    { return NMath::Normalize(NMath::Plane(v.x, v.y, v.z, v.w)); };
     Frustum_[0] = plane(c4 + c1); // left
     Frustum_[1] = plane(c4 - c1); // right
     Frustum_[2] = plane(c4 + c2); // bottom
@@ -277,7 +279,8 @@ const MaterialSubset* CShaderManager::GetJobSubset(const RenderJob& job) const
 
 void CShaderManager::RemoveDeadJobs(JobQueue& queue)
 {
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [](const RenderJob& job)
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [](const RenderJob& job)
                                { return !job.Object || job.Object->IsDead(); }),
                 queue.end());
 }

@@ -84,9 +84,8 @@ using JobQueue = std::deque<RenderJob>;
 struct EffectParameters
 {
     NPlatform::ParameterHandle WorldViewProjection, World, View, Eye, DiffuseColor, DiffuseTex,
-        BumpTex, Lights, ShadowMapTex, CubeTexture, FaceTex, ViewProjMatrix, Time, RandSeed,
-        Radius, NoLightColor, NoLightTexture, ObjId, Projection, InputTex, NormalDepthTex,
-        TexelSize;
+        BumpTex, Lights, ShadowMapTex, CubeTexture, FaceTex, ViewProjMatrix, Time, RandSeed, Radius,
+        NoLightColor, NoLightTexture, ObjId, Projection, InputTex, NormalDepthTex, TexelSize;
 
     void LookUp(const NPlatform::CEffect& effect);
 };

@@ -102,14 +102,18 @@ def goal():
         n = xf.rot_y((0, 0, -1), yaw)
         m.polygon(pts, n)
         m.polygon(list(reversed(pts)), xf.mul(n, -1))
+    # Centred on the object's origin, inside its sphere of radius 3.
+    m.translate((0.0, -2.2, 0.0))
     return m
 
 
 def checkpoint():
     m = xf.Mesh("checkpoint")
     m.cylinder((0, 0.15, 0), 1.2, 0.3, segments=12)
-    m.cylinder((0, 1.9, 0), 0.1, 3.5, segments=6)
-    m.box((0.55, 3.2, 0), (1.0, 0.7, 0.05))  # the flag
+    m.cylinder((0, 3.0, 0), 0.1, 5.7, segments=6)
+    m.box((0.55, 5.3, 0), (1.0, 0.7, 0.05))  # the flag
+    # Centred on the object's origin, inside its 3 x 6 x 3 box.
+    m.translate((0.0, -3.0, 0.0))
     return m
 
 
@@ -241,11 +245,12 @@ def roof_prop(name):
     return m
 
 
-def character(name, colors=None):
+def character(name, drop=0.0):
     """A stocky robot: body and head on the hips, two legs and two arms, each part skinned
-    to its bone. Sets: "Idle" (breathing), "Walk" (legs and arms swing)."""
+    to its bone. Sets: "Idle" (breathing), "Walk" (legs and arms swing). It stands on
+    y = -drop: the object definitions put the origin at the middle of the body."""
     m = xf.Mesh(name)
-    skeleton = [("Hips", None, (0.0, 1.0, 0.0)),
+    skeleton = [("Hips", None, (0.0, 1.0 - drop, 0.0)),
                 ("Body", "Hips", (0.0, 0.1, 0.0)),
                 ("Head", "Body", (0.0, 1.0, 0.0)),
                 ("LegL", "Hips", (-0.3, 0.0, 0.0)),
@@ -261,6 +266,7 @@ def character(name, colors=None):
         m.box((side, 0.06, -0.08), (0.34, 0.12, 0.46), bone=bone)
     for side, bone in ((-0.65, "ArmL"), (0.65, "ArmR")):
         m.box((side, 1.5, 0), (0.22, 0.8, 0.22), bone=bone)
+    m.translate((0.0, -drop, 0.0))
     local = {b: t for b, _, t in skeleton}
 
     def key(bone, t, rx=0.0, dy=0.0):
@@ -279,6 +285,97 @@ def character(name, colors=None):
     idle = {"Body": [key("Body", t, 0.0, d) for t, d in ((0.0, 0.0), (1.0, 0.04), (2.0, 0.0))],
             "Head": [key("Head", t, r) for t, r in ((0.0, 0.0), (1.0, 0.12), (2.0, 0.0))]}
     return m, skeleton, {"Idle": (2.0, idle), "Walk": (period, walk)}
+
+
+# The meshes the object definitions name, each fitting its definition's collision volume
+# (centred on the object's origin).
+
+
+def unit_box(name):
+    m = xf.Mesh(name)
+    m.box((0, 0, 0), (1.0, 1.0, 1.0))
+    return m
+
+
+def arrow(name):
+    """Points down (-y), at the surface under it; one unit long."""
+    m = xf.Mesh(name)
+    m.cylinder((0, 0.2, 0), 0.08, 0.6, segments=8)
+    ring = [(0.2 * math.cos(2 * math.pi * i / 8), -0.1, 0.2 * math.sin(2 * math.pi * i / 8))
+            for i in range(8)]
+    tip = (0.0, -0.5, 0.0)
+    for i in range(8):
+        a, b = ring[i], ring[(i + 1) % 8]
+        mid = xf.mul(xf.add(a, b), 0.5)
+        m.polygon([a, b, tip], (mid[0], -0.2, mid[2]))
+    m.polygon(ring, (0, 1, 0))
+    return m
+
+
+def can(name):
+    m = xf.Mesh(name)
+    m.cylinder((0, -0.05, 0), 0.45, 1.3, segments=14)
+    m.cylinder((0, 0.64, 0), 0.38, 0.08, segments=14)
+    m.box((0, 0.76, 0), (0.6, 0.06, 0.06))  # handle
+    return m
+
+
+def crate(name):
+    m = xf.Mesh(name)
+    m.box((0, 0, 0), (3.0, 3.0, 3.0))
+    # Plank trims along the edges of every face.
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box((sx * 1.45, 0, sz * 1.45), (0.2, 3.0, 0.2))
+    for sy in (-1, 1):
+        for sx in (-1, 1):
+            m.box((sx * 1.45, sy * 1.45, 0), (0.2, 0.2, 2.7))
+        for sz in (-1, 1):
+            m.box((0, sy * 1.45, sz * 1.45), (2.7, 0.2, 0.2))
+    return m
+
+
+def slab(name, w, h, d):
+    m = xf.Mesh(name)
+    m.box((0, 0, 0), (w, h, d))
+    return m
+
+
+def board_wall(name):
+    """20 x 10 x 1, with a coping and a plinth so that it reads as a wall."""
+    m = xf.Mesh(name)
+    m.box((0, 0, 0), (20.0, 9.4, 0.8))
+    m.box((0, 4.85, 0), (20.0, 0.3, 1.0))
+    m.box((0, -4.85, 0), (20.0, 0.3, 1.0))
+    return m
+
+
+def menu_board(name):
+    """A 6 x 2 sign, 1 deep; the face towards -z shows the upper half of its texture."""
+    m = xf.Mesh(name)
+    m.box((0, 0, 0.1), (6.0, 2.0, 0.8), skip=("-z",))
+    front = m.polygon([(-3.0, -1.0, -0.3), (-3.0, 1.0, -0.3), (3.0, 1.0, -0.3),
+                       (3.0, -1.0, -0.3)], (0, 0, -1))
+    m.pack()
+    m.front_decal(front, (0.0, 0.0, 1.0, 0.5))
+    return m
+
+
+def centred_pillar(name, h, r=0.8):
+    m = xf.Mesh(name)
+    m.box((0, -h / 2 + 0.25, 0), (2.0, 0.5, 2.0))
+    m.cylinder((0, 0, 0), r, h - 1.0, segments=12)
+    m.box((0, h / 2 - 0.25, 0), (2.0, 0.5, 2.0))
+    return m
+
+
+def centred_platform(name, w, d, h):
+    m = xf.Mesh(name)
+    m.box((0, 0, 0), (w, h, d))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.box((sx * (w / 2 - 0.3), -h / 2 - 0.2, sz * (d / 2 - 0.3)), (0.4, 0.4, 0.4))
+    return m
 
 
 LEVEL_WALLS = {
@@ -306,8 +403,8 @@ def build_meshes():
     for name, cells in LEVEL_WALLS.items():
         out.append(wall(name, list(reversed(cells))))
     out += [ramp("ramp", 4.0, 2.0, 6.0), ramp("ramp_small", 2.0, 1.0, 3.0),
-            platform("platform", 6.0, 6.0), platform("platform_small", 3.0, 3.0),
-            pillar("pillar", 6.0), pillar("pillar_short", 3.0),
+            centred_platform("platform", 10.0, 10.0, 1.0), platform("platform_small", 3.0, 3.0),
+            centred_pillar("pillar", 12.0), pillar("pillar_short", 3.0),
             goal(), checkpoint(), paint_can("paintcan"), paint_can("gun_can"), gun(),
             bullet("bullet", 0.12), bullet("bullet_large", 0.5), sphere_mesh("sphere", 1.0),
             sphere_mesh("blob", 1.0, 20, 12), skybox(), train_track(), train_cart(),
@@ -318,10 +415,14 @@ def build_meshes():
         out.append(roof_prop(prop))
     for menu in ("menustartgame", "menuquitgame", "menufullscreen", "menucredits"):
         out.append(menu_sign(menu))
+    for menu in ("menu_start", "menu_quit", "menu_fullscreen", "menu_credits"):
+        out.append(menu_board(menu))
+    out += [unit_box("box"), arrow("arrow"), can("can"), crate("crate"),
+            slab("floor", 40.0, 1.0, 40.0), board_wall("wall")]
     for mesh in out:
         xf.write_static(os.path.join(MESHES, mesh.name + ".x"), mesh)
     for name in ("enemy", "player"):
-        mesh, skeleton, sets = character(name)
+        mesh, skeleton, sets = character(name, drop=1.43)
         xf.write_skinned(os.path.join(MESHES, name + ".x"), mesh, skeleton, sets)
     return [m.name for m in out] + ["enemy", "player"]
 
@@ -464,6 +565,36 @@ def build_textures():
         T(f"skybox1_{name}.png", face)
     im.write_dds_cube(os.path.join(TEXTURES, "cube_skybox.dds"), sky_faces)
     # LoadingScreen.png comes from tools/make_loading_screen.py.
+
+    # Pictures the object definitions name for sprites and the crate.
+    crate = im.surface(256, 256, (170, 120, 60, 255), (110, 70, 30, 255), 80, 5.0, 32)
+    T("crate.png", crate)
+    console = im.surface(512, 256, (20, 25, 35, 220), (10, 12, 18, 220), 81, 4.0)
+    T("console.png", console)
+    # The pause menu's atlas: the panel (283 x 453) at the left, the button pictures
+    # stacked at x 283 as the definition's frames cut them.
+    pause = im.blank(512, 512)
+    im.rect(pause, 0, 0, 283, 453, (30, 35, 50, 230))
+    im.rect(pause, 6, 6, 277, 447, (50, 60, 85, 230))
+    im.text(pause, "PAUSED", 70, 30, 5, (255, 255, 255, 255))
+    for (top, bottom, right, word) in ((0, 24, 433, "RESUME"), (24, 42, 418, "RESTART"),
+                                       (42, 78, 373, "MENU"), (78, 123, 447, "OPTIONS"),
+                                       (123, 150, 439, "EDITOR"), (150, 177, 439, "QUIT")):
+        im.rect(pause, 283, top, right, bottom, (80, 95, 130, 255))
+        im.text(pause, word, 290, top + max(1, (bottom - top - 10) // 2), 2,
+                (255, 255, 255, 255))
+    T("pausemenu.png", pause)
+    for name, word, color in (("logo_wenstal.png", "WENSTAL", (230, 200, 80)),
+                              ("logo_quorvix.png", "QUORVIX", (120, 200, 240))):
+        logo = im.blank(512, 256)
+        im.centered_text(logo, word, 96, 10, color + (255,), (0, 0, 0, 255))
+        T(name, logo)
+    arrow_img = im.blank(16, 16)
+    for y in range(4, 12):
+        for x in range(8 - (y - 4), 8 + (y - 4) + 1):
+            if 0 <= x < 16:
+                arrow_img[y][x] = (230, 230, 230, 255)
+    T("scrollbar_arrow.png", arrow_img)
 
 def sky_cube(size):
     """Six faces (+x, -x, +y, -y, +z, -z) of a sky: blue above with soft clouds, a sun,

@@ -232,6 +232,11 @@ class Mesh:
                 else:
                     self.polygon([a, b, c, d], out, bone)
 
+    def translate(self, offset):
+        """Moves every chart (their texture layout stays: it is relative to the chart)."""
+        for c in self.charts:
+            c.corners = [add(p, offset) for p in c.corners]
+
     # Texture coordinates ---------------------------------------------------------------
 
     def pack(self, padding=0.02):

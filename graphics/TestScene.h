@@ -1,0 +1,12 @@
+#pragma once
+// Test hook for the end-to-end scene test, and only for it: when the environment holds
+// KOV_TEST_SCENE (any value), start-up puts a fixed scene in front of the camera, built with
+// the object factory from the game's definitions: a floor, a crate, a pillar, a paint can,
+// the goal, a platform and a walking enemy, lit, under the sky. There is no level loader yet;
+// this stands in for one in that test and does nothing in the game.
+
+namespace NGraphics
+{
+// True when the scene was asked for (and built as far as the definitions allow).
+bool BuildTestSceneIfRequested();
+} // namespace NGraphics
