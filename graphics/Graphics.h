@@ -104,6 +104,7 @@ public:
     void ResetRenderTargets();
     void ReleaseRenderTargets();
     const std::deque<NPlatform::TexturePtr>& GetRenderTargetStack() const { return TargetStack_; }
+    bool HasRenderTarget(const std::string& name) const { return RenderTargets_.count(name) != 0; }
 
     // The paint-texture scale level from the adapter's video memory.
     void QueryVideoMemory();

@@ -138,7 +138,7 @@ void CShaderManager::DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh
     ++DrawnJobs;
 }
 
-void CShaderManager::DrawJob(const RenderJob& job, NPlatform::CEffect& effect,
+void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
                              const EffectParameters& p, DrawKind kind, int& objectNumber)
 {
     NObject::CGameObject& object = *job.Object;
@@ -266,6 +266,8 @@ void CShaderManager::DrawJob(const RenderJob& job, NPlatform::CEffect& effect,
         break;
     }
 
+    const bool depthWrites =
+        Graphics_.GetDevice().GetRenderState(NPlatform::RenderState::ZWriteEnable) != 0;
     const bool ownTarget = subset && subset->RenderTarget && kind != DrawKind::Debug;
     if (ownTarget)
     {
@@ -275,6 +277,11 @@ void CShaderManager::DrawJob(const RenderJob& job, NPlatform::CEffect& effect,
     if (ownTarget)
     {
         Graphics_.PopRenderTarget();
+    }
+    if (DrawLog)
+    {
+        DrawLog->push_back({queue, kind == DrawKind::NormalDepth, &object, job.ContainerIndex,
+                            depthWrites});
     }
 }
 
@@ -322,7 +329,7 @@ void CShaderManager::DrawQueue(RenderQueue queue, const char* file, DrawKind kin
         {
             effect->SetTexture(parameters.ShadowMapTex, shadowMap);
         }
-        DrawJob(job, *effect, parameters, kind, objectNumber);
+        DrawJob(queue, job, *effect, parameters, kind, objectNumber);
     }
 }
 
@@ -362,6 +369,10 @@ void CShaderManager::DrawSkybox()
         if (subset->RenderTarget)
         {
             Graphics_.PopRenderTarget();
+        }
+        if (DrawLog)
+        {
+            DrawLog->push_back({kQueueSkybox, false, job->Object, job->ContainerIndex, false});
         }
     }
     // These states stay for the rest of the frame, sky or not.

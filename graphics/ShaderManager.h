@@ -164,6 +164,16 @@ public:
 
     // Draws whose meshes reached the device in the last scene (tests, benchmarks).
     std::uint64_t DrawnJobs = 0;
+    // Tests: when set, each job drawn is appended in draw order.
+    struct DrawRecord
+    {
+        int Queue = 0;
+        bool NormalDepth = false;
+        const NObject::CGameObject* Object = nullptr;
+        std::int32_t ContainerIndex = 0;
+        bool DepthWrites = true; // the renderer's Z write state for the draw
+    };
+    std::vector<DrawRecord>* DrawLog = nullptr;
 
 private:
     struct EffectEntry
@@ -187,8 +197,8 @@ private:
     };
 
     void DrawQueue(RenderQueue queue, const char* file, DrawKind kind);
-    void DrawJob(const RenderJob& job, NPlatform::CEffect& effect, const EffectParameters& p,
-                 DrawKind kind, int& objectNumber);
+    void DrawJob(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
+                 const EffectParameters& p, DrawKind kind, int& objectNumber);
 
     CGraphics& Graphics_;
     std::map<std::string, EffectEntry> Effects_;
