@@ -15,8 +15,7 @@ using NGraphics::RenderJob;
 
 namespace
 {
-std::vector<int> QueueSequence(const std::vector<CShaderManager::DrawRecord>& log,
-                               bool normalDepth)
+std::vector<int> QueueSequence(const std::vector<CShaderManager::DrawRecord>& log, bool normalDepth)
 {
     std::vector<int> sequence;
     for (const CShaderManager::DrawRecord& r : log)
@@ -60,7 +59,8 @@ TEST_F(SceneTest, ContainersBecomeJobsInTreeOrderWithTheirSubsets)
 
 TEST_F(SceneTest, JobsGoToTheQueueOfTheirEffectFile)
 {
-    m_Folder.Write("Assets/Materials/PaintOnly.txt", "shader Paint.fx\nbegin\ntechnique Paint\nend\n");
+    m_Folder.Write("Assets/Materials/PaintOnly.txt",
+                   "shader Paint.fx\nbegin\ntechnique Paint\nend\n");
     struct Case
     {
         const char* material;
@@ -103,9 +103,9 @@ TEST_F(SceneTest, JobsGoToTheQueueOfTheirEffectFile)
 
 TEST_F(SceneTest, QueuesDrawInTheirFixedOrderTransparentLastFarToNear)
 {
-    const char* materials[] = {"Cel.txt",       "ColorCel.txt", "ColorPhong.txt", "Face.txt",
-                               "ColorFace.txt", "Player.txt",   "Blob.txt",       "Skybox.txt",
-                               "NoLight.txt"};
+    const char* materials[] = {"Cel.txt",  "ColorCel.txt",  "ColorPhong.txt",
+                               "Face.txt", "ColorFace.txt", "Player.txt",
+                               "Blob.txt", "Skybox.txt",    "NoLight.txt"};
     for (const char* material : materials)
     {
         SObjectDesc d;
@@ -130,10 +130,10 @@ TEST_F(SceneTest, QueuesDrawInTheirFixedOrderTransparentLastFarToNear)
     Shaders().DrawLog = &log;
     Frame();
     using namespace NGraphics;
-    const std::vector<int> expected = {kQueueSkybox,     kQueueCelPostProcess, kQueueFace,
-                                       kQueueNoLight,    kQueueColorPhong,     kQueueColorFace,
-                                       kQueueColorCel,   kQueuePlayer,         kQueueBlob,
-                                       kQueueCel,        kQueueTransparent};
+    const std::vector<int> expected = {kQueueSkybox,   kQueueCelPostProcess, kQueueFace,
+                                       kQueueNoLight,  kQueueColorPhong,     kQueueColorFace,
+                                       kQueueColorCel, kQueuePlayer,         kQueueBlob,
+                                       kQueueCel,      kQueueTransparent};
     EXPECT_EQ(QueueSequence(log, false), expected);
     EXPECT_TRUE(QueueSequence(log, true).empty()); // no post-process: no normal-depth pass
     std::vector<const NObject::CGameObject*> order;
@@ -199,13 +199,13 @@ TEST_F(SceneTest, CullingKeepsTheJobsAndSkipsTheDraw)
     };
     // The camera at the origin looks along +z with a 45-degree field of view.
     const Case cases[] = {
-        {{0, 0, 10}, 1.0f, true, true},      // straight ahead
-        {{0, 0, -10}, 1.0f, true, false},    // behind
-        {{0, 0, -1}, 3.0f, true, true},      // behind, but the sphere reaches the near plane
-        {{40, 0, 10}, 1.0f, true, false},    // far to the right
-        {{12, 0, 10}, 8.0f, true, true},     // outside, its sphere overlaps the frustum
-        {{0, 0, 2000}, 1.0f, true, false},   // past the far plane
-        {{0, 0, 10}, 1.0f, false, false},    // invisible
+        {{0, 0, 10}, 1.0f, true, true},    // straight ahead
+        {{0, 0, -10}, 1.0f, true, false},  // behind
+        {{0, 0, -1}, 3.0f, true, true},    // behind, but the sphere reaches the near plane
+        {{40, 0, 10}, 1.0f, true, false},  // far to the right
+        {{12, 0, 10}, 8.0f, true, true},   // outside, its sphere overlaps the frustum
+        {{0, 0, 2000}, 1.0f, true, false}, // past the far plane
+        {{0, 0, 10}, 1.0f, false, false},  // invisible
     };
     std::vector<NObject::CGameObject*> objects;
     for (const Case& c : cases)
@@ -222,8 +222,8 @@ TEST_F(SceneTest, CullingKeepsTheJobsAndSkipsTheDraw)
     Frame();
     for (std::size_t i = 0; i < std::size(cases); ++i)
     {
-        const bool drawn = std::any_of(log.begin(), log.end(), [&](const auto& r)
-                                       { return r.Object == objects[i]; });
+        const bool drawn = std::any_of(log.begin(), log.end(),
+                                       [&](const auto& r) { return r.Object == objects[i]; });
         EXPECT_EQ(drawn, cases[i].drawn) << i;
         EXPECT_EQ(QueueOf(objects[i]), NGraphics::kQueueCelPostProcess) << i;
     }
