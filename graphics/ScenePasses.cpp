@@ -113,6 +113,11 @@ void CShaderManager::RenderScene()
         Queues_[kQueueDebug].clear();
         DrawDebugMeshes();
     }
+    else
+    {
+        // Nothing draws the shapes of this frame; kept, they would pile up frame after frame.
+        DebugRecords_.clear();
+    }
     NewJobs_.clear();
 }
 
@@ -280,8 +285,8 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
     }
     if (DrawLog)
     {
-        DrawLog->push_back({queue, kind == DrawKind::NormalDepth, &object, job.ContainerIndex,
-                            depthWrites});
+        DrawLog->push_back(
+            {queue, kind == DrawKind::NormalDepth, &object, job.ContainerIndex, depthWrites});
     }
 }
 
