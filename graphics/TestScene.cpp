@@ -18,15 +18,7 @@ namespace NGraphics
 {
 namespace
 {
-struct SPlacement
-{
-    const char* definition;
-    NMath::Vector3 position;
-    float yaw; // radians about y
-};
-
-// Where the test expects each object; the camera stands at kEye looking down by kPitch.
-const SPlacement kScene[] = {
+const std::vector<STestSceneObject> kScene = {
     {"floor", {0.0f, -0.5f, 12.0f}, 0.0f},     {"crate", {-7.0f, 1.5f, 10.0f}, 0.4f},
     {"pillar", {8.0f, 6.0f, 18.0f}, 0.0f},     {"greenpaint", {-2.5f, 0.8f, 4.0f}, 0.0f},
     {"goal", {3.5f, 3.0f, 14.0f}, 0.0f},       {"platform", {-3.0f, 4.0f, 24.0f}, 0.0f},
@@ -35,7 +27,7 @@ const SPlacement kScene[] = {
 const NMath::Vector3 kEye(0.0f, 6.0f, -10.0f);
 constexpr float kPitch = 0.3f;
 
-NObject::CGameObject* Place(const SPlacement& placement)
+NObject::CGameObject* Place(const STestSceneObject& placement)
 {
     NObject::ObjectPtr object = g_pObjectFactory->CreateUnregisteredObject(placement.definition);
     if (!object)
@@ -59,7 +51,7 @@ bool BuildTestSceneIfRequested()
     {
         return false;
     }
-    for (const SPlacement& placement : kScene)
+    for (const STestSceneObject& placement : kScene)
     {
         NObject::CGameObject* object = Place(placement);
         if (!object)
@@ -82,5 +74,20 @@ bool BuildTestSceneIfRequested()
     camera.Pitch = kPitch;
     camera.UpdateView();
     return true;
+}
+
+const std::vector<STestSceneObject>& TestSceneObjects()
+{
+    return kScene;
+}
+
+NMath::Vector3 TestSceneEye()
+{
+    return kEye;
+}
+
+float TestScenePitch()
+{
+    return kPitch;
 }
 } // namespace NGraphics

@@ -5,8 +5,24 @@
 // the goal, a platform and a walking enemy, lit, under the sky. There is no level loader yet;
 // this stands in for one in that test and does nothing in the game.
 
+#include "framework/NMathTypes.h"
+
+#include <vector>
+
 namespace NGraphics
 {
+struct STestSceneObject
+{
+    const char* definition;
+    NMath::Vector3 position;
+    float yaw; // radians about y
+};
+
 // True when the scene was asked for (and built as far as the definitions allow).
 bool BuildTestSceneIfRequested();
+
+// What the scene holds and where the camera stands, for the test that checks the picture.
+const std::vector<STestSceneObject>& TestSceneObjects();
+NMath::Vector3 TestSceneEye();
+float TestScenePitch(); // radians, looking down
 } // namespace NGraphics
