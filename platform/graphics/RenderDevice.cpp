@@ -912,6 +912,30 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
     return kOk;
 }
 
+void CRenderDevice::RestoreGLState()
+{
+    if (!m_Context)
+    {
+        return;
+    }
+    glBindVertexArray(m_VertexArray);
+    m_BoundDeclaration = nullptr;
+    m_BoundBuffer = 0;
+    m_BoundBase = nullptr;
+    UseProgram(nullptr);
+    BindTargetFramebuffer(m_Target.get());
+    SetViewport(m_Viewport);
+    ApplyAllStates();
+}
+
+void CRenderDevice::Finish()
+{
+    if (m_Context)
+    {
+        glFinish();
+    }
+}
+
 unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 {
     auto found = m_Samplers.find(sampler);

@@ -169,11 +169,16 @@ public:
     // quadCount quads of 4 vertices each (corners 0 1 2 3 as a strip: 0-1-2, 2-1-3).
     Result DrawQuadsUP(int quadCount, const void* vertices, int stride);
 
+    // Waits until the GL has finished every command (benchmarks).
+    void Finish();
     // Draw calls since Create (benchmarks and tests).
     std::uint64_t GetDrawCallCount() const { return m_DrawCalls; }
 
     // ---- Device-internal (effects, sprites, fonts, lines) --------------------------------
     void UseProgram(SProgramBinding* program);
+    // After GL calls made outside the device (the benchmarks' baseline): binds the device's
+    // own objects again and applies every state anew.
+    void RestoreGLState();
     // Deletes the program (forgetting it if bound).
     void ReleaseProgram(SProgramBinding& program);
     void BindTexture(int unit, CTexture* texture, const SamplerState& sampler);
