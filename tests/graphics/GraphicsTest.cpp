@@ -281,3 +281,49 @@ TEST_F(GraphicsTest, OverlayWaitsForTheIntervalAndTheSwitches)
     EXPECT_EQ(m_Graphics->ProfilerAccumulator(), 0.0f);
     g_FrameDelta = 0.0f;
 }
+
+TEST_F(GraphicsTest, ToggleToFullScreenTakesTheChosenMode)
+{
+    g_Settings.bWindowed = true; // the window has not flipped the flag yet
+    g_Settings.uFullscreenWidth = 1280;
+    g_Settings.uFullscreenHeight = 800;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_EQ(Device().GetBackBufferWidth(), 1280);
+    EXPECT_EQ(Device().GetBackBufferHeight(), 800);
+    EXPECT_FALSE(Device().GetPresentParameters().windowed);
+    EXPECT_FLOAT_EQ(m_Graphics->GetCamera().Aspect, 1.6f);
+    // And back to the window's size.
+    g_Settings.bWindowed = false;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_EQ(Device().GetBackBufferWidth(), kWidth);
+    EXPECT_TRUE(Device().GetPresentParameters().windowed);
+}
+
+TEST_F(GraphicsTest, LostFlagAfterAFailedResetIsClearedByTheNextFrame)
+{
+    // The device is never lost by itself; the flag stays after a failed reset, and the next
+    // frame resets again instead of skipping frames for ever.
+    g_Settings.bDeviceLost = true;
+    NGraphics::TextRequest request;
+    request.Text = "back";
+    request.Right = kWidth;
+    request.Bottom = kHeight;
+    request.Color = {1, 1, 1, 1};
+    NGraphics::QueueText(request);
+    m_Graphics->RenderFrame();
+    EXPECT_FALSE(g_Settings.bDeviceLost);
+    EXPECT_GT(LitPixels(0, 0, 60, 20), 10);
+}
+
+TEST(GraphicsWithoutDeviceTest, NotificationsAndFramesBeforeInitDoNothing)
+{
+    InitGlobalSettings();
+    NGraphics::CGraphics graphics;
+    graphics.OnLostDevice();
+    graphics.OnResetDevice();
+    graphics.RenderFrame();
+    graphics.ShowLoadingScreen();
+    graphics.ReleaseObjectReferences();
+    EXPECT_FALSE(graphics.InitOnWindow(nullptr));
+    EXPECT_FALSE(graphics.ChangeDisplayMode());
+}
