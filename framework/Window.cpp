@@ -8,7 +8,6 @@
 #include "framework/ReportHelpers.h"
 #include "graphics/Graphics.h"
 #include "interface/UIManager.h"
-#include "platform/DebugOutput.h"
 
 namespace NWindow
 {
@@ -17,16 +16,11 @@ namespace
 constexpr int kMinDesktopWidth = 800;
 constexpr int kMinDesktopHeight = 600;
 
-// Failures before the window exists would otherwise leave nothing to read: the log gets
-// them, and stderr too in case the log file could not be opened.
+// Platform failures carry their cause: the log gets it, and the log's own output includes
+// stderr, so it is readable even when Errors.txt could not be opened.
 void ReportPlatformFailure(const std::string& what, const std::string& reason)
 {
-    const std::string text = what + ": " + reason;
-    LogError(text);
-    if (!g_pDebug || !g_pDebug->IsFileOpen())
-    {
-        NPlatform::DebugOutput("\n" + text + "\n");
-    }
+    LogError(what + ": " + reason);
 }
 } // namespace
 
