@@ -269,7 +269,7 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    m_SwapControl = SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0) == 0;
     const Result made = MakeBackBuffer();
     if (Failed(made))
     {
@@ -390,7 +390,7 @@ Result CRenderDevice::Reset(const PresentParameters& parameters)
     const bool forceFallback = m_Parameters.forceClipFallback;
     m_Parameters = parameters;
     m_Parameters.forceClipFallback = forceFallback;
-    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    m_SwapControl = SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0) == 0;
     m_Target.reset();
     ReleaseBackBuffer();
     const Result made = MakeBackBuffer();
@@ -405,6 +405,11 @@ void CRenderDevice::GetDrawableSize(int& width, int& height) const
     {
         SDL_GL_GetDrawableSize(m_Window, &width, &height);
     }
+}
+
+int CRenderDevice::GetSwapInterval() const
+{
+    return m_Context && m_SwapControl ? SDL_GL_GetSwapInterval() : -1;
 }
 
 std::string CRenderDevice::GetRendererName() const

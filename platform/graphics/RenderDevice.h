@@ -108,6 +108,8 @@ public:
     // The window's drawable size in pixels (HiDPI aware).
     void GetDrawableSize(int& width, int& height) const;
     bool UsesClipControl() const { return m_ClipControl; }
+    // The swap interval in force (1 with vsync, 0 without; -1 when the system cannot say).
+    int GetSwapInterval() const;
     std::string GetRendererName() const;
 
     Result BeginScene();
@@ -203,6 +205,7 @@ private:
     void* m_Context = nullptr;
     PresentParameters m_Parameters;
     bool m_ClipControl = false;
+    bool m_SwapControl = false;   // the system took the last swap interval
     unsigned m_ClockwiseFace = 0; // the GL front-face value that means clockwise on screen
     bool m_InScene = false;
 

@@ -327,3 +327,54 @@ TEST(GraphicsWithoutDeviceTest, NotificationsAndFramesBeforeInitDoNothing)
     EXPECT_FALSE(graphics.InitOnWindow(nullptr));
     EXPECT_FALSE(graphics.ChangeDisplayMode());
 }
+
+TEST(DisplayModeChoiceTest, NarrowFullScreenModeClearsWidescreen)
+{
+    struct Case
+    {
+        bool windowed, widescreen;
+        std::vector<DisplayMode> modes;
+        std::uint32_t width, height;
+        bool widescreenAfter;
+    };
+    const DisplayMode desktop{1920, 1200};
+    const Case cases[] = {
+        {false, true, {{1024, 768}, {1280, 1024}}, 1024, 768, false}, // wanted 1280 x 800
+        {true, true, {{1024, 768}, {1280, 1024}}, 1024, 768, true},   // windowed: kept
+        {false, true, {{1280, 800}, {1024, 768}}, 1280, 800, true},   // 1.6 is not below
+        {false, false, {{800, 600}, {1024, 768}}, 1024, 768, false},  // wanted 1024 x 768
+        {false, true, {}, 1920, 1200, true},                          // none: the desktop's
+    };
+    for (const Case& c : cases)
+    {
+        InitGlobalSettings();
+        g_Settings.bWindowed = c.windowed;
+        g_Settings.bWidescreen = c.widescreen;
+        CGraphics::ChooseDisplayModeFrom(c.modes, &desktop);
+        EXPECT_EQ(g_Settings.uFullscreenWidth, c.width);
+        EXPECT_EQ(g_Settings.uFullscreenHeight, c.height);
+        EXPECT_EQ(g_Settings.bWidescreen, c.widescreenAfter);
+    }
+}
+
+TEST_F(GraphicsTest, VSyncChoosesTheSwapInterval)
+{
+    // bVSync off: immediate.
+    EXPECT_FALSE(Device().GetPresentParameters().vsync);
+    const bool reported = Device().GetSwapInterval() >= 0;
+    if (reported)
+    {
+        EXPECT_EQ(Device().GetSwapInterval(), 0);
+    }
+    g_Settings.bVSync = true;
+    g_Settings.bWindowed = false;
+    g_Settings.uWindowWidth = kWidth;
+    g_Settings.uWindowHeight = kHeight;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_TRUE(Device().GetPresentParameters().vsync);
+    // Xvfb's GLX has no swap control; where there is one the interval is 1.
+    if (Device().GetSwapInterval() >= 0)
+    {
+        EXPECT_EQ(Device().GetSwapInterval(), 1);
+    }
+}
