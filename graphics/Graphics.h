@@ -8,6 +8,7 @@
 // passes, the sprite passes, the paint pass, the resource caches) are calls into the
 // placeholders marked "Placeholder:" below.
 
+#include "framework/Globals.h"
 #include "framework/NMathTypes.h"
 #include "graphics/Camera.h"
 #include "graphics/TextManager.h"
@@ -115,6 +116,10 @@ public:
     void PreloadTextures() {}
     // Lets go of every game object the renderer refers to (shutdown, before the factory).
     void ReleaseObjectReferences();
+    // Render-list upkeep, called by the object factory's end-of-frame purge. Placeholder:
+    // sorting by graphics kind waits for the game objects' graphics components.
+    void RemoveDeadFromRenderLists() {}
+    void SortObjectsIntoRenderLists(const GameObjectList& /*objects*/) {}
 
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
