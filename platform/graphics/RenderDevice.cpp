@@ -977,6 +977,11 @@ unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 
 void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState& sampler)
 {
+    if (texture && texture != m_Target.get())
+    {
+        // Rebuilding the mips binds the texture on the scratch unit: before choosing ours.
+        texture->PrepareForSampling();
+    }
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     if (!texture)
     {
@@ -991,7 +996,6 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState&
         glBindTexture(GL_TEXTURE_2D, 0);
         return;
     }
-    texture->PrepareForSampling();
     glBindTexture(texture->GetKind() == CTexture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                   texture->GetGLName());
     glBindSampler(GLuint(unit), SamplerFor(sampler));
