@@ -80,14 +80,21 @@ void CGraphics::ChooseDisplayMode()
     std::vector<NPlatform::DisplayMode> modes;
     NPlatform::GetDisplayModes(modes);
     NPlatform::DisplayMode desktop;
-    if (NPlatform::GetDesktopDisplayMode(desktop))
-    {
-        g_Settings.uFullscreenWidth = std::uint32_t(desktop.width);
-        g_Settings.uFullscreenHeight = std::uint32_t(desktop.height);
-    }
-    else
+    const bool haveDesktop = NPlatform::GetDesktopDisplayMode(desktop);
+    if (!haveDesktop)
     {
         LogError("Cannot get the adapter display mode");
+    }
+    ChooseDisplayModeFrom(modes, haveDesktop ? &desktop : nullptr);
+}
+
+void CGraphics::ChooseDisplayModeFrom(const std::vector<NPlatform::DisplayMode>& modes,
+                                      const NPlatform::DisplayMode* desktop)
+{
+    if (desktop)
+    {
+        g_Settings.uFullscreenWidth = std::uint32_t(desktop->width);
+        g_Settings.uFullscreenHeight = std::uint32_t(desktop->height);
     }
     const int wantedW =
         int(g_Settings.bWidescreen ? g_Settings.uWidescreenWidth : g_Settings.uNormalWidth);

@@ -77,6 +77,10 @@ public:
     // Init on a given window (tests; Init passes the game's window).
     bool InitOnWindow(NPlatform::WindowHandle window);
     void ChooseDisplayMode();
+    // The choice itself over a list of modes and the desktop's (null: unknown), into
+    // g_Settings: the full-screen size, and bWidescreen cleared for a narrow full-screen mode.
+    static void ChooseDisplayModeFrom(const std::vector<NPlatform::DisplayMode>& modes,
+                                      const NPlatform::DisplayMode* desktop);
     // The index of the mode closest in area to wanted (the first of equals), -1 when none.
     static int ChooseClosestMode(const std::vector<NPlatform::DisplayMode>& modes, int wantedWidth,
                                  int wantedHeight);

@@ -3,8 +3,6 @@
 #include "framework/Globals.h"
 #include "framework/ReportHelpers.h"
 
-#include <sstream>
-
 namespace NGraphics
 {
 void QueueText(const TextRequest& request)
@@ -21,10 +19,8 @@ void CTextManager::QueueText(const TextRequest& request)
     {
         return;
     }
-    std::stringstream text;
-    text << request.Text;
     Layers_[std::size_t(request.Layer)].push_back({request.Left, request.Top, request.Right,
-                                                   request.Bottom, request.Color, text.str(),
+                                                   request.Bottom, request.Color, request.Text,
                                                    request.Format, request.Font});
 }
 

@@ -15,7 +15,8 @@ namespace
 {
 FT_Library Library()
 {
-    static FT_Library library = [] {
+    static FT_Library library = []
+    {
         FT_Library made = nullptr;
         return FT_Init_FreeType(&made) == 0 ? made : nullptr;
     }();
@@ -31,9 +32,33 @@ std::string Lower(std::string s)
     return s;
 }
 
-constexpr int kFirstAtlasSize = 256;
-constexpr int kMaxAtlasSize = 2048;
+constexpr int kFirstAtlasSize = 512;
+constexpr int kMaxAtlasSize = 4096;
 } // namespace
+
+struct CFont::SAtlas
+{
+    std::vector<std::uint8_t> pixels; // RGBA
+    int size = 0;
+    int penX = 1, penY = 1, rowHeight = 0;
+    bool dirty = false;
+    TexturePtr texture;
+
+    // The atlas of a device, shared while any of its fonts lives.
+    static std::shared_ptr<SAtlas> For(CRenderDevice& device)
+    {
+        static std::map<CRenderDevice*, std::weak_ptr<SAtlas>> atlases;
+        std::shared_ptr<SAtlas> atlas = atlases[&device].lock();
+        if (!atlas)
+        {
+            atlas = std::make_shared<SAtlas>();
+            atlas->size = kFirstAtlasSize;
+            atlas->pixels.assign(std::size_t(kFirstAtlasSize) * kFirstAtlasSize * 4, 0);
+            atlases[&device] = atlas;
+        }
+        return atlas;
+    }
+};
 
 std::string CFont::FontFileFor(const std::string& faceName, int weight)
 {
@@ -76,10 +101,11 @@ CFont::~CFont()
     }
 }
 
-std::unique_ptr<CFont> CFont::Create(CRenderDevice& device, const std::string& faceName,
-                                     int height, int weight, Result* result)
+std::unique_ptr<CFont> CFont::Create(CRenderDevice& device, const std::string& faceName, int height,
+                                     int weight, Result* result)
 {
-    const auto fail = [result](Result r) {
+    const auto fail = [result](Result r)
+    {
         if (result)
         {
             *result = r;
@@ -124,8 +150,7 @@ std::unique_ptr<CFont> CFont::Create(CRenderDevice& device, const std::string& f
     {
         return fail(kErrInvalidData);
     }
-    font->m_AtlasSize = kFirstAtlasSize;
-    font->m_AtlasPixels.assign(std::size_t(kFirstAtlasSize) * kFirstAtlasSize * 4, 0);
+    font->m_Atlas = SAtlas::For(device);
     for (unsigned code = 32; code < 127; ++code)
     {
         font->AddGlyph(code);
@@ -154,46 +179,48 @@ bool CFont::AddGlyph(unsigned code)
     glyph.advance = int((slot->advance.x + 32) >> 6);
     if (w > 0 && h > 0)
     {
-        if (m_PenX + w + 1 > m_AtlasSize)
+        SAtlas& atlas = *m_Atlas;
+        if (atlas.penX + w + 1 > atlas.size)
         {
-            m_PenX = 1;
-            m_PenY += m_RowHeight + 1;
-            m_RowHeight = 0;
+            atlas.penX = 1;
+            atlas.penY += atlas.rowHeight + 1;
+            atlas.rowHeight = 0;
         }
-        while (m_PenY + h + 1 > m_AtlasSize)
+        while (atlas.penY + h + 1 > atlas.size)
         {
-            if (m_AtlasSize >= kMaxAtlasSize)
+            if (atlas.size >= kMaxAtlasSize)
             {
                 m_Glyphs[code] = Glyph{{}, 0, 0, glyph.advance};
                 return false;
             }
             // Grow the atlas downwards and sideways, keeping what is packed.
-            const int size = m_AtlasSize * 2;
+            const int size = atlas.size * 2;
             std::vector<std::uint8_t> grown(std::size_t(size) * size * 4, 0);
-            for (int y = 0; y < m_AtlasSize; ++y)
+            for (int y = 0; y < atlas.size; ++y)
             {
-                std::copy_n(&m_AtlasPixels[std::size_t(y) * m_AtlasSize * 4],
-                            std::size_t(m_AtlasSize) * 4, &grown[std::size_t(y) * size * 4]);
+                std::copy_n(&atlas.pixels[std::size_t(y) * atlas.size * 4],
+                            std::size_t(atlas.size) * 4, &grown[std::size_t(y) * size * 4]);
             }
-            m_AtlasPixels.swap(grown);
-            m_AtlasSize = size;
-            m_Atlas.reset();
+            atlas.pixels.swap(grown);
+            atlas.size = size;
+            atlas.texture.reset();
         }
         for (int y = 0; y < h; ++y)
         {
             const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
             for (int x = 0; x < w; ++x)
             {
-                std::uint8_t* texel =
-                    &m_AtlasPixels[(std::size_t(m_PenY + y) * m_AtlasSize + std::size_t(m_PenX + x)) * 4];
+                std::uint8_t* texel = &atlas.pixels[(std::size_t(atlas.penY + y) * atlas.size +
+                                                     std::size_t(atlas.penX + x)) *
+                                                    4];
                 texel[0] = texel[1] = texel[2] = 255;
                 texel[3] = row[x];
             }
         }
-        glyph.atlas = {m_PenX, m_PenY, m_PenX + w, m_PenY + h};
-        m_PenX += w + 1;
-        m_RowHeight = std::max(m_RowHeight, h);
-        m_AtlasDirty = true;
+        glyph.atlas = {atlas.penX, atlas.penY, atlas.penX + w, atlas.penY + h};
+        atlas.penX += w + 1;
+        atlas.rowHeight = std::max(atlas.rowHeight, h);
+        atlas.dirty = true;
     }
     m_Glyphs[code] = glyph;
     return true;
@@ -201,11 +228,19 @@ bool CFont::AddGlyph(unsigned code)
 
 const CFont::Glyph* CFont::GetGlyph(unsigned code)
 {
+    if (code < 256 && m_Latin[code])
+    {
+        return m_Latin[code];
+    }
     auto found = m_Glyphs.find(code);
     if (found == m_Glyphs.end())
     {
         AddGlyph(code);
         found = m_Glyphs.find(code);
+    }
+    if (code < 256)
+    {
+        m_Latin[code] = &found->second; // map nodes stay where they are
     }
     return &found->second;
 }
@@ -222,6 +257,10 @@ int CFont::MeasureLine(const std::string& line)
 
 std::vector<std::string> CFont::Layout(const std::string& text, unsigned format, int width)
 {
+    if (text.find_first_of("\r\n") == std::string::npos && !(format & kTextWordBreak))
+    {
+        return {text};
+    }
     std::vector<std::string> lines(1);
     for (char c : text)
     {
@@ -346,20 +385,21 @@ int CFont::LayoutText(const std::string& text, IntRect& rect, unsigned format,
 
 const TexturePtr& CFont::GetAtlas()
 {
-    if (m_AtlasDirty || !m_Atlas)
+    SAtlas& atlas = *m_Atlas;
+    if (atlas.dirty || !atlas.texture)
     {
-        if (!m_Atlas || m_Atlas->GetWidth() != m_AtlasSize)
+        if (!atlas.texture || atlas.texture->GetWidth() != atlas.size)
         {
-            m_Atlas = m_Device.CreateTextureFromPixels(m_AtlasPixels.data(), m_AtlasSize,
-                                                       m_AtlasSize, 1, false);
+            atlas.texture = m_Device.CreateTextureFromPixels(atlas.pixels.data(), atlas.size,
+                                                             atlas.size, 1, false);
         }
         else
         {
-            m_Atlas->WriteLevel0(m_AtlasPixels.data(), m_AtlasSize, m_AtlasSize);
+            atlas.texture->WriteLevel0(atlas.pixels.data(), atlas.size, atlas.size);
         }
-        m_AtlasDirty = false;
+        atlas.dirty = false;
     }
-    return m_Atlas;
+    return atlas.texture;
 }
 
 int CFont::DrawText(CSpriteBatch* sprite, const std::string& text, IntRect& rect, unsigned format,

@@ -77,9 +77,9 @@ public:
 
     struct Glyph
     {
-        IntRect atlas;     // in the atlas texture
-        int left = 0;      // from the pen to the bitmap's left edge
-        int top = 0;       // from the baseline up to the bitmap's top edge
+        IntRect atlas; // in the atlas texture
+        int left = 0;  // from the pen to the bitmap's left edge
+        int top = 0;   // from the baseline up to the bitmap's top edge
         int advance = 0;
     };
 
@@ -94,11 +94,12 @@ private:
     int m_CellHeight = 0;
     int m_Ascent = 0;
     std::map<unsigned, Glyph> m_Glyphs;
-    std::vector<std::uint8_t> m_AtlasPixels; // RGBA
-    int m_AtlasSize = 0;
-    int m_PenX = 1, m_PenY = 1, m_RowHeight = 0;
-    bool m_AtlasDirty = false;
-    TexturePtr m_Atlas;
+    // The glyphs of codes below 256, looked up on every character drawn.
+    const Glyph* m_Latin[256] = {};
+    // One glyph atlas for every font of a device, so that text in several fonts draws in
+    // one sprite batch without a flush at each change of font.
+    struct SAtlas;
+    std::shared_ptr<SAtlas> m_Atlas;
     std::unique_ptr<CSpriteBatch> m_OwnSprite;
     std::vector<GlyphQuad> m_Quads;
 };

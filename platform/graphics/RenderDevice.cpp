@@ -269,7 +269,7 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    m_SwapControl = SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0) == 0;
     const Result made = MakeBackBuffer();
     if (Failed(made))
     {
@@ -390,7 +390,7 @@ Result CRenderDevice::Reset(const PresentParameters& parameters)
     const bool forceFallback = m_Parameters.forceClipFallback;
     m_Parameters = parameters;
     m_Parameters.forceClipFallback = forceFallback;
-    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    m_SwapControl = SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0) == 0;
     m_Target.reset();
     ReleaseBackBuffer();
     const Result made = MakeBackBuffer();
@@ -405,6 +405,11 @@ void CRenderDevice::GetDrawableSize(int& width, int& height) const
     {
         SDL_GL_GetDrawableSize(m_Window, &width, &height);
     }
+}
+
+int CRenderDevice::GetSwapInterval() const
+{
+    return m_Context && m_SwapControl ? SDL_GL_GetSwapInterval() : -1;
 }
 
 std::string CRenderDevice::GetRendererName() const
@@ -912,6 +917,30 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
     return kOk;
 }
 
+void CRenderDevice::RestoreGLState()
+{
+    if (!m_Context)
+    {
+        return;
+    }
+    glBindVertexArray(m_VertexArray);
+    m_BoundDeclaration = nullptr;
+    m_BoundBuffer = 0;
+    m_BoundBase = nullptr;
+    UseProgram(nullptr);
+    BindTargetFramebuffer(m_Target.get());
+    SetViewport(m_Viewport);
+    ApplyAllStates();
+}
+
+void CRenderDevice::Finish()
+{
+    if (m_Context)
+    {
+        glFinish();
+    }
+}
+
 unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 {
     auto found = m_Samplers.find(sampler);
@@ -948,6 +977,11 @@ unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 
 void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState& sampler)
 {
+    if (texture && texture != m_Target.get())
+    {
+        // Rebuilding the mips binds the texture on the scratch unit: before choosing ours.
+        texture->PrepareForSampling();
+    }
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     if (!texture)
     {
@@ -962,7 +996,6 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState&
         glBindTexture(GL_TEXTURE_2D, 0);
         return;
     }
-    texture->PrepareForSampling();
     glBindTexture(texture->GetKind() == CTexture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                   texture->GetGLName());
     glBindSampler(GLuint(unit), SamplerFor(sampler));

@@ -108,6 +108,8 @@ public:
     // The window's drawable size in pixels (HiDPI aware).
     void GetDrawableSize(int& width, int& height) const;
     bool UsesClipControl() const { return m_ClipControl; }
+    // The swap interval in force (1 with vsync, 0 without; -1 when the system cannot say).
+    int GetSwapInterval() const;
     std::string GetRendererName() const;
 
     Result BeginScene();
@@ -169,11 +171,16 @@ public:
     // quadCount quads of 4 vertices each (corners 0 1 2 3 as a strip: 0-1-2, 2-1-3).
     Result DrawQuadsUP(int quadCount, const void* vertices, int stride);
 
+    // Waits until the GL has finished every command (benchmarks).
+    void Finish();
     // Draw calls since Create (benchmarks and tests).
     std::uint64_t GetDrawCallCount() const { return m_DrawCalls; }
 
     // ---- Device-internal (effects, sprites, fonts, lines) --------------------------------
     void UseProgram(SProgramBinding* program);
+    // After GL calls made outside the device (the benchmarks' baseline): binds the device's
+    // own objects again and applies every state anew.
+    void RestoreGLState();
     // Deletes the program (forgetting it if bound).
     void ReleaseProgram(SProgramBinding& program);
     void BindTexture(int unit, CTexture* texture, const SamplerState& sampler);
@@ -198,6 +205,7 @@ private:
     void* m_Context = nullptr;
     PresentParameters m_Parameters;
     bool m_ClipControl = false;
+    bool m_SwapControl = false;   // the system took the last swap interval
     unsigned m_ClockwiseFace = 0; // the GL front-face value that means clockwise on screen
     bool m_InScene = false;
 

@@ -75,6 +75,7 @@ Result CSpriteBatch::Begin(unsigned flags)
     }
     m_InBegin = true;
     m_Flags = flags;
+    m_ToClipValid = false;
     m_SavedStates = m_Device.GetRenderStates();
     if (flags & kAlphaBlend)
     {
@@ -103,28 +104,39 @@ Result CSpriteBatch::Draw(const TexturePtr& texture, const IntRect* source,
         m_Texture = texture;
     }
     const float tw = float(texture->GetWidth()), th = float(texture->GetHeight());
-    const IntRect rect = source ? *source : IntRect{0, 0, texture->GetWidth(), texture->GetHeight()};
+    const IntRect rect =
+        source ? *source : IntRect{0, 0, texture->GetWidth(), texture->GetHeight()};
     const float w = float(rect.right - rect.left), h = float(rect.bottom - rect.top);
     const NMath::Vector3 c = centre ? *centre : NMath::Vector3();
     const NMath::Vector3 p = position ? *position : NMath::Vector3();
 
-    NMath::Matrix toClip = m_Transform;
-    if (!(m_Flags & kObjectSpace))
+    const Viewport viewport = m_Device.GetViewport();
+    if (!m_ToClipValid || viewport.width != m_ViewportWidth || viewport.height != m_ViewportHeight)
     {
-        const Viewport viewport = m_Device.GetViewport();
-        toClip = NMath::Multiply(m_Transform,
-                                 NMath::OrthoOffCenterLH(0.0f, float(viewport.width),
-                                                         float(viewport.height), 0.0f, 0.0f, 1.0f));
+        m_ToClip = m_Transform;
+        if (!(m_Flags & kObjectSpace))
+        {
+            m_ToClip = NMath::Multiply(
+                m_Transform, NMath::OrthoOffCenterLH(0.0f, float(viewport.width),
+                                                     float(viewport.height), 0.0f, 0.0f, 1.0f));
+        }
+        m_ViewportWidth = viewport.width;
+        m_ViewportHeight = viewport.height;
+        m_ToClipValid = true;
     }
+    // The quad is affine in x and y: one corner through the matrix, the others by its rows.
+    const NMath::Matrix& m = m_ToClip;
+    const NMath::Vector4 origin =
+        NMath::Transform(NMath::Vector4(p.x - c.x, p.y - c.y, p.z - c.z, 1.0f), m);
+    const NMath::Vector4 dx(m.m[0][0] * w, m.m[0][1] * w, m.m[0][2] * w, m.m[0][3] * w);
+    const NMath::Vector4 dy(m.m[1][0] * h, m.m[1][1] * h, m.m[1][2] * h, m.m[1][3] * h);
     const float u0 = float(rect.left) / tw, u1 = float(rect.right) / tw;
     const float v0 = float(rect.top) / th, v1 = float(rect.bottom) / th;
-    const float corners[4][4] = {{0, 0, u0, v0}, {w, 0, u1, v0}, {0, h, u0, v1}, {w, h, u1, v1}};
-    for (const auto& corner : corners)
-    {
-        const NMath::Vector4 at = NMath::Transform(
-            NMath::Vector4(corner[0] + p.x - c.x, corner[1] + p.y - c.y, p.z - c.z, 1.0f), toClip);
-        m_Vertices.push_back({at.x, at.y, at.z, at.w, corner[2], corner[3], argb});
-    }
+    const NMath::Vector4 right = origin + dx, bottom = origin + dy, far = right + dy;
+    m_Vertices.push_back({origin.x, origin.y, origin.z, origin.w, u0, v0, argb});
+    m_Vertices.push_back({right.x, right.y, right.z, right.w, u1, v0, argb});
+    m_Vertices.push_back({bottom.x, bottom.y, bottom.z, bottom.w, u0, v1, argb});
+    m_Vertices.push_back({far.x, far.y, far.z, far.w, u1, v1, argb});
     return kOk;
 }
 

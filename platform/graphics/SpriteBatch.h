@@ -48,7 +48,11 @@ public:
     Result End();
     bool IsInBegin() const { return m_InBegin; }
 
-    void SetTransform(const NMath::Matrix& transform) { m_Transform = transform; }
+    void SetTransform(const NMath::Matrix& transform)
+    {
+        m_Transform = transform;
+        m_ToClipValid = false;
+    }
     const NMath::Matrix& GetTransform() const { return m_Transform; }
 
     // The device was never lost; kept so that the renderer's loss path reads as designed.
@@ -73,6 +77,10 @@ private:
     bool m_InBegin = false;
     unsigned m_Flags = 0;
     NMath::Matrix m_Transform;
+    // The transform with the pixel projection, kept while transform and viewport stay.
+    NMath::Matrix m_ToClip;
+    bool m_ToClipValid = false;
+    int m_ViewportWidth = 0, m_ViewportHeight = 0;
     RenderStateBlock m_SavedStates{};
     TexturePtr m_Texture; // of the queued quads
     std::vector<Vertex> m_Vertices;

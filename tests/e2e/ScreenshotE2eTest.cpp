@@ -108,3 +108,29 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
 }
+
+TEST(GraphicsStartupE2eTest, WithoutOpenGl33TheGameSaysSoAndExits)
+{
+    KovE2e::CVirtualDisplay display;
+    ASSERT_TRUE(display.Start(kWidth, kHeight));
+    KovE2e::CGameFolder folder;
+    KovE2e::CGameProcess game;
+    // Mesa then offers nothing above OpenGL 3.0: no 3.3 core context can be made.
+    ASSERT_TRUE(game.Start(display, folder, {"MESA_GL_VERSION_OVERRIDE=3.0"}));
+    const auto box = KovE2e::WaitForWindow(display, "ERROR", 60s);
+    ASSERT_TRUE(box) << game.Stderr();
+    EXPECT_NE(
+        folder.ReadFile("Errors.txt").find("ERROR: The game requires pixel shader 2.0 support\n"),
+        std::string::npos);
+    // The minimum-requirements box, then the start-up failure's own box.
+    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    for (int i = 0; i < 5 && game.IsRunning(); ++i)
+    {
+        const auto next = KovE2e::WaitForWindow(display, "ERROR", 10s);
+        if (next)
+        {
+            KovE2e::SendKeyToWindow(display, next->id, "Return");
+        }
+    }
+    EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();
+}

@@ -281,3 +281,100 @@ TEST_F(GraphicsTest, OverlayWaitsForTheIntervalAndTheSwitches)
     EXPECT_EQ(m_Graphics->ProfilerAccumulator(), 0.0f);
     g_FrameDelta = 0.0f;
 }
+
+TEST_F(GraphicsTest, ToggleToFullScreenTakesTheChosenMode)
+{
+    g_Settings.bWindowed = true; // the window has not flipped the flag yet
+    g_Settings.uFullscreenWidth = 1280;
+    g_Settings.uFullscreenHeight = 800;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_EQ(Device().GetBackBufferWidth(), 1280);
+    EXPECT_EQ(Device().GetBackBufferHeight(), 800);
+    EXPECT_FALSE(Device().GetPresentParameters().windowed);
+    EXPECT_FLOAT_EQ(m_Graphics->GetCamera().Aspect, 1.6f);
+    // And back to the window's size.
+    g_Settings.bWindowed = false;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_EQ(Device().GetBackBufferWidth(), kWidth);
+    EXPECT_TRUE(Device().GetPresentParameters().windowed);
+}
+
+TEST_F(GraphicsTest, LostFlagAfterAFailedResetIsClearedByTheNextFrame)
+{
+    // The device is never lost by itself; the flag stays after a failed reset, and the next
+    // frame resets again instead of skipping frames for ever.
+    g_Settings.bDeviceLost = true;
+    NGraphics::TextRequest request;
+    request.Text = "back";
+    request.Right = kWidth;
+    request.Bottom = kHeight;
+    request.Color = {1, 1, 1, 1};
+    NGraphics::QueueText(request);
+    m_Graphics->RenderFrame();
+    EXPECT_FALSE(g_Settings.bDeviceLost);
+    EXPECT_GT(LitPixels(0, 0, 60, 20), 10);
+}
+
+TEST(GraphicsWithoutDeviceTest, NotificationsAndFramesBeforeInitDoNothing)
+{
+    InitGlobalSettings();
+    NGraphics::CGraphics graphics;
+    graphics.OnLostDevice();
+    graphics.OnResetDevice();
+    graphics.RenderFrame();
+    graphics.ShowLoadingScreen();
+    graphics.ReleaseObjectReferences();
+    EXPECT_FALSE(graphics.InitOnWindow(nullptr));
+    EXPECT_FALSE(graphics.ChangeDisplayMode());
+}
+
+TEST(DisplayModeChoiceTest, NarrowFullScreenModeClearsWidescreen)
+{
+    struct Case
+    {
+        bool windowed, widescreen;
+        std::vector<DisplayMode> modes;
+        std::uint32_t width, height;
+        bool widescreenAfter;
+    };
+    const DisplayMode desktop{1920, 1200};
+    const Case cases[] = {
+        {false, true, {{1024, 768}, {1280, 1024}}, 1024, 768, false}, // wanted 1280 x 800
+        {true, true, {{1024, 768}, {1280, 1024}}, 1024, 768, true},   // windowed: kept
+        {false, true, {{1280, 800}, {1024, 768}}, 1280, 800, true},   // 1.6 is not below
+        {false, false, {{800, 600}, {1024, 768}}, 1024, 768, false},  // wanted 1024 x 768
+        {false, true, {}, 1920, 1200, true},                          // none: the desktop's
+    };
+    for (const Case& c : cases)
+    {
+        InitGlobalSettings();
+        g_Settings.bWindowed = c.windowed;
+        g_Settings.bWidescreen = c.widescreen;
+        CGraphics::ChooseDisplayModeFrom(c.modes, &desktop);
+        EXPECT_EQ(g_Settings.uFullscreenWidth, c.width);
+        EXPECT_EQ(g_Settings.uFullscreenHeight, c.height);
+        EXPECT_EQ(g_Settings.bWidescreen, c.widescreenAfter);
+    }
+}
+
+TEST_F(GraphicsTest, VSyncChoosesTheSwapInterval)
+{
+    // bVSync off: immediate.
+    EXPECT_FALSE(Device().GetPresentParameters().vsync);
+    const bool reported = Device().GetSwapInterval() >= 0;
+    if (reported)
+    {
+        EXPECT_EQ(Device().GetSwapInterval(), 0);
+    }
+    g_Settings.bVSync = true;
+    g_Settings.bWindowed = false;
+    g_Settings.uWindowWidth = kWidth;
+    g_Settings.uWindowHeight = kHeight;
+    ASSERT_TRUE(m_Graphics->ChangeDisplayMode());
+    EXPECT_TRUE(Device().GetPresentParameters().vsync);
+    // Xvfb's GLX has no swap control; where there is one the interval is 1.
+    if (Device().GetSwapInterval() >= 0)
+    {
+        EXPECT_EQ(Device().GetSwapInterval(), 1);
+    }
+}

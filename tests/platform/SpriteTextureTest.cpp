@@ -319,3 +319,22 @@ TEST_F(DeviceTest, VideoMemoryQueryAnswersOnThisMachine)
     EXPECT_GT(answer.bytes, 0u);
     EXPECT_FALSE(answer.method.empty());
 }
+
+TEST_F(DeviceTest, TargetWithMipsIsSampledAfterDrawingIntoIt)
+{
+    // A paint-target-like texture: drawn into, then sampled; its mips are rebuilt first.
+    TexturePtr target = m_Device.CreateTexture(16, 16, 5, TextureFormat::A8R8G8B8, true);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->GetLevelCount(), 5);
+    ASSERT_EQ(m_Device.SetRenderTarget(target), kOk);
+    m_Device.Clear(kClearTarget, 0xFFFF0000, 1.0f, 0);
+    ASSERT_EQ(m_Device.SetRenderTarget(nullptr), kOk);
+    m_Device.Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    CSpriteBatch sprite(m_Device);
+    sprite.Begin(CSpriteBatch::kAlphaBlend);
+    // Drawn at a quarter size: the minified lookups read the rebuilt mips.
+    sprite.SetTransform(NMath::Scaling(0.25f, 0.25f, 1.0f));
+    sprite.Draw(target, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    sprite.End();
+    EXPECT_EQ(Rgb(Pixel(2, 2)), 0xFF0000u);
+}

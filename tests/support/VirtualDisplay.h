@@ -35,14 +35,20 @@ private:
         // A display number unlikely to be taken, moved on while one is.
         for (int number = 90 + int(getpid() % 400); number < 1000 && !m_Ready; number += 7)
         {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            // Built by appending: GCC 12's -Wrestrict misfires on "literal" + string at -O3.
+            const std::string digits = std::to_string(number);
+            std::string socket = "/tmp/.X11-unix/X";
+            socket += digits;
+            std::string lock = "/tmp/.X";
+            lock += digits;
+            lock += "-lock";
             struct stat info;
             if (stat(socket.c_str(), &info) == 0 || stat(lock.c_str(), &info) == 0)
             {
                 continue;
             }
-            const std::string name = ":" + std::to_string(number);
+            std::string name = ":";
+            name += digits;
             const pid_t child = fork();
             if (child == 0)
             {
