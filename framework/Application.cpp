@@ -93,12 +93,16 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return ErrorLog.Init();
     case EStartupStep::Console:
         return Console.Init();
-    case EStartupStep::SettingsReport:
+    case EStartupStep::DeferredReports:
         for (const std::string& message : SettingsMessages)
         {
             LogError(message);
         }
         SettingsMessages.clear();
+        if (!ErrorLog.IsFileOpen())
+        {
+            ConsolePrint("Errors.txt cannot be written: reports go to the console and stderr");
+        }
         return true;
     case EStartupStep::Window:
         return Window.Create(ClassName, Title) != nullptr;

@@ -67,6 +67,9 @@ public:
     void RunFrame() override;
     void ShowProfiler();
 
+    // Start-up step 2: the g_p* pointers to the members.
+    void PublishGlobals();
+
     // Reads "Game Data/KOV.ini" into g_Settings and the level lists; problems are kept and
     // logged once the log is open.
     void LoadSettings();
@@ -98,7 +101,6 @@ private:
     void PumpMessages() override;
     void StampFrameStart() override;
 
-    void PublishGlobals();
     void HidePointerSprite();
     // The visible flag of the object's graphics component; false when the object or its
     // graphics component is missing.

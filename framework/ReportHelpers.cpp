@@ -20,7 +20,9 @@ void ConsolePrint(const std::string& text)
     if (g_pConsole)
     {
         g_pConsole->Print(text);
+        return;
     }
+    NPlatform::DebugOutput("\n" + text);
 }
 
 bool CheckHResult(NPlatform::Result r)

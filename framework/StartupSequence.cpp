@@ -9,7 +9,7 @@ const std::vector<SStartupStepInfo>& StartupSteps()
         {EStartupStep::PublishGlobals, "PublishGlobals", nullptr, true},
         {EStartupStep::ErrorLog, "ErrorLog", "Cannot Create the Debugging system", true},
         {EStartupStep::Console, "Console", "Failed initializing console", true},
-        {EStartupStep::SettingsReport, "SettingsReport", nullptr, true},
+        {EStartupStep::DeferredReports, "DeferredReports", nullptr, true},
         {EStartupStep::Window, "Window", nullptr, true},
         {EStartupStep::Graphics, "Graphics", "Cannot Initialize Direct3D", true},
         {EStartupStep::Input, "Input", "Cannot Initialize DirectInput", true},

@@ -7,22 +7,22 @@
 
 enum class EStartupStep
 {
-    LoadSettings,      // reads "Game Data/KOV.ini"; cannot fail
-    PublishGlobals,    // the g_p* manager pointers
-    ErrorLog,          // "Errors.txt"
-    Console,           // output list and greeting
-    SettingsReport,    // settings-file problems, logged now that the log is open
-    Window,            // reports its own failures
-    Graphics,          //
-    Input,             //
-    Physics,           //
-    Sound,             //
-    Network,           // succeeds at once while there is no network object
-    AIEngine,          //
-    ObjectFactory,     //
-    MainMenuState,     // State := 1, without the actions of a state switch
-    PreloadTextures,   //
-    UI,                // result not tested
+    LoadSettings,    // reads "Game Data/KOV.ini"; cannot fail
+    PublishGlobals,  // the g_p* manager pointers
+    ErrorLog,        // "Errors.txt"
+    Console,         // output list and greeting
+    DeferredReports, // settings-file problems and a missing log file, now that both can be reported
+    Window,          // reports its own failures
+    Graphics,        //
+    Input,           //
+    Physics,         //
+    Sound,           //
+    Network,         // succeeds at once while there is no network object
+    AIEngine,        //
+    ObjectFactory,   //
+    MainMenuState,   // State := 1, without the actions of a state switch
+    PreloadTextures, //
+    UI,              // result not tested
     ShowMousePointer,  //
     ConsoleBackground, // result not tested
     Camera,            //

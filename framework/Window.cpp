@@ -8,7 +8,6 @@
 #include "framework/ReportHelpers.h"
 #include "graphics/Graphics.h"
 #include "interface/UIManager.h"
-#include "platform/DebugOutput.h"
 
 namespace NWindow
 {
@@ -17,16 +16,11 @@ namespace
 constexpr int kMinDesktopWidth = 800;
 constexpr int kMinDesktopHeight = 600;
 
-// Failures before the window exists would otherwise leave nothing to read: the log gets
-// them, and stderr too in case the log file could not be opened.
+// Platform failures carry their cause: the log gets it, and the log's own output includes
+// stderr, so it is readable even when Errors.txt could not be opened.
 void ReportPlatformFailure(const std::string& what, const std::string& reason)
 {
-    const std::string text = what + ": " + reason;
-    LogError(text);
-    if (!g_pDebug || !g_pDebug->IsFileOpen())
-    {
-        NPlatform::DebugOutput("\n" + text + "\n");
-    }
+    LogError(what + ": " + reason);
 }
 } // namespace
 
@@ -57,8 +51,11 @@ NPlatform::WindowHandle CWindow::Create(const std::string& className, const std:
     desc.appName = className;
     if (width < kMinDesktopWidth || height < kMinDesktopHeight)
     {
-        // A window that is never shown, only so that the error box has an owner.
+        // A window that is never shown, only so that the error box has an owner; placed at
+        // the desktop's centre so that the box, centred on its owner, is too.
         desc.visible = false;
+        desc.x = width / 2;
+        desc.y = height / 2;
         NPlatform::WindowHandle owner = NPlatform::CreateGameWindow(desc, error);
         if (!owner)
         {

@@ -4,10 +4,18 @@
 
 #include <tinyxml.h>
 
+#include <filesystem>
+
 TiXmlElement* LoadXmlRoot(const std::string& path, TiXmlDocument& document)
 {
-    const std::string resolved = NPlatform::ResolvePath(path).string();
-    if (!document.LoadFile(resolved.c_str()))
+    const std::filesystem::path resolved = NPlatform::ResolvePath(path);
+    // A folder of that name opens as a file on Linux, with a nonsense length.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(resolved, error))
+    {
+        return nullptr;
+    }
+    if (!document.LoadFile(resolved.string().c_str()))
     {
         return nullptr;
     }

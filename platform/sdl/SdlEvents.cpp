@@ -2,6 +2,7 @@
 
 #include "platform/Events.h"
 #include "platform/InputDevices.h"
+#include "platform/TextInput.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -15,72 +16,11 @@ namespace
 // Characters of one SDL text event wait here, so that each comes out as its own event.
 std::deque<char> g_PendingChars;
 
-// UTF-8 text to Latin-1 bytes; characters beyond U+00FF are dropped.
 void QueueText(const char* text)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p)
+    for (char c : Utf8ToLatin1(text))
     {
-        unsigned codepoint = 0;
-        int extra = 0;
-        if (*p < 0x80)
-        {
-            codepoint = *p;
-        }
-        else if ((*p & 0xE0) == 0xC0)
-        {
-            codepoint = *p & 0x1F;
-            extra = 1;
-        }
-        else if ((*p & 0xF0) == 0xE0)
-        {
-            codepoint = *p & 0x0F;
-            extra = 2;
-        }
-        else if ((*p & 0xF8) == 0xF0)
-        {
-            codepoint = *p & 0x07;
-            extra = 3;
-        }
-        else
-        {
-            ++p; // a stray continuation byte
-            continue;
-        }
-        ++p;
-        bool complete = true;
-        for (int i = 0; i < extra; ++i, ++p)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                complete = false;
-                break;
-            }
-            codepoint = (codepoint << 6) | (*p & 0x3F);
-        }
-        if (complete && codepoint <= 0xFF)
-        {
-            g_PendingChars.push_back(static_cast<char>(codepoint));
-        }
-    }
-}
-
-// The control characters that SDL sends no text for, from their keys (repeats included).
-char ControlCharForKey(SDL_Keycode key)
-{
-    switch (key)
-    {
-    case SDLK_BACKSPACE:
-        return 8;
-    case SDLK_TAB:
-        return 9;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return 13;
-    case SDLK_ESCAPE:
-        return 27;
-    default:
-        return 0;
+        g_PendingChars.push_back(c);
     }
 }
 } // namespace
@@ -130,7 +70,8 @@ bool PollWindowEvent(SWindowEvent& event)
             QueueText(e.text.text);
             break;
         case SDL_KEYDOWN:
-            if (const char code = ControlCharForKey(e.key.keysym.sym))
+            // Key repeat included: a held Backspace keeps erasing.
+            if (const char code = ControlCharForKey(KeyFromScancode(e.key.keysym.scancode)))
             {
                 event.type = EWindowEvent::Char;
                 event.code = code;

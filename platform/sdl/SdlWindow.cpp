@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 namespace NPlatform
 {
 namespace
@@ -66,6 +68,18 @@ WindowHandle CreateGameWindow(const SWindowDesc& desc, std::string& error)
     {
         SDL_SetHint(SDL_HINT_APP_NAME, desc.appName.c_str());
     }
+    // The surface the renderer's OpenGL 3.3 core context will draw to; the visual is chosen
+    // when the window is made, so its buffers are asked for here.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= desc.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     // SDL refuses zero sizes; a hidden owner window only needs to exist.
@@ -144,7 +158,19 @@ void HideSystemCursor()
 
 void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text)
 {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
-                             SdlWindowFromHandle(owner));
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
+                                 SdlWindowFromHandle(owner)) == 0)
+    {
+        return;
+    }
+    const std::string ownerError = SDL_GetError();
+    // An owner the box cannot attach to must not cost the message: try without one.
+    if (owner &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+    {
+        return;
+    }
+    std::fprintf(stderr, "\nCannot show the error box (%s): %s: %s\n", ownerError.c_str(),
+                 caption.c_str(), text.c_str());
 }
 } // namespace NPlatform
