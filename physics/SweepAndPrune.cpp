@@ -65,8 +65,8 @@ uint32_t CSweepAndPrune::AddBox(uint32_t id, const NMath::Vector3& min, const NM
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
         std::vector<Endpoint>& list = m_Lists[axis];
-        const Endpoint low{min[axis], EndpointId(slot, axis, 0), 0};
-        const Endpoint high{max[axis], EndpointId(slot, axis, 1), 0};
+        const Endpoint low{min[axis], EndpointId(slot, axis, 0)};
+        const Endpoint high{max[axis], EndpointId(slot, axis, 1)};
         // A new minimum goes after maxima of equal value, a new maximum before everything of
         // equal value.
         auto lowPlace = std::partition_point(
@@ -176,8 +176,10 @@ void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMa
             continue; // keep the old interval rather than break the order
         }
         std::vector<Endpoint>& list = m_Lists[axis];
-        Endpoint& low = list[Position(slot, axis, 0)];
-        Endpoint& high = list[Position(slot, axis, 1)];
+        const uint32_t lowPlace = Position(slot, axis, 0);
+        const uint32_t highPlace = Position(slot, axis, 1);
+        Endpoint& low = list[lowPlace];
+        Endpoint& high = list[highPlace];
         const bool lowDown = min[axis] < low.value;
         const bool lowUp = min[axis] > low.value;
         const bool highDown = max[axis] < high.value;
@@ -188,95 +190,206 @@ void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMa
         // up), so that a box moving past its own width does not cross itself.
         if (lowDown)
         {
-            SortDown(axis, Position(slot, axis, 0));
+            SortMinDown(axis, lowPlace);
         }
         if (highUp)
         {
-            SortUp(axis, Position(slot, axis, 1));
+            SortMaxUp(axis, Position(slot, axis, 1));
         }
         if (lowUp)
         {
-            SortUp(axis, Position(slot, axis, 0));
+            SortMinUp(axis, Position(slot, axis, 0));
         }
         if (highDown)
         {
-            SortDown(axis, Position(slot, axis, 1));
+            SortMaxDown(axis, Position(slot, axis, 1));
         }
-        // A box of zero width keeps its maximum before its minimum; then one endpoint can
-        // stop at the other before that one has moved. A last pass settles both (it costs
-        // two comparisons each when all is in place).
-        for (uint32_t isMax = 0; isMax < 2; ++isMax)
+        if (!(min[axis] < max[axis]))
         {
-            SortDown(axis, Position(slot, axis, isMax));
-            SortUp(axis, Position(slot, axis, isMax));
+            // A box of zero width keeps its maximum before its minimum; then one endpoint
+            // can stop at the other before that one has moved. A last pass settles both.
+            for (uint32_t isMax = 0; isMax < 2; ++isMax)
+            {
+                SortDown(axis, Position(slot, axis, isMax));
+                SortUp(axis, Position(slot, axis, isMax));
+            }
         }
     }
 }
 
 void CSweepAndPrune::SortDown(uint32_t axis, uint32_t place)
 {
-    const std::vector<Endpoint>& list = m_Lists[axis];
-    while (place > 0 && OrderedBefore(list[place], list[place - 1]))
+    if (IsMax(m_Lists[axis][place].id))
     {
-        SwapWithNext(axis, place - 1);
-        --place;
+        SortMaxDown(axis, place);
+    }
+    else
+    {
+        SortMinDown(axis, place);
     }
 }
 
 void CSweepAndPrune::SortUp(uint32_t axis, uint32_t place)
 {
-    const std::vector<Endpoint>& list = m_Lists[axis];
-    while (place + 1 < list.size() && OrderedBefore(list[place + 1], list[place]))
+    if (IsMax(m_Lists[axis][place].id))
     {
-        SwapWithNext(axis, place);
-        ++place;
+        SortMaxUp(axis, place);
+    }
+    else
+    {
+        SortMinUp(axis, place);
     }
 }
 
-void CSweepAndPrune::SwapWithNext(uint32_t axis, uint32_t place)
-{
-    std::vector<Endpoint>& list = m_Lists[axis];
-    Endpoint& left = list[place];
-    Endpoint& right = list[place + 1];
-    const uint32_t leftId = left.id;
-    const uint32_t rightId = right.id;
-    m_Positions[leftId >> 1] = place + 1;
-    m_Positions[rightId >> 1] = place;
-    std::swap(left.value, right.value);
-    std::swap(left.id, right.id);
-    // The count of the first place is unchanged (nothing before it moved); the second
-    // place's count follows from the endpoint now in front of it. For a maximum and a
-    // minimum that is a change of 2, not 1 at each place.
-    right.count = left.count + Contribution(left.id);
+// Each loop shifts the endpoints it passes by one place and drops the moving one in at the
+// end. A place's count depends only on the places before it, so of the two places of a
+// swap only the second changes: it follows from the endpoint now in front of it. (For a
+// maximum and a minimum that is a change of 2 at that place, not 1 at each.)
 
-    const uint32_t leftSlot = SlotOf(leftId);
-    const uint32_t rightSlot = SlotOf(rightId);
-    if (leftSlot == rightSlot)
+void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    while (place > 0 && moving.value < list[place - 1].value)
     {
-        return;
-    }
-    if (IsMax(leftId) && !IsMax(rightId))
-    {
-        // The minimum moved in front of the maximum: the intervals begin to overlap here.
-        if (OverlapsByPosition(leftSlot, rightSlot))
+        const Endpoint previous = list[place - 1];
+        if (IsMax(previous.id))
         {
-            AddPair(leftSlot, rightSlot);
+            const uint32_t other = SlotOf(previous.id);
+            // The minimum passes in front of the other's maximum: they begin to overlap on
+            // this axis (unless the other lies wholly above, which a zero-width box can).
+            if (other != slot && OverlapsOnOtherAxes(other, slot, axis) &&
+                Position(other, axis, 0) < Position(slot, axis, 1))
+            {
+                AddPair(other, slot);
+            }
         }
+        list[place].value = previous.value;
+        list[place].id = previous.id;
+        counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
+        m_Positions[previous.id >> 1] = place;
+        --place;
     }
-    else if (!IsMax(leftId) && IsMax(rightId))
+    list[place].value = moving.value;
+    list[place].id = moving.id;
+    m_Positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    const size_t size = m_Lists[axis].size();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    while (place + 1 < size &&
+           (list[place + 1].value < moving.value ||
+            (list[place + 1].value == moving.value && IsMax(list[place + 1].id))))
     {
-        RemovePair(leftSlot, rightSlot);
+        const Endpoint next = list[place + 1];
+        if (IsMax(next.id))
+        {
+            const uint32_t other = SlotOf(next.id);
+            // The intervals stop overlapping. A pair exists only where they overlap on the
+            // other two axes as well; that test is cheaper than the pair-set lookup.
+            if (other != slot && OverlapsOnOtherAxes(slot, other, axis))
+            {
+                RemovePair(slot, other);
+            }
+        }
+        list[place].value = next.value;
+        list[place].id = next.id;
+        counts[place + 1] = counts[place] + Contribution(next.id);
+        m_Positions[next.id >> 1] = place;
+        ++place;
     }
+    list[place].value = moving.value;
+    list[place].id = moving.id;
+    m_Positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    while (place > 0 && (moving.value < list[place - 1].value ||
+                         (moving.value == list[place - 1].value && !IsMax(list[place - 1].id))))
+    {
+        const Endpoint previous = list[place - 1];
+        if (!IsMax(previous.id))
+        {
+            const uint32_t other = SlotOf(previous.id);
+            if (other != slot && OverlapsOnOtherAxes(other, slot, axis))
+            {
+                RemovePair(other, slot); // the intervals stop overlapping
+            }
+        }
+        list[place].value = previous.value;
+        list[place].id = previous.id;
+        counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
+        m_Positions[previous.id >> 1] = place;
+        --place;
+    }
+    list[place].value = moving.value;
+    list[place].id = moving.id;
+    m_Positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    const size_t size = m_Lists[axis].size();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    while (place + 1 < size && list[place + 1].value < moving.value)
+    {
+        const Endpoint next = list[place + 1];
+        if (!IsMax(next.id))
+        {
+            const uint32_t other = SlotOf(next.id);
+            // The other's minimum passes in front of this maximum: they begin to overlap.
+            if (other != slot && OverlapsOnOtherAxes(slot, other, axis) &&
+                Position(other, axis, 1) > Position(slot, axis, 0))
+            {
+                AddPair(slot, other);
+            }
+        }
+        list[place].value = next.value;
+        list[place].id = next.id;
+        counts[place + 1] = counts[place] + Contribution(next.id);
+        m_Positions[next.id >> 1] = place;
+        ++place;
+    }
+    list[place].value = moving.value;
+    list[place].id = moving.id;
+    m_Positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
 {
     std::vector<Endpoint>& list = m_Lists[axis];
+    std::vector<int32_t>& counts = m_Counts[axis];
+    counts.resize(list.size());
     for (size_t i = from; i < list.size(); ++i)
     {
-        list[i].count = i == 0 ? 0 : list[i - 1].count + Contribution(list[i - 1].id);
+        counts[i] = i == 0 ? 0 : counts[i - 1] + Contribution(list[i - 1].id);
         m_Positions[list[i].id >> 1] = static_cast<uint32_t>(i);
     }
+}
+
+bool CSweepAndPrune::OverlapsOnOtherAxes(uint32_t a, uint32_t b, uint32_t axis) const
+{
+    const uint32_t* pa = &m_Positions[6 * a];
+    const uint32_t* pb = &m_Positions[6 * b];
+    const uint32_t first = 2 * ((1u << axis) & 3u); // the next axis, cyclically
+    const uint32_t second = 2 * ((1u << (first / 2)) & 3u);
+    return pa[first] < pb[first + 1] && pb[first] < pa[first + 1] && pa[second] < pb[second + 1] &&
+           pb[second] < pa[second + 1];
 }
 
 bool CSweepAndPrune::OverlapsByPosition(uint32_t a, uint32_t b) const
@@ -315,7 +428,7 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     // (b) The intervals open at the slot's minimum, found walking left. The place's count
     // misses one for every zero-width box (stored maximum first) whose two endpoints lie on
     // either side of the place; they all have the minimum's value.
-    int32_t open = list[low].count;
+    int32_t open = m_Counts[0][low];
     const float value = list[low].value;
     for (uint32_t q = low; q-- > 0 && list[q].value == value;)
     {
@@ -403,7 +516,7 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
             std::partition_point(list.begin(), list.end(),
                                  [&](const Endpoint& e) { return !(e.value > c); }) -
             list.begin());
-        const int32_t open = place < list.size() ? list[place].count : 0;
+        const int32_t open = place < list.size() ? m_Counts[axis][place] : 0;
         int32_t taken = 0;
         for (uint32_t q = place; q-- > 0 && taken < open;)
         {
@@ -488,7 +601,7 @@ bool CSweepAndPrune::CheckConsistency() const
         int32_t count = 0;
         for (size_t i = 0; i < list.size(); ++i)
         {
-            if (list[i].count != count || m_Positions[list[i].id >> 1] != i ||
+            if (m_Counts[axis][i] != count || m_Positions[list[i].id >> 1] != i ||
                 m_Slots[SlotOf(list[i].id)] == 0)
             {
                 return false;
