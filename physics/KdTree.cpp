@@ -2,6 +2,7 @@
 
 #include "physics/KdTree.h"
 
+#include "framework/NMathTolerance.h"
 #include "physics/CollisionTests.h"
 #include "physics/ContactQueries.h"
 #include "physics/LineSegment.h"
@@ -49,6 +50,26 @@ float SurfaceArea(const Vector3& min, const Vector3& max)
 {
     const Vector3 d = max - min;
     return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+}
+
+// The segment-box test of the leaves (SegmentVsAxisAlignedBox, test only) on precomputed
+// slabs: the same steps, without building a record.
+bool SegmentTouches(const Vector3& start, const Vector3& delta, const float lo[3],
+                    const float hi[3])
+{
+    float tmin = -FLT_MAX;
+    float tmax = FLT_MAX;
+    bool entered = false;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float before = tmin;
+        if (!Physics_::SlabTest(start[i], delta[i], lo[i], hi[i], tmin, tmax))
+        {
+            return false;
+        }
+        entered = entered || tmin != before;
+    }
+    return entered && !NMath::IsGreaterWithTolerance(1.0f, tmin, NMath::CollisionTolerance);
 }
 
 bool IsFinite(const Vector3& v)
@@ -108,7 +129,15 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         }
         const uint32_t object = static_cast<uint32_t>(m_Ids.size());
         m_Ids.push_back(collider.id);
-        m_Boxes.push_back(*box);
+        Bounds bounds;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            bounds.centre[axis] = box->GetCenter()[axis];
+            bounds.half[axis] = box->GetHalfExtent(axis, true);
+            bounds.lo[axis] = bounds.centre[axis] - bounds.half[axis];
+            bounds.hi[axis] = bounds.centre[axis] + bounds.half[axis];
+        }
+        m_Boxes.push_back(bounds);
         for (uint32_t axis = 0; axis < 3; ++axis)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
@@ -455,8 +484,8 @@ bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSe
         {
             continue;
         }
-        CollisionData test;
-        if (!Physics_::SegmentVsAxisAlignedBox(segment, m_Boxes[object], test, true) ||
+        const Bounds& bounds = m_Boxes[object];
+        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi) ||
             !lookup.FindCollider(m_Ids[object], collider) ||
             !swept.CollidesWithType(collider.collisionType))
         {
@@ -549,9 +578,15 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const AxisAl
         {
             continue;
         }
-        CollisionData test;
-        if (!Physics_::AxisAlignedBoxVsAxisAlignedBox(box, m_Boxes[object], test, true) ||
-            !lookup.FindCollider(m_Ids[object], collider) ||
+        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
+        const Bounds& bounds = m_Boxes[object];
+        bool apart = false;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            apart = apart || std::fabs(box.GetCenter()[axis] - bounds.centre[axis]) >
+                                 box.GetHalfExtent(axis, true) + bounds.half[axis];
+        }
+        if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;

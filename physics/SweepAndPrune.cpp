@@ -188,21 +188,39 @@ void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMa
         high.value = max[axis];
         // The leading endpoint first (the minimum when moving down, the maximum when moving
         // up), so that a box moving past its own width does not cross itself.
-        if (lowDown)
+        // Each step is called only when the endpoint really passes its neighbour (the
+        // loops' own first test), which most endpoints of a step do not.
+        const size_t size = list.size();
+        if (lowDown && lowPlace > 0 && min[axis] < list[lowPlace - 1].value)
         {
             SortMinDown(axis, lowPlace);
         }
         if (highUp)
         {
-            SortMaxUp(axis, Position(slot, axis, 1));
+            const uint32_t place = Position(slot, axis, 1);
+            if (place + 1 < size && list[place + 1].value < max[axis])
+            {
+                SortMaxUp(axis, place);
+            }
         }
         if (lowUp)
         {
-            SortMinUp(axis, Position(slot, axis, 0));
+            const uint32_t place = Position(slot, axis, 0);
+            if (place + 1 < size &&
+                (list[place + 1].value < min[axis] ||
+                 (list[place + 1].value == min[axis] && IsMax(list[place + 1].id))))
+            {
+                SortMinUp(axis, place);
+            }
         }
         if (highDown)
         {
-            SortMaxDown(axis, Position(slot, axis, 1));
+            const uint32_t place = Position(slot, axis, 1);
+            if (place > 0 && (max[axis] < list[place - 1].value ||
+                              (max[axis] == list[place - 1].value && !IsMax(list[place - 1].id))))
+            {
+                SortMaxDown(axis, place);
+            }
         }
         if (!(min[axis] < max[axis]))
         {
@@ -246,44 +264,75 @@ void CSweepAndPrune::SortUp(uint32_t axis, uint32_t place)
 // swap only the second changes: it follows from the endpoint now in front of it. (For a
 // maximum and a minimum that is a change of 2 at that place, not 1 at each.)
 
+namespace
+{
+// The moving slot's places on the two other axes, read once per sort: sorting one axis
+// never moves the endpoints of the others.
+struct OwnPlaces
+{
+    uint32_t first, second; // offsets of the other two axes in a slot's position entries
+    uint32_t firstMin, firstMax, secondMin, secondMax;
+
+    OwnPlaces(const uint32_t* own, uint32_t axis)
+        : first(2 * ((1u << axis) & 3u)), second(2 * ((1u << (first / 2)) & 3u)),
+          firstMin(own[first]), firstMax(own[first + 1]), secondMin(own[second]),
+          secondMax(own[second + 1])
+    {
+    }
+    // The other slot's intervals interleave with the moving slot's on both other axes.
+    bool Overlap(const uint32_t* other) const
+    {
+        return firstMin < other[first + 1] && other[first] < firstMax &&
+               secondMin < other[second + 1] && other[second] < secondMax;
+    }
+};
+} // namespace
+
 void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
     int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    uint32_t ownMax = positions[6 * slot + 2 * axis + 1];
     while (place > 0 && moving.value < list[place - 1].value)
     {
         const Endpoint previous = list[place - 1];
         if (IsMax(previous.id))
         {
             const uint32_t other = SlotOf(previous.id);
+            const uint32_t* places = positions + 6 * other;
             // The minimum passes in front of the other's maximum: they begin to overlap on
             // this axis (unless the other lies wholly above, which a zero-width box can).
-            if (other != slot && OverlapsOnOtherAxes(other, slot, axis) &&
-                Position(other, axis, 0) < Position(slot, axis, 1))
+            if (other == slot)
+            {
+                ownMax = place; // a zero-width box passing its own maximum
+            }
+            else if (own.Overlap(places) && places[2 * axis] < ownMax)
             {
                 AddPair(other, slot);
             }
         }
-        list[place].value = previous.value;
-        list[place].id = previous.id;
+        list[place] = previous;
         counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
-        m_Positions[previous.id >> 1] = place;
+        positions[previous.id >> 1] = place;
         --place;
     }
-    list[place].value = moving.value;
-    list[place].id = moving.id;
-    m_Positions[moving.id >> 1] = place;
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
     int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
     while (place + 1 < size &&
            (list[place + 1].value < moving.value ||
             (list[place + 1].value == moving.value && IsMax(list[place + 1].id))))
@@ -294,28 +343,28 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
             const uint32_t other = SlotOf(next.id);
             // The intervals stop overlapping. A pair exists only where they overlap on the
             // other two axes as well; that test is cheaper than the pair-set lookup.
-            if (other != slot && OverlapsOnOtherAxes(slot, other, axis))
+            if (other != slot && own.Overlap(positions + 6 * other))
             {
                 RemovePair(slot, other);
             }
         }
-        list[place].value = next.value;
-        list[place].id = next.id;
+        list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
-        m_Positions[next.id >> 1] = place;
+        positions[next.id >> 1] = place;
         ++place;
     }
-    list[place].value = moving.value;
-    list[place].id = moving.id;
-    m_Positions[moving.id >> 1] = place;
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
     int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
     while (place > 0 && (moving.value < list[place - 1].value ||
                          (moving.value == list[place - 1].value && !IsMax(list[place - 1].id))))
     {
@@ -323,51 +372,54 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
         if (!IsMax(previous.id))
         {
             const uint32_t other = SlotOf(previous.id);
-            if (other != slot && OverlapsOnOtherAxes(other, slot, axis))
+            if (other != slot && own.Overlap(positions + 6 * other))
             {
                 RemovePair(other, slot); // the intervals stop overlapping
             }
         }
-        list[place].value = previous.value;
-        list[place].id = previous.id;
+        list[place] = previous;
         counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
-        m_Positions[previous.id >> 1] = place;
+        positions[previous.id >> 1] = place;
         --place;
     }
-    list[place].value = moving.value;
-    list[place].id = moving.id;
-    m_Positions[moving.id >> 1] = place;
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
     int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    uint32_t ownMin = positions[6 * slot + 2 * axis];
     while (place + 1 < size && list[place + 1].value < moving.value)
     {
         const Endpoint next = list[place + 1];
         if (!IsMax(next.id))
         {
             const uint32_t other = SlotOf(next.id);
+            const uint32_t* places = positions + 6 * other;
             // The other's minimum passes in front of this maximum: they begin to overlap.
-            if (other != slot && OverlapsOnOtherAxes(slot, other, axis) &&
-                Position(other, axis, 1) > Position(slot, axis, 0))
+            if (other == slot)
+            {
+                ownMin = place; // a zero-width box passing its own minimum
+            }
+            else if (own.Overlap(places) && places[2 * axis + 1] > ownMin)
             {
                 AddPair(slot, other);
             }
         }
-        list[place].value = next.value;
-        list[place].id = next.id;
+        list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
-        m_Positions[next.id >> 1] = place;
+        positions[next.id >> 1] = place;
         ++place;
     }
-    list[place].value = moving.value;
-    list[place].id = moving.id;
-    m_Positions[moving.id >> 1] = place;
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
@@ -380,16 +432,6 @@ void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
         counts[i] = i == 0 ? 0 : counts[i - 1] + Contribution(list[i - 1].id);
         m_Positions[list[i].id >> 1] = static_cast<uint32_t>(i);
     }
-}
-
-bool CSweepAndPrune::OverlapsOnOtherAxes(uint32_t a, uint32_t b, uint32_t axis) const
-{
-    const uint32_t* pa = &m_Positions[6 * a];
-    const uint32_t* pb = &m_Positions[6 * b];
-    const uint32_t first = 2 * ((1u << axis) & 3u); // the next axis, cyclically
-    const uint32_t second = 2 * ((1u << (first / 2)) & 3u);
-    return pa[first] < pb[first + 1] && pb[first] < pa[first + 1] && pa[second] < pb[second + 1] &&
-           pb[second] < pa[second + 1];
 }
 
 bool CSweepAndPrune::OverlapsByPosition(uint32_t a, uint32_t b) const

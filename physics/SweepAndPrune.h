@@ -91,9 +91,6 @@ private:
     // The two slots' intervals interleave on every axis.
     bool OverlapsByPosition(uint32_t a, uint32_t b) const;
 
-    // The two slots' intervals interleave on the two axes other than this one.
-    bool OverlapsOnOtherAxes(uint32_t a, uint32_t b, uint32_t axis) const;
-
     // Insertion-sort steps of one endpoint, each specialised to the kind of endpoint it
     // moves: only a minimum and a maximum of two slots passing each other change a pair.
     void SortMinDown(uint32_t axis, uint32_t place);
