@@ -52,13 +52,13 @@ float SurfaceArea(const Vector3& min, const Vector3& max)
     return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
 }
 
-// The segment-box test of the leaves (SegmentVsAxisAlignedBox, test only) on precomputed
-// slabs: the same steps, without building a record.
+// The segment-box test (SegmentVsAxisAlignedBox) on precomputed slabs: the same steps,
+// without building a record; tmin and tmax are its time of impact and exit time.
 bool SegmentTouches(const Vector3& start, const Vector3& delta, const float lo[3],
-                    const float hi[3])
+                    const float hi[3], float& tmin, float& tmax)
 {
-    float tmin = -FLT_MAX;
-    float tmax = FLT_MAX;
+    tmin = -FLT_MAX;
+    tmax = FLT_MAX;
     bool entered = false;
     for (int i = 0; i < 3; ++i)
     {
@@ -395,15 +395,19 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    CollisionData bounds;
-    if (!Physics_::SegmentVsAxisAlignedBox(segment, m_Bounds, bounds, false))
+    const Vector3 min = m_Bounds.GetMin();
+    const Vector3 max = m_Bounds.GetMax();
+    const float lo[3] = {min.x, min.y, min.z};
+    const float hi[3] = {max.x, max.y, max.z};
+    float entry, exit;
+    if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), lo, hi, entry, exit))
     {
         return false;
     }
     const Vector3 delta = segment.GetDelta();
     const Vector3 inverse(1.0f / delta.x, 1.0f / delta.y, 1.0f / delta.z);
-    const float tmin = std::max(bounds.timeOfImpact, 0.0f);
-    const float tmax = std::min(bounds.exitTime, 1.0f);
+    const float tmin = std::max(entry, 0.0f);
+    const float tmax = std::min(exit, 1.0f);
     if (++m_Query == 0)
     {
         std::fill(m_Visited.begin(), m_Visited.end(), 0);
@@ -485,7 +489,9 @@ bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSe
             continue;
         }
         const Bounds& bounds = m_Boxes[object];
-        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi) ||
+        float entry, exit;
+        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi, entry,
+                            exit) ||
             !lookup.FindCollider(m_Ids[object], collider) ||
             !swept.CollidesWithType(collider.collisionType))
         {
