@@ -1,15 +1,11 @@
 #pragma once
 // Component allocators. Every component class has one ComponentAlloc<T> that copies a
-// prototype into a pooled block and gives blocks back. The blocks come from the
-// singleton_pool that boost::fast_pool_allocator uses for the class's size, so classes of
-// equal size share one pool (with each other and with pool-allocated container nodes of
-// that size). boost's defaults stand: the first chunk holds 32 blocks, each later chunk
-// twice as many as the one before, no maximum, one mutex per pool.
+// prototype into a pooled block and gives blocks back. The blocks come from the pool of the
+// class's size (framework/PoolAllocator.h), so classes of equal size share one pool, with
+// each other and with pool-allocated container nodes of that size.
 
+#include "framework/PoolAllocator.h"
 #include "object/Component.h"
-
-#include <boost/pool/pool_alloc.hpp>
-#include <boost/pool/singleton_pool.hpp>
 
 #include <cstddef>
 #include <new>
@@ -17,10 +13,6 @@
 
 namespace NMemory
 {
-// The pool that serves blocks of `size` bytes.
-template <std::size_t Size>
-using SizePool = boost::singleton_pool<boost::fast_pool_allocator_tag, Size>;
-
 class IComponentAlloc
 {
 public:

@@ -70,10 +70,8 @@ public:
     const std::string& GetName() const { return Name_; }
     void SetName(std::string name) { Name_ = std::move(name); }
 
+    // Set by CObjectFactory::DestroyObject; never cleared.
     bool IsDead() const { return Dead_; }
-    // Marks the object dead; a dead flag is never cleared. Use CObjectFactory::DestroyObject,
-    // which also tells the purge about sound components.
-    void MarkDead() { Dead_ = true; }
 
     // The name without its id suffix, lower-cased: an instance's definition name.
     static std::string GetBaseName(const CGameObject& object);
@@ -95,5 +93,7 @@ private:
     bool Dead_ = false;
     // Set by the purge on the objects it frees this time (those dead when it began).
     bool Doomed_ = false;
+    // Made by CreateDynamicObject.
+    bool Dynamic_ = false;
 };
 } // namespace NObject

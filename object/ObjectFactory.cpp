@@ -197,6 +197,10 @@ CGameObject* CObjectFactory::RegisterObject(ObjectPtr owned)
 
     CGameObject* object = owned.get();
     ObjectsById_.emplace(object->GetId(), std::move(owned));
+    if (object->IsDead())
+    {
+        Dying_.push_back(object);
+    }
     const int32_t definition = object->GetDefinitionIndex();
     if (definition >= 0 && static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
     {
@@ -247,6 +251,7 @@ CGameObject* CObjectFactory::CreateDynamicObject(const std::string& name)
     CGameObject* object = CreateObject(name);
     if (object)
     {
+        object->Dynamic_ = true;
         DynamicObjects_.push_back(object);
     }
     return object;
@@ -263,14 +268,19 @@ void CObjectFactory::DestroyDynamicObjects()
 
 void CObjectFactory::DestroyObject(CGameObject* object)
 {
-    if (!object || ShutDown_)
+    if (!object || ShutDown_ || object->Dead_)
     {
         return;
     }
-    object->MarkDead();
+    object->Dead_ = true;
     if (object->HasComponent(NObject::COMPONENT_SOUND))
     {
         SoundRemovalPending_ = true;
+    }
+    const auto registered = ObjectsById_.find(object->GetId());
+    if (registered != ObjectsById_.end() && registered->second.get() == object)
+    {
+        Dying_.push_back(object);
     }
 }
 
@@ -304,7 +314,8 @@ void CObjectFactory::GetObjectsOfDefinition(int32_t definitionIndex,
     {
         return;
     }
-    const GameObjectList& list = ObjectsByDefinition_[static_cast<std::size_t>(definitionIndex)];
+    const std::vector<CGameObject*>& list =
+        ObjectsByDefinition_[static_cast<std::size_t>(definitionIndex)];
     objects.insert(list.begin(), list.end());
 }
 
@@ -349,12 +360,18 @@ void CObjectFactory::PurgeDeadObjects()
     }
     const bool soundRemoval = SoundRemovalPending_;
     SoundRemovalPending_ = false;
-    std::vector<ObjectPtr> doomed;
-    for (auto& [id, object] : ObjectsById_)
+    std::vector<CGameObject*> doomed;
+    doomed.swap(Dying_);
+    bool anyDynamic = false;
+    std::array<bool, NObject::COMPONENT_COUNT> slots{};
+    for (CGameObject* object : doomed)
     {
-        if (object->IsDead())
+        object->Doomed_ = true;
+        anyDynamic = anyDynamic || object->Dynamic_;
+        for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
         {
-            object->Doomed_ = true;
+            slots[static_cast<std::size_t>(slot)] =
+                slots[static_cast<std::size_t>(slot)] || object->HasComponent(slot);
         }
     }
 
@@ -378,39 +395,69 @@ void CObjectFactory::PurgeDeadObjects()
     consumers.UpdateWeaponObjects(handOver(NEW_WEAPON));
     consumers.UpdateRenderLists(handOver(NEW_GRAPHICS));
 
-    auto isDoomed = [](const CGameObject* o) { return o->Doomed_; };
-    DynamicObjects_.remove_if(isDoomed);
-    for (auto it = ObjectsById_.begin(); it != ObjectsById_.end();)
+    if (!doomed.empty())
     {
-        if (it->second->Doomed_)
+        auto isDoomed = [](const CGameObject* o) { return o->Doomed_; };
+        // Few objects die at a time, and mostly old ones (bullets, trails), which stand near
+        // the front of the registration-ordered indexes: looking each up is cheaper than a
+        // pass over every live object.
+        const bool few = doomed.size() <= 8;
+        auto eraseDoomed = [&](auto& objects)
         {
-            doomed.push_back(std::move(it->second));
-            it = ObjectsById_.erase(it);
-        }
-        else
+            if (!few)
+            {
+                std::erase_if(objects, isDoomed);
+                return;
+            }
+            for (const CGameObject* object : doomed)
+            {
+                const auto found = std::find(objects.begin(), objects.end(), object);
+                if (found != objects.end())
+                {
+                    objects.erase(found);
+                }
+            }
+        };
+        if (anyDynamic)
         {
-            ++it;
+            eraseDoomed(DynamicObjects_);
         }
-    }
-    for (const ObjectPtr& object : doomed)
-    {
-        // Another object may have taken the name since (crate1 with id 2 and crate with
-        // id 12 are both "crate12"); only the dying object's own entry goes.
-        const auto found = ObjectsByName_.find(object->GetName());
-        if (found != ObjectsByName_.end() && found->second == object.get())
+        std::vector<ObjectPtr> freed;
+        freed.reserve(doomed.size());
+        std::vector<int32_t> definitions;
+        for (CGameObject* object : doomed)
         {
-            ObjectsByName_.erase(found);
+            const auto found = ObjectsById_.find(object->GetId());
+            freed.push_back(std::move(found->second));
+            ObjectsById_.erase(found);
+            // Another object may have taken the name since (crate1 with id 2 and crate with
+            // id 12 are both "crate12"); only the dying object's own entry goes.
+            const auto named = ObjectsByName_.find(object->GetName());
+            if (named != ObjectsByName_.end() && named->second == object)
+            {
+                ObjectsByName_.erase(named);
+            }
+            definitions.push_back(object->GetDefinitionIndex());
         }
+        std::sort(definitions.begin(), definitions.end());
+        definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
+        for (int32_t definition : definitions)
+        {
+            if (definition >= 0 &&
+                static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
+            {
+                eraseDoomed(ObjectsByDefinition_[static_cast<std::size_t>(definition)]);
+            }
+        }
+        for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+        {
+            if (slots[static_cast<std::size_t>(slot)])
+            {
+                eraseDoomed(ComponentDeques_[static_cast<std::size_t>(slot)]);
+            }
+        }
+        freed.clear();
     }
-    for (GameObjectList& list : ObjectsByDefinition_)
-    {
-        list.remove_if(isDoomed);
-    }
-    for (ObjectDeque& deque : ComponentDeques_)
-    {
-        deque.erase(std::remove_if(deque.begin(), deque.end(), isDoomed), deque.end());
-    }
-    doomed.clear();
 
     for (GameObjectList& list : Handing_)
     {
@@ -444,4 +491,5 @@ void CObjectFactory::Shutdown()
     ObjectsById_.clear();
     DefinitionsByName_.clear();
     Definitions_.clear();
+    Dying_.clear();
 }

@@ -129,13 +129,15 @@ private:
     std::unordered_map<std::string, NObject::CGameObject*> DefinitionsByName_;
     std::vector<NObject::ObjectPtr> Definitions_;
     std::unordered_map<std::string, NObject::CGameObject*> ObjectsByName_;
-    std::vector<GameObjectList> ObjectsByDefinition_;
+    std::vector<std::vector<NObject::CGameObject*>> ObjectsByDefinition_;
     std::unordered_map<int32_t, NObject::ObjectPtr> ObjectsById_;
     std::array<ObjectDeque, NObject::COMPONENT_COUNT> ComponentDeques_;
     NewLists NewObjects_;
     // What the running purge hands over (the new-object lists as they stood when it began).
     NewLists Handing_;
     GameObjectList DynamicObjects_;
+    // Registered objects marked dead since the last purge: what the next purge frees.
+    std::vector<NObject::CGameObject*> Dying_;
     int32_t NextId_ = 1;
     bool SoundRemovalPending_ = false;
     bool Purging_ = false;

@@ -6,7 +6,7 @@
 
 namespace Physics_
 {
-class AxisAlignedBox : public IBox
+class AxisAlignedBox final : public IBox
 {
 public:
     AxisAlignedBox() = default;

@@ -16,7 +16,7 @@
 #include "physics/ShapeSet.h"
 #include "physics/SweepAndPrune.h"
 
-#include <boost/pool/pool_alloc.hpp>
+#include "framework/PoolAllocator.h"
 
 #include <cstdint>
 #include <deque>
@@ -131,7 +131,7 @@ private:
     // The deque keeps element addresses stable while it grows, so the index can point in.
     std::deque<Physics_::CollisionData> Contacts_;
     std::multimap<uint32_t, Physics_::CollisionData*, std::less<uint32_t>,
-                  boost::fast_pool_allocator<std::pair<const uint32_t, Physics_::CollisionData*>>>
+                  NMemory::PoolAllocator<std::pair<const uint32_t, Physics_::CollisionData*>>>
         Index_;
     // Object id -> broad-phase slot of the registered moving colliders.
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;

@@ -2,6 +2,7 @@
 
 #include "physics/KdTree.h"
 
+#include "framework/NMathTolerance.h"
 #include "physics/CollisionTests.h"
 #include "physics/ContactQueries.h"
 #include "physics/LineSegment.h"
@@ -49,6 +50,26 @@ float SurfaceArea(const Vector3& min, const Vector3& max)
 {
     const Vector3 d = max - min;
     return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+}
+
+// The segment-box test (SegmentVsAxisAlignedBox) on precomputed slabs: the same steps,
+// without building a record; tmin and tmax are its time of impact and exit time.
+bool SegmentTouches(const Vector3& start, const Vector3& delta, const float lo[3],
+                    const float hi[3], float& tmin, float& tmax)
+{
+    tmin = -FLT_MAX;
+    tmax = FLT_MAX;
+    bool entered = false;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float before = tmin;
+        if (!Physics_::SlabTest(start[i], delta[i], lo[i], hi[i], tmin, tmax))
+        {
+            return false;
+        }
+        entered = entered || tmin != before;
+    }
+    return entered && !NMath::IsGreaterWithTolerance(1.0f, tmin, NMath::CollisionTolerance);
 }
 
 bool IsFinite(const Vector3& v)
@@ -108,7 +129,15 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         }
         const uint32_t object = static_cast<uint32_t>(m_Ids.size());
         m_Ids.push_back(collider.id);
-        m_Boxes.push_back(*box);
+        Bounds bounds;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            bounds.centre[axis] = box->GetCenter()[axis];
+            bounds.half[axis] = box->GetHalfExtent(axis, true);
+            bounds.lo[axis] = bounds.centre[axis] - bounds.half[axis];
+            bounds.hi[axis] = bounds.centre[axis] + bounds.half[axis];
+        }
+        m_Boxes.push_back(bounds);
         for (uint32_t axis = 0; axis < 3; ++axis)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
@@ -366,15 +395,19 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    CollisionData bounds;
-    if (!Physics_::SegmentVsAxisAlignedBox(segment, m_Bounds, bounds, false))
+    const Vector3 min = m_Bounds.GetMin();
+    const Vector3 max = m_Bounds.GetMax();
+    const float lo[3] = {min.x, min.y, min.z};
+    const float hi[3] = {max.x, max.y, max.z};
+    float entry, exit;
+    if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), lo, hi, entry, exit))
     {
         return false;
     }
     const Vector3 delta = segment.GetDelta();
     const Vector3 inverse(1.0f / delta.x, 1.0f / delta.y, 1.0f / delta.z);
-    const float tmin = std::max(bounds.timeOfImpact, 0.0f);
-    const float tmax = std::min(bounds.exitTime, 1.0f);
+    const float tmin = std::max(entry, 0.0f);
+    const float tmax = std::min(exit, 1.0f);
     if (++m_Query == 0)
     {
         std::fill(m_Visited.begin(), m_Visited.end(), 0);
@@ -455,8 +488,10 @@ bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSe
         {
             continue;
         }
-        CollisionData test;
-        if (!Physics_::SegmentVsAxisAlignedBox(segment, m_Boxes[object], test, true) ||
+        const Bounds& bounds = m_Boxes[object];
+        float entry, exit;
+        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi, entry,
+                            exit) ||
             !lookup.FindCollider(m_Ids[object], collider) ||
             !swept.CollidesWithType(collider.collisionType))
         {
@@ -549,9 +584,15 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const AxisAl
         {
             continue;
         }
-        CollisionData test;
-        if (!Physics_::AxisAlignedBoxVsAxisAlignedBox(box, m_Boxes[object], test, true) ||
-            !lookup.FindCollider(m_Ids[object], collider) ||
+        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
+        const Bounds& bounds = m_Boxes[object];
+        bool apart = false;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            apart = apart || std::fabs(box.GetCenter()[axis] - bounds.centre[axis]) >
+                                 box.GetHalfExtent(axis, true) + bounds.half[axis];
+        }
+        if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;

@@ -109,9 +109,15 @@ private:
     // root when the tree is not empty.
     std::vector<Node> m_Nodes;
 
-    // Per object: its id and its enclosing box at build time.
+    // Per object: its id and its enclosing box at build time, as the slabs and the centre
+    // and half extents (margin included) that the box tests compute from it.
+    struct Bounds
+    {
+        float lo[3], hi[3];
+        float centre[3], half[3];
+    };
     std::vector<uint32_t> m_Ids;
-    std::vector<Physics_::AxisAlignedBox> m_Boxes;
+    std::vector<Bounds> m_Boxes;
     // Build scratch: side marks per object.
     std::vector<uint8_t> m_Sides;
     // Per-query stamps, so that an object stored in several leaves is tested once.

@@ -6,7 +6,7 @@
 
 namespace Physics_
 {
-class LineSegment : public IConvexBounding
+class LineSegment final : public IConvexBounding
 {
 public:
     explicit LineSegment(int32_t boundingId = NoBoundingId) : m_BoundingId(boundingId) {}

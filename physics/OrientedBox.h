@@ -6,7 +6,7 @@
 
 namespace Physics_
 {
-class OrientedBox : public IBox
+class OrientedBox final : public IBox
 {
 public:
     OrientedBox(const NMath::Vector3& centre, float rotationX, float rotationY, float rotationZ,

@@ -6,7 +6,7 @@
 
 namespace Physics_
 {
-class Ray : public IBoundingData
+class Ray final : public IBoundingData
 {
 public:
     Ray() = default;

@@ -5,7 +5,7 @@
 
 namespace Physics_
 {
-class Sphere : public IConvexBounding
+class Sphere final : public IConvexBounding
 {
 public:
     Sphere() = default;

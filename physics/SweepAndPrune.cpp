@@ -65,8 +65,8 @@ uint32_t CSweepAndPrune::AddBox(uint32_t id, const NMath::Vector3& min, const NM
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
         std::vector<Endpoint>& list = m_Lists[axis];
-        const Endpoint low{min[axis], EndpointId(slot, axis, 0), 0};
-        const Endpoint high{max[axis], EndpointId(slot, axis, 1), 0};
+        const Endpoint low{min[axis], EndpointId(slot, axis, 0)};
+        const Endpoint high{max[axis], EndpointId(slot, axis, 1)};
         // A new minimum goes after maxima of equal value, a new maximum before everything of
         // equal value.
         auto lowPlace = std::partition_point(
@@ -176,8 +176,10 @@ void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMa
             continue; // keep the old interval rather than break the order
         }
         std::vector<Endpoint>& list = m_Lists[axis];
-        Endpoint& low = list[Position(slot, axis, 0)];
-        Endpoint& high = list[Position(slot, axis, 1)];
+        const uint32_t lowPlace = Position(slot, axis, 0);
+        const uint32_t highPlace = Position(slot, axis, 1);
+        Endpoint& low = list[lowPlace];
+        Endpoint& high = list[highPlace];
         const bool lowDown = min[axis] < low.value;
         const bool lowUp = min[axis] > low.value;
         const bool highDown = max[axis] < high.value;
@@ -186,95 +188,236 @@ void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMa
         high.value = max[axis];
         // The leading endpoint first (the minimum when moving down, the maximum when moving
         // up), so that a box moving past its own width does not cross itself.
-        if (lowDown)
+        // Each step is called only when the endpoint really passes its neighbour (the
+        // loops' own first test), which most endpoints of a step do not.
+        const size_t size = list.size();
+        if (lowDown && lowPlace > 0 && min[axis] < list[lowPlace - 1].value)
         {
-            SortDown(axis, Position(slot, axis, 0));
+            SortMinDown(axis, lowPlace);
         }
         if (highUp)
         {
-            SortUp(axis, Position(slot, axis, 1));
+            const uint32_t place = Position(slot, axis, 1);
+            if (place + 1 < size && list[place + 1].value < max[axis])
+            {
+                SortMaxUp(axis, place);
+            }
         }
         if (lowUp)
         {
-            SortUp(axis, Position(slot, axis, 0));
+            const uint32_t place = Position(slot, axis, 0);
+            if (place + 1 < size &&
+                (list[place + 1].value < min[axis] ||
+                 (list[place + 1].value == min[axis] && IsMax(list[place + 1].id))))
+            {
+                SortMinUp(axis, place);
+            }
         }
         if (highDown)
         {
-            SortDown(axis, Position(slot, axis, 1));
+            const uint32_t place = Position(slot, axis, 1);
+            if (place > 0 && (max[axis] < list[place - 1].value ||
+                              (max[axis] == list[place - 1].value && !IsMax(list[place - 1].id))))
+            {
+                SortMaxDown(axis, place);
+            }
         }
-        // A box of zero width keeps its maximum before its minimum; then one endpoint can
-        // stop at the other before that one has moved. A last pass settles both (it costs
-        // two comparisons each when all is in place).
-        for (uint32_t isMax = 0; isMax < 2; ++isMax)
+        if (!(min[axis] < max[axis]))
         {
-            SortDown(axis, Position(slot, axis, isMax));
-            SortUp(axis, Position(slot, axis, isMax));
+            // A box of zero width keeps its maximum before its minimum; then one endpoint
+            // can stop at the other before that one has moved. A last pass settles both.
+            for (uint32_t isMax = 0; isMax < 2; ++isMax)
+            {
+                SortDown(axis, Position(slot, axis, isMax));
+                SortUp(axis, Position(slot, axis, isMax));
+            }
         }
     }
 }
 
 void CSweepAndPrune::SortDown(uint32_t axis, uint32_t place)
 {
-    const std::vector<Endpoint>& list = m_Lists[axis];
-    while (place > 0 && OrderedBefore(list[place], list[place - 1]))
+    if (IsMax(m_Lists[axis][place].id))
     {
-        SwapWithNext(axis, place - 1);
-        --place;
+        SortMaxDown(axis, place);
+    }
+    else
+    {
+        SortMinDown(axis, place);
     }
 }
 
 void CSweepAndPrune::SortUp(uint32_t axis, uint32_t place)
 {
-    const std::vector<Endpoint>& list = m_Lists[axis];
-    while (place + 1 < list.size() && OrderedBefore(list[place + 1], list[place]))
+    if (IsMax(m_Lists[axis][place].id))
     {
-        SwapWithNext(axis, place);
-        ++place;
+        SortMaxUp(axis, place);
+    }
+    else
+    {
+        SortMinUp(axis, place);
     }
 }
 
-void CSweepAndPrune::SwapWithNext(uint32_t axis, uint32_t place)
-{
-    std::vector<Endpoint>& list = m_Lists[axis];
-    Endpoint& left = list[place];
-    Endpoint& right = list[place + 1];
-    const uint32_t leftId = left.id;
-    const uint32_t rightId = right.id;
-    m_Positions[leftId >> 1] = place + 1;
-    m_Positions[rightId >> 1] = place;
-    std::swap(left.value, right.value);
-    std::swap(left.id, right.id);
-    // The count of the first place is unchanged (nothing before it moved); the second
-    // place's count follows from the endpoint now in front of it. For a maximum and a
-    // minimum that is a change of 2, not 1 at each place.
-    right.count = left.count + Contribution(left.id);
+// Each loop shifts the endpoints it passes by one place and drops the moving one in at the
+// end. A place's count depends only on the places before it, so of the two places of a
+// swap only the second changes: it follows from the endpoint now in front of it. (For a
+// maximum and a minimum that is a change of 2 at that place, not 1 at each.)
 
-    const uint32_t leftSlot = SlotOf(leftId);
-    const uint32_t rightSlot = SlotOf(rightId);
-    if (leftSlot == rightSlot)
+namespace
+{
+// The moving slot's places on the two other axes, read once per sort: sorting one axis
+// never moves the endpoints of the others.
+struct OwnPlaces
+{
+    uint32_t first, second; // offsets of the other two axes in a slot's position entries
+    uint32_t firstMin, firstMax, secondMin, secondMax;
+
+    OwnPlaces(const uint32_t* own, uint32_t axis)
+        : first(2 * ((1u << axis) & 3u)), second(2 * ((1u << (first / 2)) & 3u)),
+          firstMin(own[first]), firstMax(own[first + 1]), secondMin(own[second]),
+          secondMax(own[second + 1])
     {
-        return;
     }
-    if (IsMax(leftId) && !IsMax(rightId))
+    // The other slot's intervals interleave with the moving slot's on both other axes.
+    // Evaluated without branches: the loops ask it at every crossing and combine it with
+    // the endpoint kind, which keeps the one branch left rarely taken and well predicted.
+    bool Overlap(const uint32_t* other) const
     {
-        // The minimum moved in front of the maximum: the intervals begin to overlap here.
-        if (OverlapsByPosition(leftSlot, rightSlot))
+        return (firstMin < other[first + 1]) & (other[first] < firstMax) &
+               (secondMin < other[second + 1]) & (other[second] < secondMax);
+    }
+};
+} // namespace
+
+void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    uint32_t ownMax = positions[6 * slot + 2 * axis + 1];
+    while (place > 0 && moving.value < list[place - 1].value)
+    {
+        const Endpoint previous = list[place - 1];
+        const uint32_t other = SlotOf(previous.id);
+        const uint32_t* places = positions + 6 * other;
+        const bool passesMax = IsMax(previous.id);
+        const bool self = other == slot;
+        // The minimum passes in front of the other's maximum: they begin to overlap on this
+        // axis (unless the other lies wholly above, which a zero-width box can).
+        if (passesMax & !self & own.Overlap(places) & (places[2 * axis] < ownMax))
         {
-            AddPair(leftSlot, rightSlot);
+            AddPair(other, slot);
         }
+        ownMax = (passesMax & self) ? place : ownMax; // a zero-width box passing its own maximum
+        list[place] = previous;
+        counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
+        positions[previous.id >> 1] = place;
+        --place;
     }
-    else if (!IsMax(leftId) && IsMax(rightId))
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
+    const size_t size = m_Lists[axis].size();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    while (place + 1 < size &&
+           (list[place + 1].value < moving.value ||
+            (list[place + 1].value == moving.value && IsMax(list[place + 1].id))))
     {
-        RemovePair(leftSlot, rightSlot);
+        const Endpoint next = list[place + 1];
+        const uint32_t other = SlotOf(next.id);
+        // The intervals stop overlapping. A pair exists only where they overlap on the other
+        // two axes as well; that test is cheaper than the pair-set lookup.
+        if (IsMax(next.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        {
+            RemovePair(slot, other);
+        }
+        list[place] = next;
+        counts[place + 1] = counts[place] + Contribution(next.id);
+        positions[next.id >> 1] = place;
+        ++place;
     }
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    while (place > 0 && (moving.value < list[place - 1].value ||
+                         (moving.value == list[place - 1].value && !IsMax(list[place - 1].id))))
+    {
+        const Endpoint previous = list[place - 1];
+        const uint32_t other = SlotOf(previous.id);
+        if (!IsMax(previous.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        {
+            RemovePair(other, slot); // the intervals stop overlapping
+        }
+        list[place] = previous;
+        counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
+        positions[previous.id >> 1] = place;
+        --place;
+    }
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
+}
+
+void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
+{
+    Endpoint* list = m_Lists[axis].data();
+    int32_t* counts = m_Counts[axis].data();
+    uint32_t* positions = m_Positions.data();
+    const size_t size = m_Lists[axis].size();
+    const Endpoint moving = list[place];
+    const uint32_t slot = SlotOf(moving.id);
+    const OwnPlaces own(positions + 6 * slot, axis);
+    uint32_t ownMin = positions[6 * slot + 2 * axis];
+    while (place + 1 < size && list[place + 1].value < moving.value)
+    {
+        const Endpoint next = list[place + 1];
+        const uint32_t other = SlotOf(next.id);
+        const uint32_t* places = positions + 6 * other;
+        const bool passesMin = !IsMax(next.id);
+        const bool self = other == slot;
+        // The other's minimum passes in front of this maximum: they begin to overlap.
+        if (passesMin & !self & own.Overlap(places) & (places[2 * axis + 1] > ownMin))
+        {
+            AddPair(slot, other);
+        }
+        ownMin = (passesMin & self) ? place : ownMin; // a zero-width box passing its own minimum
+        list[place] = next;
+        counts[place + 1] = counts[place] + Contribution(next.id);
+        positions[next.id >> 1] = place;
+        ++place;
+    }
+    list[place] = moving;
+    positions[moving.id >> 1] = place;
 }
 
 void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
 {
     std::vector<Endpoint>& list = m_Lists[axis];
+    std::vector<int32_t>& counts = m_Counts[axis];
+    counts.resize(list.size());
     for (size_t i = from; i < list.size(); ++i)
     {
-        list[i].count = i == 0 ? 0 : list[i - 1].count + Contribution(list[i - 1].id);
+        counts[i] = i == 0 ? 0 : counts[i - 1] + Contribution(list[i - 1].id);
         m_Positions[list[i].id >> 1] = static_cast<uint32_t>(i);
     }
 }
@@ -315,7 +458,7 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     // (b) The intervals open at the slot's minimum, found walking left. The place's count
     // misses one for every zero-width box (stored maximum first) whose two endpoints lie on
     // either side of the place; they all have the minimum's value.
-    int32_t open = list[low].count;
+    int32_t open = m_Counts[0][low];
     const float value = list[low].value;
     for (uint32_t q = low; q-- > 0 && list[q].value == value;)
     {
@@ -403,7 +546,7 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
             std::partition_point(list.begin(), list.end(),
                                  [&](const Endpoint& e) { return !(e.value > c); }) -
             list.begin());
-        const int32_t open = place < list.size() ? list[place].count : 0;
+        const int32_t open = place < list.size() ? m_Counts[axis][place] : 0;
         int32_t taken = 0;
         for (uint32_t q = place; q-- > 0 && taken < open;)
         {
@@ -488,7 +631,7 @@ bool CSweepAndPrune::CheckConsistency() const
         int32_t count = 0;
         for (size_t i = 0; i < list.size(); ++i)
         {
-            if (list[i].count != count || m_Positions[list[i].id >> 1] != i ||
+            if (m_Counts[axis][i] != count || m_Positions[list[i].id >> 1] != i ||
                 m_Slots[SlotOf(list[i].id)] == 0)
             {
                 return false;

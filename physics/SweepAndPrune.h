@@ -29,9 +29,6 @@ public:
         // (6 x slot + 2 x axis + m) x 2 + m, m = 1 for a maximum: the low bit tells maximum
         // from minimum, id / 2 indexes the position table, id / 12 is the slot.
         uint32_t id;
-        // Intervals open just before this place (it belongs to the place, not to the
-        // endpoint that occupies it).
-        int32_t count;
     };
 
     struct Pair
@@ -71,6 +68,8 @@ public:
     uint32_t GetObjectCount() const { return m_ObjectCount; }
     const std::vector<uint32_t>& GetActiveSlots() const { return m_Active; }
     const std::vector<Endpoint>& GetEndpoints(int axis) const { return m_Lists[axis]; }
+    // Per place of an axis's list: the intervals open just before it.
+    const std::vector<int32_t>& GetOverlapCounts(int axis) const { return m_Counts[axis]; }
     // Recounts the overlap counts and positions and checks the lists' order; for tests.
     bool CheckConsistency() const;
 
@@ -92,7 +91,12 @@ private:
     // The two slots' intervals interleave on every axis.
     bool OverlapsByPosition(uint32_t a, uint32_t b) const;
 
-    void SwapWithNext(uint32_t axis, uint32_t place);
+    // Insertion-sort steps of one endpoint, each specialised to the kind of endpoint it
+    // moves: only a minimum and a maximum of two slots passing each other change a pair.
+    void SortMinDown(uint32_t axis, uint32_t place);
+    void SortMinUp(uint32_t axis, uint32_t place);
+    void SortMaxDown(uint32_t axis, uint32_t place);
+    void SortMaxUp(uint32_t axis, uint32_t place);
     void SortDown(uint32_t axis, uint32_t place);
     void SortUp(uint32_t axis, uint32_t place);
     void Renumber(uint32_t axis, uint32_t from);
@@ -107,6 +111,10 @@ private:
     void GrowTable();
 
     std::vector<Endpoint> m_Lists[3];
+    // The overlap count of every place: the intervals open just before it (counting from
+    // the start of the list, +1 after every minimum, -1 after every maximum). It belongs to
+    // the place, not to the endpoint that occupies it, so it is kept beside the list.
+    std::vector<int32_t> m_Counts[3];
     std::vector<uint32_t> m_Positions;
     std::vector<uint32_t> m_Slots;
     std::deque<uint32_t> m_FreeSlots;

@@ -36,7 +36,8 @@ private:
     TiXmlDocument Document_;
 };
 
-const char* kBoxVolume = "<HalfWidth value=\"1\"/><HalfHeight value=\"2\"/><HalfDepth value=\"3\"/>";
+const char* kBoxVolume =
+    "<HalfWidth value=\"1\"/><HalfHeight value=\"2\"/><HalfDepth value=\"3\"/>";
 } // namespace
 
 TEST_F(CollisionReadersTest, NameTables)
@@ -52,18 +53,17 @@ TEST_F(CollisionReadersTest, NameTables)
 
 TEST_F(CollisionReadersTest, CollidesWithSetsOneBitPerCategory)
 {
-    const auto set = ReadCollidesWith(
-        Parse("<CollidesWith><CollisionType>PLAYER</CollisionType>"
-              "<CollisionType>PROJECTILE</CollisionType></CollidesWith>"),
-        Context);
+    const auto set =
+        ReadCollidesWith(Parse("<CollidesWith><CollisionType>PLAYER</CollisionType>"
+                               "<CollisionType>PROJECTILE</CollisionType></CollidesWith>"),
+                         Context);
     EXPECT_EQ(set.to_ulong(), 0b110u);
     EXPECT_TRUE(ReadCollidesWith(Parse("<CollidesWith/>"), Context).none());
     EXPECT_EQ(Logs.ErrorCount(), 0);
     // A name outside the table would be bit 8 of a seven-bit set: logged and ignored.
-    const auto bad = ReadCollidesWith(
-        Parse("<CollidesWith><CollisionType>ENEMY</CollisionType>"
-              "<CollisionType>GOBLIN</CollisionType></CollidesWith>"),
-        Context);
+    const auto bad = ReadCollidesWith(Parse("<CollidesWith><CollisionType>ENEMY</CollisionType>"
+                                            "<CollisionType>GOBLIN</CollisionType></CollidesWith>"),
+                                      Context);
     EXPECT_EQ(bad.to_ulong(), 0b1000u);
     EXPECT_TRUE(Logs.Contains("\"GOBLIN\", which is no category"));
 }
@@ -71,8 +71,9 @@ TEST_F(CollisionReadersTest, CollidesWithSetsOneBitPerCategory)
 TEST_F(CollisionReadersTest, Volumes)
 {
     auto aabb = ReadBoundingVolume(
-        Parse(std::string("<AABB><BoundingID>GROUND</BoundingID><Origin><x value=\"1\"/></Origin>") +
-              kBoxVolume + "</AABB>"),
+        Parse(
+            std::string("<AABB><BoundingID>GROUND</BoundingID><Origin><x value=\"1\"/></Origin>") +
+            kBoxVolume + "</AABB>"),
         Context);
     ASSERT_NE(aabb, nullptr);
     const auto& box = static_cast<const Physics_::AxisAlignedBox&>(*aabb);
@@ -102,8 +103,8 @@ TEST_F(CollisionReadersTest, Volumes)
     EXPECT_EQ(static_cast<const Physics_::Sphere&>(*sphere).GetRadius(), 2.5f);
     EXPECT_EQ(sphere->GetBoundingID(), BOUNDING_ID_NONE);
 
-    auto segment = ReadBoundingVolume(Parse("<Segment><BoundingID>BULLET</BoundingID></Segment>"),
-                                      Context);
+    auto segment =
+        ReadBoundingVolume(Parse("<Segment><BoundingID>BULLET</BoundingID></Segment>"), Context);
     ASSERT_NE(segment, nullptr);
     EXPECT_EQ(segment->GetBoundingID(), BULLET);
     EXPECT_EQ(Logs.ErrorCount(), 0);
@@ -129,7 +130,8 @@ TEST_F(CollisionReadersTest, BundlesAreRegisteredInTheWorld)
     const int32_t compound = ReadBoundingBundle(
         Parse(std::string("<BoundingBundle><Type>BOX</Type><AABB>") + kBoxVolume +
               "<Margin value=\"0\"/></AABB><BoundingArray><AABB><BoundingID>WALL</BoundingID>" +
-              kBoxVolume + "</AABB><Mesh/><Sphere><Radius value=\"1\"/><BoundingID>WALL</BoundingID>" +
+              kBoxVolume +
+              "</AABB><Mesh/><Sphere><Radius value=\"1\"/><BoundingID>WALL</BoundingID>" +
               "</Sphere></BoundingArray></BoundingBundle>"),
         *World, Context);
     ASSERT_EQ(segment, 0);
@@ -147,18 +149,18 @@ TEST_F(CollisionReadersTest, BundlesAreRegisteredInTheWorld)
 
 TEST_F(CollisionReadersTest, ABundleWithoutItsBoxGetsTheBoxAroundItsVolumes)
 {
-    const int32_t id = ReadBoundingBundle(
-        Parse(std::string("<BoundingBundle><Type>BOX</Type><BoundingArray><AABB>"
-                          "<BoundingID>WALL</BoundingID><Margin value=\"0\"/>") +
-              kBoxVolume + "</AABB></BoundingArray></BoundingBundle>"),
-        *World, Context);
+    const int32_t id =
+        ReadBoundingBundle(Parse(std::string("<BoundingBundle><Type>BOX</Type><BoundingArray><AABB>"
+                                             "<BoundingID>WALL</BoundingID><Margin value=\"0\"/>") +
+                                 kBoxVolume + "</AABB></BoundingArray></BoundingBundle>"),
+                           *World, Context);
     ASSERT_GE(id, 0);
     const Physics_::AxisAlignedBox* box = World->GetShapeSet(id)->GetBox();
     EXPECT_FLOAT_EQ(box->GetHalfExtent(1, true), 2.0f);
     EXPECT_TRUE(Logs.Contains("without a usable \"AABB\""));
     // Without any volume there is nothing to collide with.
-    EXPECT_EQ(ReadBoundingBundle(Parse("<BoundingBundle><Type>BOX</Type></BoundingBundle>"),
-                                 *World, Context),
+    EXPECT_EQ(ReadBoundingBundle(Parse("<BoundingBundle><Type>BOX</Type></BoundingBundle>"), *World,
+                                 Context),
               -1);
 }
 
@@ -193,12 +195,12 @@ TEST_F(CollisionReadersTest, TheComponentCarriesItsSwitches)
 
     // Without the two required parts, or without a world, there is no component.
     EXPECT_EQ(ReadCollisionComponent(Parse("<StdCollisionComponent/>"), World, Context), nullptr);
-    EXPECT_EQ(ReadCollisionComponent(
-                  Parse("<StdCollisionComponent><CollisionType>PLAYER</CollisionType>"
-                        "<BoundingBundle><Type>SEGMENT_BUNDLE</Type></BoundingBundle>"
-                        "</StdCollisionComponent>"),
-                  nullptr, Context),
-              nullptr);
+    EXPECT_EQ(
+        ReadCollisionComponent(Parse("<StdCollisionComponent><CollisionType>PLAYER</CollisionType>"
+                                     "<BoundingBundle><Type>SEGMENT_BUNDLE</Type></BoundingBundle>"
+                                     "</StdCollisionComponent>"),
+                               nullptr, Context),
+        nullptr);
 }
 
 TEST_F(CollisionReadersTest, AnUnknownCategoryCollidesWithNothing)

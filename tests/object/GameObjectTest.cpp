@@ -50,7 +50,6 @@ TEST(GameObject, CloneOfObjectWithoutComponentsCopiesIdentity)
     source.SetName("crate12");
     source.SetId(12);
     source.SetDefinitionIndex(3);
-    source.MarkDead();
     ObjectPtr clone = CGameObject::Clone(source);
     EXPECT_EQ(clone->GetName(), "crate12");
     EXPECT_EQ(clone->GetId(), 12);
@@ -139,4 +138,19 @@ TEST(GameObject, BaseNameDropsTheIdDigitsAndLowerCases)
         object.SetId(c.id);
         EXPECT_EQ(CGameObject::GetBaseName(object), c.base) << c.name;
     }
+}
+
+class GameObjectFactoryTest : public KovTest::FactoryTest
+{
+};
+
+TEST_F(GameObjectFactoryTest, ACloneOfADeadObjectIsAlive)
+{
+    AddPrototype("crate", {});
+    CGameObject* crate = Factory.CreateObject("crate");
+    Factory.DestroyObject(crate);
+    ASSERT_TRUE(crate->IsDead());
+    ObjectPtr clone = CGameObject::Clone(*crate);
+    EXPECT_FALSE(clone->IsDead());
+    EXPECT_EQ(clone->GetName(), "crate1");
 }

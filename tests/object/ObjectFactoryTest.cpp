@@ -397,3 +397,52 @@ TEST_F(FactoryPurgeTest, SpawnObjectRefusesAnIncompleteDefinition)
     Factory.PurgeDeadObjects();
     EXPECT_EQ(Factory.GetObjectCount(), 0u);
 }
+
+TEST_F(FactoryPurgeTest, ManyDeathsAtOnceLeaveTheIndexesConsistent)
+{
+    std::vector<CGameObject*> all;
+    for (int i = 0; i < 60; ++i)
+    {
+        all.push_back(i % 2 ? Factory.CreateDynamicObject("everything")
+                            : Factory.CreateObject("crate"));
+    }
+    Factory.PurgeDeadObjects();
+    Objects survivors;
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        // Deaths all over the registration order, more than a handful at once.
+        if (i % 3 == 0 || i > 50)
+        {
+            Factory.DestroyObject(all[i]);
+        }
+        else
+        {
+            survivors.push_back(all[i]);
+        }
+    }
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Factory.GetObjectCount(), survivors.size());
+    const auto& transforms = Factory.GetComponents(COMPONENT_TRANSFORM);
+    EXPECT_EQ(Objects(transforms.begin(), transforms.end()), survivors);
+    for (CGameObject* object : survivors)
+    {
+        EXPECT_EQ(Factory.GetObjectByName(object->GetName()), object);
+    }
+    Objects dynamicSurvivors;
+    std::copy_if(survivors.begin(), survivors.end(), std::back_inserter(dynamicSurvivors),
+                 [](CGameObject* o) { return o->HasComponent(COMPONENT_MOTION); });
+    EXPECT_EQ(ToVector(Factory.GetDynamicObjects()), dynamicSurvivors);
+}
+
+TEST_F(FactoryPurgeTest, AnObjectKilledBeforeItsRegistrationIsFreedByThePurge)
+{
+    ObjectPtr loose = Factory.CreateUnregisteredObject("everything");
+    CGameObject* object = loose.get();
+    Factory.DestroyObject(object);
+    const int32_t id = object->GetId();
+    Factory.RegisterObject(std::move(loose));
+    EXPECT_EQ(Factory.GetObjectByID(id), object);
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Factory.GetObjectByID(id), nullptr);
+    EXPECT_TRUE(Consumers.AIHanded.empty());
+}
