@@ -2,6 +2,8 @@
 // Placeholder for the AI engine (state machines subsystem): no behaviour kinds are
 // registered yet and the AI stage does nothing.
 
+#include "framework/Globals.h"
+
 class CAIEngine
 {
 public:
@@ -9,4 +11,9 @@ public:
     bool Init() { return true; }
     // Placeholder: the AI stage does nothing.
     void Update() {}
+    // Placeholder: would detach the behaviours of dead objects and drop them.
+    void RemoveFlaggedObjects() {}
+    // Placeholder: would initialise the AI of the objects registered since the last purge
+    // and keep them.
+    void RebuildObjectList(const GameObjectList& /*objects*/) {}
 };

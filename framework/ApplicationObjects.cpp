@@ -2,10 +2,16 @@
 // sprites).
 
 #include "framework/Application.h"
+#include "object/GraphicsComponent.h"
 
-bool CApplication::SetGraphicsVisible(NObject::CGameObject* object, bool /*visible*/)
+bool CApplication::SetGraphicsVisible(NObject::CGameObject* object, bool visible)
 {
-    // Placeholder until game objects and their components exist: there is no graphics
-    // component to switch, so only a missing object can be told apart.
-    return object != nullptr;
+    NObject::CGraphicsComponent* graphics =
+        object ? object->Get<NObject::CGraphicsComponent>() : nullptr;
+    if (!graphics)
+    {
+        return false;
+    }
+    graphics->SetVisible(visible);
+    return true;
 }

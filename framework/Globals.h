@@ -4,7 +4,7 @@
 // Each is null until published (and the error log and console clear theirs when they are
 // destroyed), so code that may run outside the game's lifetime checks before use.
 
-#include <boost/pool/pool_alloc.hpp>
+#include "framework/PoolAllocator.h"
 
 #include <list>
 #include <memory>
@@ -45,7 +45,7 @@ class CGameObject;
 
 // Objects that carry a weapon component, kept by the application.
 using GameObjectList =
-    std::list<NObject::CGameObject*, boost::fast_pool_allocator<NObject::CGameObject*>>;
+    std::list<NObject::CGameObject*, NMemory::PoolAllocator<NObject::CGameObject*>>;
 
 extern CApplication* g_pApplication;
 extern NWindow::CWindow* g_pWindow;

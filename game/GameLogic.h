@@ -1,6 +1,8 @@
 #pragma once
 // Placeholder for the game logic (gameplay subsystem): no message queue or handlers yet.
 
+#include "framework/Globals.h"
+
 class CGameLogic
 {
 public:
@@ -8,4 +10,10 @@ public:
     bool Init() { return true; }
     // Placeholder: the game-logic stage does nothing.
     void Update() {}
+    // Placeholder: would drop the dead objects from the paint-detection and buff lists and
+    // append the new ones.
+    void UpdateComponentLists(const GameObjectList& /*paintDetection*/,
+                              const GameObjectList& /*buff*/)
+    {
+    }
 };

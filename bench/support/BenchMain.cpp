@@ -16,7 +16,8 @@ namespace
 {
 struct Comparison
 {
-    std::string name, ours, baseline;
+    std::string name, ours;
+    std::vector<std::string> baselines;
 };
 
 std::vector<Comparison>& Comparisons()
@@ -56,7 +57,13 @@ public:
 void CompareRuns(const std::string& name, const std::string& oursRun,
                  const std::string& baselineRun)
 {
-    Comparisons().push_back({name, oursRun, baselineRun});
+    Comparisons().push_back({name, oursRun, {baselineRun}});
+}
+
+void CompareRunsBest(const std::string& name, const std::string& oursRun,
+                     const std::vector<std::string>& baselineRuns)
+{
+    Comparisons().push_back({name, oursRun, baselineRuns});
 }
 
 void ReportRatio(const std::string& name, double value)
@@ -84,13 +91,21 @@ int main(int argc, char** argv)
     for (const KovBench::Comparison& comparison : KovBench::Comparisons())
     {
         auto ours = reporter.Times.find(comparison.ours);
-        auto baseline = reporter.Times.find(comparison.baseline);
-        if (ours == reporter.Times.end() || baseline == reporter.Times.end() ||
-            baseline->second <= 0.0)
+        double best = 0.0;
+        for (const std::string& name : comparison.baselines)
+        {
+            auto baseline = reporter.Times.find(name);
+            if (baseline != reporter.Times.end() && baseline->second > 0.0 &&
+                (best == 0.0 || baseline->second < best))
+            {
+                best = baseline->second;
+            }
+        }
+        if (ours == reporter.Times.end() || best <= 0.0)
         {
             continue;
         }
-        std::printf("ratio %s %.4f\n", comparison.name.c_str(), ours->second / baseline->second);
+        std::printf("ratio %s %.4f\n", comparison.name.c_str(), ours->second / best);
     }
     return 0;
 }

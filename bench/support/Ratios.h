@@ -5,6 +5,7 @@
 // (below 1 means we are faster).
 
 #include <string>
+#include <vector>
 
 namespace KovBench
 {
@@ -13,6 +14,11 @@ namespace KovBench
 // out prints nothing.
 void CompareRuns(const std::string& name, const std::string& oursRun,
                  const std::string& baselineRun);
+
+// Compare one run against the fastest of several baseline runs (those filtered out are
+// ignored; nothing is printed when none of them ran).
+void CompareRunsBest(const std::string& name, const std::string& oursRun,
+                     const std::vector<std::string>& baselineRuns);
 
 // A ratio computed by the benchmark itself (for measurements outside Google Benchmark's
 // timing loop, such as a frame rate).

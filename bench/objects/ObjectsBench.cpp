@@ -1,0 +1,404 @@
+// bench_objects: the life of the stream hose's bullets and one physics step.
+//
+// - Components: the five components of a bullet (transform, motion, collision, physical
+//   properties, particle data) cloned from their prototypes into the pools and freed, against
+//   plain new/delete of the same components (ratio pool_clone_free; pool_clone_free_burst
+//   makes and frees a second's worth at once).
+// - Bullets: their whole life through the factory (creation by name, registration in every
+//   index, destruction and the end-of-frame purge) against the same objects made with
+//   new/delete and kept in a plain map (ratio bullet_life_factory).
+// Both run one frame per iteration at 60 frames a second: 175 bullets are made per simulated
+// second, and each lives one second, so about 175 are alive at any time.
+// - One whole physics step on the recorded scene of bench_physics with 300 live bullets.
+
+#include "bench/physics/PhysicsScene.h"
+#include "framework/Globals.h"
+#include "object/CollisionComponent.h"
+#include "object/ComponentAlloc.h"
+#include "object/GameObject.h"
+#include "object/MotionComponent.h"
+#include "object/ObjectFactory.h"
+#include "object/PhysicalProperties.h"
+#include "object/TransformComponent.h"
+#include "physics/AxisAlignedBox.h"
+#include "physics/CollisionWorld.h"
+#include "physics/LineSegment.h"
+#include "physics/PhysicsEngine.h"
+#include "support/Ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace NObject;
+using NMath::Vector3;
+
+namespace
+{
+constexpr float kBulletsPerSecond = 175.0f;
+constexpr float kFrame = 1.0f / 60.0f;
+// One second of bullets.
+constexpr int kLiveBullets = 175;
+
+// The particle data of a hose bullet (the particle components come with the particle
+// system; this stands in with the same fields).
+class CBulletParticleData : public IComponent
+{
+public:
+    KOV_COMPONENT(CBulletParticleData, COMPONENT_PARTICLE)
+
+    float Age = 0.0f;
+    float DropRate = 0.05f;
+    float DropTimer = 0.0f;
+    uint32_t Colour = 0xFFFFFFFFu;
+};
+
+// The prototypes of one bullet's components, with a collision world for its bundle.
+struct SBulletParts
+{
+    SBulletParts()
+    {
+        Physics.Init();
+        const int32_t bundle = Physics.GetWorld()->AddShapeSet(
+            Physics_::ShapeSet::MakeSingle(std::make_unique<Physics_::LineSegment>(BULLET)));
+        CollisionComponent::CategorySet categories;
+        categories.set(ENVIRONMENT);
+        categories.set(ENEMY);
+        Collision = std::make_unique<CollisionComponent>(PROJECTILE, categories, bundle,
+                                                         BoundingTransformProperties{}, false);
+    }
+
+    CPhysicsEngine Physics;
+    TransformComponent Transform;
+    MotionComponent Motion{1.0f, 0.01f};
+    std::unique_ptr<CollisionComponent> Collision;
+    PhysicalProperties Properties{{0.2f, 0.2f, 0.2f}, 0.05f, 0.2f, 0.1f, 0.6f};
+    CBulletParticleData Particle;
+};
+
+// Bullets due in this frame: 175 a second, the fractions carried over.
+class CBulletClock
+{
+public:
+    int Due()
+    {
+        Owed_ += kBulletsPerSecond * kFrame;
+        const int due = static_cast<int>(Owed_);
+        Owed_ -= static_cast<float>(due);
+        return due;
+    }
+
+private:
+    float Owed_ = 0.0f;
+};
+
+// ---- Components: pools against the heap -------------------------------------------------------
+
+void BM_PoolCloneFree(benchmark::State& state)
+{
+    const SBulletParts parts;
+    std::deque<std::array<ComponentPtr, 5>> live;
+    CBulletClock clock;
+    for (auto _ : state)
+    {
+        for (int due = clock.Due(); due > 0; --due)
+        {
+            live.push_back({parts.Transform.Clone(), parts.Motion.Clone(), parts.Collision->Clone(),
+                            parts.Properties.Clone(), parts.Particle.Clone()});
+        }
+        while (live.size() > static_cast<std::size_t>(kLiveBullets))
+        {
+            live.pop_front();
+        }
+        benchmark::DoNotOptimize(live.back()[0].get());
+    }
+}
+BENCHMARK(BM_PoolCloneFree);
+
+void BM_HeapNewDelete(benchmark::State& state)
+{
+    const SBulletParts parts;
+    std::deque<std::array<std::unique_ptr<IComponent>, 5>> live;
+    CBulletClock clock;
+    for (auto _ : state)
+    {
+        for (int due = clock.Due(); due > 0; --due)
+        {
+            live.push_back({std::make_unique<TransformComponent>(parts.Transform),
+                            std::make_unique<MotionComponent>(parts.Motion),
+                            std::make_unique<CollisionComponent>(*parts.Collision),
+                            std::make_unique<PhysicalProperties>(parts.Properties),
+                            std::make_unique<CBulletParticleData>(parts.Particle)});
+        }
+        while (live.size() > static_cast<std::size_t>(kLiveBullets))
+        {
+            live.pop_front();
+        }
+        benchmark::DoNotOptimize(live.back()[0].get());
+    }
+}
+BENCHMARK(BM_HeapNewDelete);
+KOV_BENCH_RATIO("pool_clone_free", "BM_PoolCloneFree", "BM_HeapNewDelete");
+
+// The same with a second's worth of bullets made at once and freed at once: far more blocks
+// than the heap keeps in its per-thread caches.
+void BM_PoolCloneFreeBurst(benchmark::State& state)
+{
+    const SBulletParts parts;
+    std::vector<std::array<ComponentPtr, 5>> live;
+    live.reserve(kLiveBullets);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kLiveBullets; ++i)
+        {
+            live.push_back({parts.Transform.Clone(), parts.Motion.Clone(), parts.Collision->Clone(),
+                            parts.Properties.Clone(), parts.Particle.Clone()});
+        }
+        live.clear();
+    }
+}
+BENCHMARK(BM_PoolCloneFreeBurst);
+
+void BM_HeapNewDeleteBurst(benchmark::State& state)
+{
+    const SBulletParts parts;
+    std::vector<std::array<std::unique_ptr<IComponent>, 5>> live;
+    live.reserve(kLiveBullets);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kLiveBullets; ++i)
+        {
+            live.push_back({std::make_unique<TransformComponent>(parts.Transform),
+                            std::make_unique<MotionComponent>(parts.Motion),
+                            std::make_unique<CollisionComponent>(*parts.Collision),
+                            std::make_unique<PhysicalProperties>(parts.Properties),
+                            std::make_unique<CBulletParticleData>(parts.Particle)});
+        }
+        live.clear();
+    }
+}
+BENCHMARK(BM_HeapNewDeleteBurst);
+KOV_BENCH_RATIO("pool_clone_free_burst", "BM_PoolCloneFreeBurst", "BM_HeapNewDeleteBurst");
+
+// ---- Bullets: the factory against a plain map -------------------------------------------------
+
+void BM_BulletLifeFactory(benchmark::State& state)
+{
+    SBulletParts parts;
+    g_pPhysics = &parts.Physics;
+    {
+        CObjectFactory factory;
+        g_pObjectFactory = &factory;
+        CGameObject assembled;
+        assembled.SetName("HoseBullet");
+        for (const IComponent* c : std::initializer_list<const IComponent*>{
+                 &parts.Transform, &parts.Motion, parts.Collision.get(), &parts.Properties,
+                 &parts.Particle})
+        {
+            assembled.SetComponent(c->Clone());
+        }
+        factory.AddPrototype(CGameObject::Clone(assembled));
+        std::deque<CGameObject*> live;
+        CBulletClock clock;
+        for (auto _ : state)
+        {
+            for (int due = clock.Due(); due > 0; --due)
+            {
+                live.push_back(factory.CreateDynamicObject("HoseBullet"));
+            }
+            while (live.size() > static_cast<std::size_t>(kLiveBullets))
+            {
+                factory.DestroyObject(live.front());
+                live.pop_front();
+            }
+            factory.PurgeDeadObjects();
+        }
+        g_pObjectFactory = nullptr;
+    }
+    g_pPhysics = nullptr;
+}
+BENCHMARK(BM_BulletLifeFactory);
+
+// The same objects without the factory: heap records, heap components, one map by id.
+struct SPlainObject
+{
+    std::array<std::unique_ptr<IComponent>, COMPONENT_COUNT> Components;
+    int32_t Id = 0;
+    std::string Name;
+};
+
+void BM_BulletLifePlainMap(benchmark::State& state)
+{
+    const SBulletParts parts;
+    std::map<int32_t, std::unique_ptr<SPlainObject>> objects;
+    std::deque<int32_t> live;
+    int32_t nextId = 1;
+    CBulletClock clock;
+    for (auto _ : state)
+    {
+        for (int due = clock.Due(); due > 0; --due)
+        {
+            auto object = std::make_unique<SPlainObject>();
+            object->Id = nextId++;
+            object->Name = "hosebullet" + std::to_string(object->Id);
+            object->Components[COMPONENT_TRANSFORM] =
+                std::make_unique<TransformComponent>(parts.Transform);
+            object->Components[COMPONENT_MOTION] = std::make_unique<MotionComponent>(parts.Motion);
+            object->Components[COMPONENT_COLLISION] =
+                std::make_unique<CollisionComponent>(*parts.Collision);
+            object->Components[COMPONENT_PHYSICAL_PROPERTIES] =
+                std::make_unique<PhysicalProperties>(parts.Properties);
+            object->Components[COMPONENT_PARTICLE] =
+                std::make_unique<CBulletParticleData>(parts.Particle);
+            live.push_back(object->Id);
+            objects.emplace(object->Id, std::move(object));
+        }
+        while (live.size() > static_cast<std::size_t>(kLiveBullets))
+        {
+            objects.erase(live.front());
+            live.pop_front();
+        }
+        benchmark::DoNotOptimize(objects.size());
+    }
+}
+BENCHMARK(BM_BulletLifePlainMap);
+KOV_BENCH_RATIO("bullet_life_factory", "BM_BulletLifeFactory", "BM_BulletLifePlainMap");
+
+// ---- One physics step on the recorded scene ---------------------------------------------------
+
+// The recorded scene as game objects: its static boxes inside a closed arena, its movers as
+// player bodies, and 300 bullets bouncing about for ever (no gravity, restitution 1).
+class CSceneWorld
+{
+public:
+    explicit CSceneWorld(int sizeIndex)
+    {
+        Physics.Init();
+        g_pPhysics = &Physics;
+        g_pObjectFactory = &Factory;
+        const PhysicsBench::Scene& scene = PhysicsBench::SceneFor(sizeIndex);
+
+        for (const PhysicsBench::Box& box : scene.statics)
+        {
+            AddStatic(box.min, box.max);
+        }
+        // The arena: floor, ceiling and four sides.
+        AddStatic({-201, -1, -201}, {201, 0, 201});
+        AddStatic({-201, 100, -201}, {201, 101, 201});
+        AddStatic({-201, 0, -201}, {-200, 100, 201});
+        AddStatic({200, 0, -201}, {201, 100, 201});
+        AddStatic({-200, 0, -201}, {200, 100, -200});
+        AddStatic({-200, 0, 200}, {200, 100, 201});
+
+        // Movers start where the recording starts, player-sized (the recorded boxes include
+        // the 0.4 margin).
+        const Vector3 half(0.6f, 1.8f, 0.6f);
+        const int32_t playerBundle = BoxBundle(half, 0.4f, UPPER_TORSO);
+        const std::vector<PhysicsBench::Box>& first = scene.frames.front();
+        const std::vector<PhysicsBench::Box>& second = scene.frames[1];
+        for (std::size_t i = 0; i < first.size(); ++i)
+        {
+            const Vector3 centre = (first[i].min + first[i].max) * 0.5f;
+            const Vector3 next = (second[i].min + second[i].max) * 0.5f;
+            CGameObject* player = Make("player", playerBundle, PLAYER, {ENVIRONMENT, PLAYER}, true,
+                                       80.0f, 0.0f, 1.0f);
+            player->Get<TransformComponent>()->SetPosition(centre);
+            player->Get<MotionComponent>()->SetVelocity((next - centre) * 60.0f);
+        }
+
+        const int32_t bulletBundle = Physics.GetWorld()->AddShapeSet(
+            Physics_::ShapeSet::MakeSingle(std::make_unique<Physics_::LineSegment>(BULLET)));
+        const std::vector<PhysicsBench::Segment>& shots = scene.shots.front();
+        for (int i = 0; i < 300; ++i)
+        {
+            const PhysicsBench::Segment& shot = shots[static_cast<std::size_t>(i) % shots.size()];
+            CGameObject* bullet = Make("bullet", bulletBundle, PROJECTILE, {ENVIRONMENT, ENEMY},
+                                       true, 0.05f, 1.0f, 0.0f);
+            bullet->Get<TransformComponent>()->SetPosition(shot.start);
+            bullet->Get<MotionComponent>()->SetVelocity(shot.delta * 60.0f);
+        }
+        // Let the movers settle before measuring.
+        for (int i = 0; i < 60; ++i)
+        {
+            Physics.Update(CPhysicsEngine::kStep);
+        }
+    }
+    ~CSceneWorld()
+    {
+        Factory.Shutdown();
+        g_pObjectFactory = nullptr;
+        g_pPhysics = nullptr;
+    }
+
+    CPhysicsEngine Physics;
+    CObjectFactory Factory;
+
+private:
+    int32_t BoxBundle(const Vector3& half, float margin, int32_t boundingId)
+    {
+        std::vector<std::unique_ptr<Physics_::IBoundingData>> members;
+        members.push_back(
+            std::make_unique<Physics_::AxisAlignedBox>(Vector3(), half, margin, boundingId));
+        return Physics.GetWorld()->AddShapeSet(
+            Physics_::ShapeSet::MakeCompound(std::make_unique<Physics_::AxisAlignedBox>(
+                                                 Vector3(), half + Vector3(margin, margin, margin)),
+                                             std::move(members)));
+    }
+
+    void AddStatic(const Vector3& min, const Vector3& max)
+    {
+        CGameObject* object = Make("static", BoxBundle((max - min) * 0.5f, 0.0f, WALL), ENVIRONMENT,
+                                   {PLAYER, PROJECTILE, ENEMY}, false, 0.0f, 1.0f, 0.0f);
+        object->Get<TransformComponent>()->SetPosition((min + max) * 0.5f);
+    }
+
+    CGameObject* Make(const std::string& kind, int32_t bundle, int32_t category,
+                      std::initializer_list<int32_t> collidesWith, bool moves, float mass,
+                      float restitution, float gravityScale)
+    {
+        CollisionComponent::CategorySet categories;
+        for (int32_t c : collidesWith)
+        {
+            categories.set(static_cast<std::size_t>(c));
+        }
+        CGameObject assembled;
+        assembled.SetName(kind + std::to_string(++Prototypes_));
+        assembled.SetComponent(TransformComponent().Clone());
+        assembled.SetComponent(CollisionComponent(category, categories, bundle, {}, false).Clone());
+        assembled.SetComponent(
+            PhysicalProperties({1.2f, 3.6f, 1.2f}, mass, 0.5f, 0.3f, restitution).Clone());
+        if (moves)
+        {
+            assembled.SetComponent(MotionComponent(gravityScale, 0.0f).Clone());
+        }
+        const int32_t index = Factory.AddPrototype(CGameObject::Clone(assembled));
+        return Factory.RegisterObject(Factory.InstantiateDefinition(*Factory.GetDefinition(index)));
+    }
+
+    int Prototypes_ = 0;
+};
+
+void BM_PhysicsStep(benchmark::State& state)
+{
+    const int size = static_cast<int>(state.range(0));
+    CSceneWorld world(size);
+    for (auto _ : state)
+    {
+        world.Physics.Update(CPhysicsEngine::kStep);
+        benchmark::DoNotOptimize(world.Physics.GetWorld()->GetContacts().size());
+    }
+    const PhysicsBench::SceneSize& scene =
+        PhysicsBench::SceneSizes()[static_cast<std::size_t>(size)];
+    state.SetLabel(std::string(scene.name) + ": " + std::to_string(scene.statics) + " static, " +
+                   std::to_string(scene.movers) + " moving, 300 bullets");
+    state.counters["contacts"] =
+        static_cast<double>(world.Physics.GetWorld()->GetContacts().size());
+}
+BENCHMARK(BM_PhysicsStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,14 @@
+#include "object/Component.h"
+
+#include "object/ComponentAlloc.h"
+
+namespace NObject
+{
+void ComponentDeleter::operator()(IComponent* component) const
+{
+    if (component)
+    {
+        component->GetAllocator()->Free(component);
+    }
+}
+} // namespace NObject

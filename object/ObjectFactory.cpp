@@ -1,0 +1,495 @@
+#include "object/ObjectFactory.h"
+
+#include "framework/FileIOHelpers.h"
+#include "framework/GameSettings.h"
+#include "framework/ReportHelpers.h"
+#include "object/GraphicsComponent.h"
+#include "platform/Paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+
+using NObject::CGameObject;
+using NObject::ObjectPtr;
+
+namespace
+{
+std::string ToLower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void EraseDeadFromList(GameObjectList& objects)
+{
+    objects.remove_if([](const CGameObject* o) { return o->IsDead(); });
+}
+} // namespace
+
+CObjectFactory::CObjectFactory() = default;
+
+CObjectFactory::~CObjectFactory()
+{
+    Shutdown();
+    if (g_pObjectFactory == this)
+    {
+        g_pObjectFactory = nullptr;
+    }
+}
+
+bool CObjectFactory::Init()
+{
+    if (!LoadDefinitions())
+    {
+        LogError("Failed to load objects from file");
+        return false;
+    }
+    return true;
+}
+
+bool CObjectFactory::LoadDefinitions(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (!FileIOHelpers::GetFilesInDirectory(folder, "*.xml", names))
+    {
+        return false;
+    }
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names)
+    {
+        paths.push_back(folder + name);
+    }
+    std::sort(paths.begin(), paths.end());
+
+    bool anyLoaded = false;
+    for (const std::string& path : paths)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(NPlatform::ResolvePath(path), error))
+        {
+            LogError("Object definition " + path + " is not a file; skipped");
+            continue;
+        }
+        anyLoaded = LoadDefinitionFile(path) >= 0 || anyLoaded;
+    }
+    ObjectsByDefinition_.resize(Definitions_.size());
+    return anyLoaded;
+}
+
+int32_t CObjectFactory::LoadDefinitionFile(const std::string& path)
+{
+    ObjectPtr prototype = Reader_.ReadObjectDefinition(path);
+    if (!prototype)
+    {
+        return -1;
+    }
+    return AddPrototype(std::move(prototype));
+}
+
+int32_t CObjectFactory::AddPrototype(ObjectPtr prototype)
+{
+    if (!prototype)
+    {
+        return -1;
+    }
+    const int32_t index = static_cast<int32_t>(Definitions_.size());
+    prototype->SetName(ToLower(prototype->GetName()));
+    prototype->SetDefinitionIndex(index);
+    DefinitionsByName_[prototype->GetName()] = prototype.get();
+    Definitions_.push_back(std::move(prototype));
+    ObjectsByDefinition_.resize(Definitions_.size());
+    return index;
+}
+
+int32_t CObjectFactory::GetDefinitionIndex(const std::string& name) const
+{
+    const CGameObject* prototype = GetPrototype(name);
+    return prototype ? prototype->GetDefinitionIndex() : -1;
+}
+
+const CGameObject* CObjectFactory::GetPrototype(const std::string& name) const
+{
+    const auto found = DefinitionsByName_.find(ToLower(name));
+    return found == DefinitionsByName_.end() ? nullptr : found->second;
+}
+
+const CGameObject* CObjectFactory::GetDefinition(int32_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= Definitions_.size())
+    {
+        return nullptr;
+    }
+    return Definitions_[static_cast<std::size_t>(index)].get();
+}
+
+ObjectPtr CObjectFactory::CreateUnregisteredObject(const std::string& name)
+{
+    const CGameObject* prototype = GetPrototype(name);
+    if (!prototype)
+    {
+        // Names come from level files and the console as well as from the code, so a
+        // missing definition is an ordinary error in every mode.
+        LogError("Object " + name + " not found. Learn to type!");
+        return nullptr;
+    }
+    return InstantiateDefinition(*prototype);
+}
+
+CGameObject* CObjectFactory::CreateObject(const std::string& name)
+{
+    return RegisterObject(CreateUnregisteredObject(name));
+}
+
+int32_t CObjectFactory::TakeNextId()
+{
+    while (NextId_ < INT32_MAX && ObjectsById_.count(NextId_) != 0)
+    {
+        ++NextId_;
+    }
+    if (NextId_ == INT32_MAX)
+    {
+        return 0;
+    }
+    return NextId_++;
+}
+
+ObjectPtr CObjectFactory::InstantiateDefinition(const CGameObject& prototype)
+{
+    if (ShutDown_)
+    {
+        return nullptr;
+    }
+    const int32_t id = TakeNextId();
+    if (id == 0)
+    {
+        LogError("No object ids left; " + prototype.GetName() + " not created");
+        return nullptr;
+    }
+    ObjectPtr object = CGameObject::Clone(prototype);
+    object->SetId(id);
+    object->SetName(prototype.GetName() + std::to_string(id));
+    return object;
+}
+
+CGameObject* CObjectFactory::RegisterObject(ObjectPtr owned)
+{
+    if (!owned || ShutDown_)
+    {
+        return nullptr;
+    }
+    if (owned->GetId() <= 0 || ObjectsById_.count(owned->GetId()) != 0)
+    {
+        const int32_t id = TakeNextId();
+        if (id == 0)
+        {
+            LogError("No object ids left; " + owned->GetName() + " not registered");
+            return nullptr;
+        }
+        LogError("Object " + owned->GetName() + " has no id of its own; registered as " +
+                 CGameObject::GetBaseName(*owned) + std::to_string(id));
+        owned->SetName(CGameObject::GetBaseName(*owned) + std::to_string(id));
+        owned->SetId(id);
+    }
+
+    CGameObject* object = owned.get();
+    ObjectsById_.emplace(object->GetId(), std::move(owned));
+    if (object->IsDead())
+    {
+        Dying_.push_back(object);
+    }
+    const int32_t definition = object->GetDefinitionIndex();
+    if (definition >= 0 && static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
+    {
+        ObjectsByDefinition_[static_cast<std::size_t>(definition)].push_back(object);
+    }
+    ObjectsByName_[object->GetName()] = object;
+    for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+    {
+        if (object->HasComponent(slot))
+        {
+            ComponentDeques_[slot].push_back(object);
+        }
+    }
+
+    if (NObject::CGraphicsComponent* graphics = object->Get<NObject::CGraphicsComponent>())
+    {
+        NewObjects_[NEW_GRAPHICS].push_back(object);
+        if (graphics->GetGraphicsType() == NObject::CGraphicsComponent::GRAPHICS_MESH)
+        {
+            graphics->InstallAnimationCallbacks(*object);
+        }
+    }
+    if (object->HasComponent(NObject::COMPONENT_SOUND))
+    {
+        NewObjects_[NEW_SOUND].push_back(object);
+    }
+    if (object->HasComponent(NObject::COMPONENT_PAINT_DETECTION))
+    {
+        NewObjects_[NEW_PAINT_DETECTION].push_back(object);
+    }
+    if (object->HasComponent(NObject::COMPONENT_AI))
+    {
+        NewObjects_[NEW_AI].push_back(object);
+    }
+    if (object->HasComponent(NObject::COMPONENT_WEAPON))
+    {
+        NewObjects_[NEW_WEAPON].push_back(object);
+    }
+    if (object->HasComponent(NObject::COMPONENT_BUFF))
+    {
+        NewObjects_[NEW_BUFF].push_back(object);
+    }
+    return object;
+}
+
+CGameObject* CObjectFactory::CreateDynamicObject(const std::string& name)
+{
+    CGameObject* object = CreateObject(name);
+    if (object)
+    {
+        object->Dynamic_ = true;
+        DynamicObjects_.push_back(object);
+    }
+    return object;
+}
+
+void CObjectFactory::DestroyDynamicObjects()
+{
+    for (CGameObject* object : DynamicObjects_)
+    {
+        DestroyObject(object);
+    }
+    DynamicObjects_.clear();
+}
+
+void CObjectFactory::DestroyObject(CGameObject* object)
+{
+    if (!object || ShutDown_ || object->Dead_)
+    {
+        return;
+    }
+    object->Dead_ = true;
+    if (object->HasComponent(NObject::COMPONENT_SOUND))
+    {
+        SoundRemovalPending_ = true;
+    }
+    const auto registered = ObjectsById_.find(object->GetId());
+    if (registered != ObjectsById_.end() && registered->second.get() == object)
+    {
+        Dying_.push_back(object);
+    }
+}
+
+CGameObject* CObjectFactory::GetObjectByID(int32_t id) const
+{
+    const auto found = ObjectsById_.find(id);
+    return found == ObjectsById_.end() ? nullptr : found->second.get();
+}
+
+CGameObject* CObjectFactory::GetObjectByName(const std::string& name) const
+{
+    const auto found = ObjectsByName_.find(name);
+    return found == ObjectsByName_.end() ? nullptr : found->second;
+}
+
+const CObjectFactory::ObjectDeque& CObjectFactory::GetComponents(int32_t slot) const
+{
+    static const ObjectDeque kNone;
+    if (slot < 0 || slot >= NObject::COMPONENT_COUNT)
+    {
+        return kNone;
+    }
+    return ComponentDeques_[static_cast<std::size_t>(slot)];
+}
+
+void CObjectFactory::GetObjectsOfDefinition(int32_t definitionIndex,
+                                            std::set<CGameObject*>& objects) const
+{
+    if (definitionIndex < 0 ||
+        static_cast<std::size_t>(definitionIndex) >= ObjectsByDefinition_.size())
+    {
+        return;
+    }
+    const std::vector<CGameObject*>& list =
+        ObjectsByDefinition_[static_cast<std::size_t>(definitionIndex)];
+    objects.insert(list.begin(), list.end());
+}
+
+bool CObjectFactory::IsNewListIndex(int32_t list)
+{
+    return list == NEW_AI || list == NEW_GRAPHICS || list == NEW_SOUND ||
+           list == NEW_PAINT_DETECTION || list == NEW_BUFF || list == NEW_WEAPON;
+}
+
+const GameObjectList& CObjectFactory::GetNewObjects(int32_t list) const
+{
+    static const GameObjectList kNone;
+    if (!IsNewListIndex(list))
+    {
+        return kNone;
+    }
+    const NewLists& lists = Purging_ ? Handing_ : NewObjects_;
+    return lists[static_cast<std::size_t>(list)];
+}
+
+IPurgeConsumers& CObjectFactory::Consumers()
+{
+    return Consumers_ ? *Consumers_ : ManagerConsumers_;
+}
+
+void CObjectFactory::PurgeDeadObjects()
+{
+    if (Purging_ || ShutDown_)
+    {
+        return;
+    }
+    // The purge works on a snapshot: the objects dead now are freed, and the objects
+    // registered so far are handed over. Consumers create, register and kill objects during
+    // the purge (AI initialisation, particles); those wait for the next purge, so nobody is
+    // handed a list that grows under it, no new object misses a consumer, and nothing a
+    // consumer still holds is freed.
+    Purging_ = true;
+    for (std::size_t i = 0; i < Handing_.size(); ++i)
+    {
+        Handing_[i].clear();
+        Handing_[i].swap(NewObjects_[i]);
+    }
+    const bool soundRemoval = SoundRemovalPending_;
+    SoundRemovalPending_ = false;
+    std::vector<CGameObject*> doomed;
+    doomed.swap(Dying_);
+    bool anyDynamic = false;
+    std::array<bool, NObject::COMPONENT_COUNT> slots{};
+    for (CGameObject* object : doomed)
+    {
+        object->Doomed_ = true;
+        anyDynamic = anyDynamic || object->Dynamic_;
+        for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+        {
+            slots[static_cast<std::size_t>(slot)] =
+                slots[static_cast<std::size_t>(slot)] || object->HasComponent(slot);
+        }
+    }
+
+    // Only live objects are handed over; one that died since its registration reaches no
+    // consumer.
+    IPurgeConsumers& consumers = Consumers();
+    auto handOver = [this](int32_t list) -> const GameObjectList&
+    {
+        EraseDeadFromList(Handing_[static_cast<std::size_t>(list)]);
+        return Handing_[static_cast<std::size_t>(list)];
+    };
+    if (soundRemoval)
+    {
+        consumers.RemoveDeadSoundObjects();
+    }
+    consumers.RegisterSoundObjects(handOver(NEW_SOUND));
+    consumers.RemoveDeadAIObjects();
+    consumers.AddAIObjects(handOver(NEW_AI));
+    consumers.UpdateGameLogicLists(handOver(NEW_PAINT_DETECTION), handOver(NEW_BUFF));
+    consumers.UpdateParticles();
+    consumers.UpdateWeaponObjects(handOver(NEW_WEAPON));
+    consumers.UpdateRenderLists(handOver(NEW_GRAPHICS));
+
+    if (!doomed.empty())
+    {
+        auto isDoomed = [](const CGameObject* o) { return o->Doomed_; };
+        // Few objects die at a time, and mostly old ones (bullets, trails), which stand near
+        // the front of the registration-ordered indexes: looking each up is cheaper than a
+        // pass over every live object.
+        const bool few = doomed.size() <= 8;
+        auto eraseDoomed = [&](auto& objects)
+        {
+            if (!few)
+            {
+                std::erase_if(objects, isDoomed);
+                return;
+            }
+            for (const CGameObject* object : doomed)
+            {
+                const auto found = std::find(objects.begin(), objects.end(), object);
+                if (found != objects.end())
+                {
+                    objects.erase(found);
+                }
+            }
+        };
+        if (anyDynamic)
+        {
+            eraseDoomed(DynamicObjects_);
+        }
+        std::vector<ObjectPtr> freed;
+        freed.reserve(doomed.size());
+        std::vector<int32_t> definitions;
+        for (CGameObject* object : doomed)
+        {
+            const auto found = ObjectsById_.find(object->GetId());
+            freed.push_back(std::move(found->second));
+            ObjectsById_.erase(found);
+            // Another object may have taken the name since (crate1 with id 2 and crate with
+            // id 12 are both "crate12"); only the dying object's own entry goes.
+            const auto named = ObjectsByName_.find(object->GetName());
+            if (named != ObjectsByName_.end() && named->second == object)
+            {
+                ObjectsByName_.erase(named);
+            }
+            definitions.push_back(object->GetDefinitionIndex());
+        }
+        std::sort(definitions.begin(), definitions.end());
+        definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
+        for (int32_t definition : definitions)
+        {
+            if (definition >= 0 &&
+                static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
+            {
+                eraseDoomed(ObjectsByDefinition_[static_cast<std::size_t>(definition)]);
+            }
+        }
+        for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+        {
+            if (slots[static_cast<std::size_t>(slot)])
+            {
+                eraseDoomed(ComponentDeques_[static_cast<std::size_t>(slot)]);
+            }
+        }
+        freed.clear();
+    }
+
+    for (GameObjectList& list : Handing_)
+    {
+        list.clear();
+    }
+    Purging_ = false;
+}
+
+void CObjectFactory::Shutdown()
+{
+    if (ShutDown_)
+    {
+        return;
+    }
+    ShutDown_ = true;
+    for (GameObjectList& list : NewObjects_)
+    {
+        list.clear();
+    }
+    for (GameObjectList& list : Handing_)
+    {
+        list.clear();
+    }
+    DynamicObjects_.clear();
+    for (ObjectDeque& deque : ComponentDeques_)
+    {
+        deque.clear();
+    }
+    ObjectsByDefinition_.clear();
+    ObjectsByName_.clear();
+    ObjectsById_.clear();
+    DefinitionsByName_.clear();
+    Definitions_.clear();
+    Dying_.clear();
+}

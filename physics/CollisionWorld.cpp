@@ -1,0 +1,337 @@
+// CCollisionWorld (CollisionWorld.h): templates, contacts, world shapes, broad phases and
+// the contact passes. The resolution passes are in ContactResolution.cpp.
+
+#include "physics/CollisionWorld.h"
+
+#include "graphics/DebugDrawable.h"
+#include "object/CollisionComponent.h"
+#include "object/MotionComponent.h"
+#include "object/ObjectFactory.h"
+#include "object/TransformComponent.h"
+#include "physics/AxisAlignedBox.h"
+#include "physics/ContactQueries.h"
+
+#include <algorithm>
+
+using NObject::CGameObject;
+using NObject::CollisionComponent;
+using Physics_::CollisionData;
+using Physics_::IBoundingData;
+using Physics_::ShapeSet;
+
+// ---- Templates ---------------------------------------------------------------------------
+
+int32_t CCollisionWorld::AddShapeSet(ShapeSet&& set)
+{
+    ShapeSets_.emplace_back();
+    ShapeSets_.back().MoveFrom(set);
+    return static_cast<int32_t>(ShapeSets_.size() - 1);
+}
+
+const ShapeSet* CCollisionWorld::GetShapeSet(int32_t bundleId) const
+{
+    if (bundleId < 0 || static_cast<std::size_t>(bundleId) >= ShapeSets_.size())
+    {
+        return nullptr;
+    }
+    return &ShapeSets_[static_cast<std::size_t>(bundleId)];
+}
+
+// ---- Contacts ----------------------------------------------------------------------------
+
+void CCollisionWorld::ClearContacts()
+{
+    Index_.clear();
+    Contacts_.clear();
+}
+
+void CCollisionWorld::AddContact(const CollisionData& contact)
+{
+    Contacts_.push_back(contact);
+    CollisionData* stored = &Contacts_.back();
+    Index_.emplace(stored->objectIdA, stored);
+    Index_.emplace(stored->objectIdB, stored);
+}
+
+void CCollisionWorld::GetContactsOf(uint32_t objectId, ContactQueue& out) const
+{
+    // The index is emptied by every resolution pass, so the list is what holds them all.
+    for (const CollisionData& contact : Contacts_)
+    {
+        if (contact.objectIdA == objectId || contact.objectIdB == objectId)
+        {
+            out.push_back(&contact);
+        }
+    }
+}
+
+void CCollisionWorld::GetEnvironmentContactsOf(uint32_t objectId, ContactQueue& out) const
+{
+    for (const CollisionData& contact : Contacts_)
+    {
+        if ((contact.objectIdA == objectId || contact.objectIdB == objectId) &&
+            (contact.collisionTypeA == NObject::ENVIRONMENT ||
+             contact.collisionTypeB == NObject::ENVIRONMENT))
+        {
+            out.push_back(&contact);
+        }
+    }
+}
+
+void CCollisionWorld::SortContacts()
+{
+    // Sorting moves the records the index points at.
+    Index_.clear();
+    std::stable_sort(Contacts_.begin(), Contacts_.end(), CollisionData::PairLess);
+    Contacts_.erase(std::unique(Contacts_.begin(), Contacts_.end(), CollisionData::PairEqual),
+                    Contacts_.end());
+}
+
+// ---- World shapes ------------------------------------------------------------------------
+
+std::unique_ptr<IBoundingData> CCollisionWorld::TransformShape(const IBoundingData& shape,
+                                                               const CGameObject& object,
+                                                               float timeSpan) const
+{
+    const auto* transform = object.Get<NObject::TransformComponent>();
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    const NMath::Matrix world =
+        transform ? NObject::TransformHelpers::GetWorldMatrix(*transform) : NMath::Matrix();
+    const NMath::Vector3 sweep = motion ? motion->GetVelocity() * timeSpan : NMath::Vector3();
+    return shape.TransformedCopy(world, sweep);
+}
+
+void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) const
+{
+    CollisionComponent* collision = object.Get<CollisionComponent>();
+    const ShapeSet* source = collision ? GetShapeSet(collision->GetBundleId()) : nullptr;
+    if (!source)
+    {
+        return;
+    }
+    if (source->GetKind() == ShapeSet::KIND_SINGLE)
+    {
+        ShapeSet set = ShapeSet::MakeSingle(TransformShape(*source->GetShape(), object, timeSpan));
+        collision->SetWorldShapes(set);
+        return;
+    }
+    if (source->GetKind() != ShapeSet::KIND_COMPOUND)
+    {
+        return;
+    }
+    std::unique_ptr<IBoundingData> box = TransformShape(*source->GetShape(), object, timeSpan);
+    if (!box || box->GetType() != Physics_::SHAPE_AABB)
+    {
+        return;
+    }
+    std::vector<std::unique_ptr<IBoundingData>> members;
+    members.reserve(source->GetMembers().size());
+    for (const std::unique_ptr<IBoundingData>& member : source->GetMembers())
+    {
+        members.push_back(TransformShape(*member, object, timeSpan));
+    }
+    ShapeSet set =
+        ShapeSet::MakeCompound(std::unique_ptr<Physics_::AxisAlignedBox>(
+                                   static_cast<Physics_::AxisAlignedBox*>(box.release())),
+                               std::move(members));
+    if (collision->GetTransformProperties().RewrapAABB)
+    {
+        set.UpdateBounds();
+    }
+    collision->SetWorldShapes(set);
+}
+
+void CCollisionWorld::UpdateShapesOf(const ObjectList& objects, float timeSpan) const
+{
+    for (CGameObject* object : objects)
+    {
+        UpdateObjectShapes(*object, timeSpan);
+    }
+}
+
+// ---- Colliders ---------------------------------------------------------------------------
+
+Physics_::Collider CCollisionWorld::MakeCollider(const CGameObject& object)
+{
+    Physics_::Collider collider;
+    collider.id = static_cast<uint32_t>(object.GetId());
+    const CollisionComponent* collision = object.Get<CollisionComponent>();
+    if (!collision)
+    {
+        return collider;
+    }
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    collider.collisionType = collision->GetCollisionType();
+    collider.collidesWith = collision->GetCollidesWithBits();
+    collider.moving =
+        (motion && motion->GetFlag()) || collision->GetTransformProperties().ForceUpdate;
+    collider.shapes = &collision->GetWorldShapes();
+    return collider;
+}
+
+bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const
+{
+    if (!g_pObjectFactory || id == 0 || id > static_cast<uint32_t>(INT32_MAX))
+    {
+        return false;
+    }
+    const CGameObject* object = g_pObjectFactory->GetObjectByID(static_cast<int32_t>(id));
+    if (!object || object->IsDead() || !object->HasComponent(NObject::COMPONENT_COLLISION))
+    {
+        return false;
+    }
+    out = MakeCollider(*object);
+    return true;
+}
+
+// ---- Broad phases ------------------------------------------------------------------------
+
+void CCollisionWorld::SyncBroadPhase(const ObjectList& dynamicColliders)
+{
+    for (auto it = BroadPhaseSlots_.begin(); it != BroadPhaseSlots_.end();)
+    {
+        Physics_::Collider collider;
+        const bool keep = FindCollider(it->first, collider) && collider.moving &&
+                          collider.shapes->GetKind() == ShapeSet::KIND_COMPOUND;
+        if (keep)
+        {
+            ++it;
+            continue;
+        }
+        BroadPhase_.RemoveObject(it->second);
+        it = BroadPhaseSlots_.erase(it);
+    }
+    for (CGameObject* object : dynamicColliders)
+    {
+        const uint32_t id = static_cast<uint32_t>(object->GetId());
+        if (BroadPhaseSlots_.count(id) != 0)
+        {
+            continue;
+        }
+        const uint32_t slot = BroadPhase_.AddObject(MakeCollider(*object));
+        if (slot != Physics_::CSweepAndPrune::InvalidSlot)
+        {
+            BroadPhaseSlots_.emplace(id, slot);
+        }
+    }
+}
+
+void CCollisionWorld::SyncKdTree(const ObjectList& staticColliders)
+{
+    bool rebuild = !KdTree_.IsEmpty() && KdTree_.NeedsRebuild(*this);
+    rebuild = rebuild || staticColliders.size() != TreeIds_.size();
+    for (std::size_t i = 0; !rebuild && i < staticColliders.size(); ++i)
+    {
+        rebuild = static_cast<uint32_t>(staticColliders[i]->GetId()) != TreeIds_[i];
+    }
+    if (!rebuild)
+    {
+        return;
+    }
+    KdTree_.Clear();
+    TreeIds_.clear();
+    Colliders_.clear();
+    for (CGameObject* object : staticColliders)
+    {
+        Colliders_.push_back(MakeCollider(*object));
+        TreeIds_.push_back(static_cast<uint32_t>(object->GetId()));
+    }
+    if (!Colliders_.empty())
+    {
+        KdTree_.Build(Colliders_);
+    }
+}
+
+// ---- Contact passes ----------------------------------------------------------------------
+
+void CCollisionWorld::CollideDynamic(const ObjectList& movingColliders)
+{
+    if (!KdTree_.IsEmpty())
+    {
+        for (CGameObject* object : movingColliders)
+        {
+            Found_.clear();
+            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this))
+            {
+                for (const CollisionData& contact : Found_)
+                {
+                    AddContact(contact);
+                }
+            }
+        }
+    }
+    for (const Physics_::CSweepAndPrune::Pair& pair : BroadPhase_.GetPairs())
+    {
+        Physics_::Collider first, second;
+        if (!FindCollider(pair.firstId, first) || !FindCollider(pair.secondId, second))
+        {
+            continue;
+        }
+        // Only the first object's categories are consulted; the game's data is symmetric.
+        if (!first.CollidesWithType(second.collisionType))
+        {
+            continue;
+        }
+        CollisionData contact = Physics_::MakeRecord(first, second);
+        if (Physics_::FindDeepestContact(first, second, contact))
+        {
+            AddContact(contact);
+        }
+    }
+}
+
+void CCollisionWorld::CollideSwept(const ObjectList& sweptColliders)
+{
+    for (CGameObject* object : sweptColliders)
+    {
+        const Physics_::Collider swept = MakeCollider(*object);
+        CollisionData staticHit, movingHit;
+        const bool hitStatic = !KdTree_.IsEmpty() && KdTree_.QueryFirstHit(swept, staticHit, *this);
+        const bool hitMoving = BroadPhase_.RayCast(movingHit, swept, *this);
+        if (hitStatic && hitMoving)
+        {
+            // A wall and a moving object at the same time of impact: the wall.
+            AddContact(staticHit.timeOfImpact > movingHit.timeOfImpact ? movingHit : staticHit);
+        }
+        else if (hitStatic)
+        {
+            AddContact(staticHit);
+        }
+        else if (hitMoving)
+        {
+            AddContact(movingHit);
+        }
+    }
+}
+
+// ---- Debug drawing -----------------------------------------------------------------------
+
+void CCollisionWorld::DrawDebugShapes(const ObjectList& objects,
+                                      NGraphics::IDebugDrawer& drawer) const
+{
+    if (!DrawBoundingShapes)
+    {
+        return;
+    }
+    for (const CGameObject* object : objects)
+    {
+        const CollisionComponent* collision = object->Get<CollisionComponent>();
+        if (!collision)
+        {
+            continue;
+        }
+        const ShapeSet& shapes = collision->GetWorldShapes();
+        if (shapes.GetKind() == ShapeSet::KIND_SINGLE)
+        {
+            shapes.GetShape()->DebugDraw(drawer, kShapeColour);
+        }
+        else if (shapes.GetKind() == ShapeSet::KIND_COMPOUND)
+        {
+            shapes.GetShape()->DebugDraw(drawer, kBoxColour);
+            for (const std::unique_ptr<IBoundingData>& member : shapes.GetMembers())
+            {
+                member->DebugDraw(drawer, kShapeColour);
+            }
+        }
+    }
+}

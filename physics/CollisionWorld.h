@@ -1,0 +1,143 @@
+#pragma once
+// The collision world: the shape-set templates that object definitions register, the static
+// kd-tree, the sweep and prune over the moving bodies, and the contacts found in the current
+// frame. It turns an object's template into world-space shapes every step, runs the two
+// contact passes of a step (bodies against bodies, swept bodies against everything) and the
+// three resolution passes, and answers the contact queries of the game logic.
+//
+// Contacts: the list keeps every contact of the frame (all steps) until the next physics
+// update; after the last step it is sorted and thinned to one contact per object pair. The
+// index holds the contacts not yet resolved and is emptied by every resolution pass.
+
+#include "framework/Globals.h"
+#include "physics/Collider.h"
+#include "physics/CollisionData.h"
+#include "physics/KdTree.h"
+#include "physics/ShapeSet.h"
+#include "physics/SweepAndPrune.h"
+
+#include "framework/PoolAllocator.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace NGraphics
+{
+class IDebugDrawer;
+}
+namespace NObject
+{
+class CGameObject;
+}
+
+class CCollisionWorld : public Physics_::IColliderLookup
+{
+public:
+    using ObjectList = std::vector<NObject::CGameObject*>;
+    using ContactQueue = std::deque<const Physics_::CollisionData*>;
+
+    // Shape colour and enclosing-box colour of the debug drawing (A8R8G8B8).
+    static constexpr uint32_t kShapeColour = 0xFFB0171Fu;
+    static constexpr uint32_t kBoxColour = 0xFF7171C6u;
+
+    CCollisionWorld() = default;
+    CCollisionWorld(const CCollisionWorld&) = delete;
+    CCollisionWorld& operator=(const CCollisionWorld&) = delete;
+
+    // ---- Templates --------------------------------------------------------------------------
+    // Takes the set over; its index is the bundle id.
+    int32_t AddShapeSet(Physics_::ShapeSet&& set);
+    // Null for an id that names no template.
+    const Physics_::ShapeSet* GetShapeSet(int32_t bundleId) const;
+    std::size_t GetShapeSetCount() const { return ShapeSets_.size(); }
+
+    // ---- Contacts ---------------------------------------------------------------------------
+    void ClearContacts();
+    // Appends a copy to the list and enters it in the index under both ids.
+    void AddContact(const Physics_::CollisionData& contact);
+    // Every contact of the object, in list order.
+    void GetContactsOf(uint32_t objectId, ContactQueue& out) const;
+    // Those of its contacts in which either side is of the environment category.
+    void GetEnvironmentContactsOf(uint32_t objectId, ContactQueue& out) const;
+    const std::deque<Physics_::CollisionData>& GetContacts() const { return Contacts_; }
+    // Stable sort by object pair, keeping the first contact of each pair.
+    void SortContacts();
+
+    // ---- World shapes -----------------------------------------------------------------------
+    // The template shape moved to the object's world matrix; a swept shape's path is the
+    // object's velocity times the time span.
+    std::unique_ptr<Physics_::IBoundingData> TransformShape(const Physics_::IBoundingData& shape,
+                                                            const NObject::CGameObject& object,
+                                                            float timeSpan) const;
+    // Rebuilds the object's world set from its template.
+    void UpdateObjectShapes(NObject::CGameObject& object, float timeSpan) const;
+    void UpdateShapesOf(const ObjectList& objects, float timeSpan) const;
+
+    // ---- Broad phases -----------------------------------------------------------------------
+    // Keeps the sweep and prune holding exactly the given moving colliders (adding the new,
+    // dropping those gone, dead or no longer moving), so an object that changes between
+    // static and moving is always filed where it belongs.
+    void SyncBroadPhase(const ObjectList& dynamicColliders);
+    // Rebuilds the kd-tree when one of its objects has gone or the set of static colliders
+    // changed; builds it when it is empty and there are statics.
+    void SyncKdTree(const ObjectList& staticColliders);
+    CKdTree& GetKdTree() { return KdTree_; }
+    Physics_::CSweepAndPrune& GetBroadPhase() { return BroadPhase_; }
+
+    // ---- Contact passes ---------------------------------------------------------------------
+    // Moving bodies against the static objects and against each other.
+    void CollideDynamic(const ObjectList& movingColliders);
+    // Each swept body's first hit, static or moving.
+    void CollideSwept(const ObjectList& sweptColliders);
+
+    // ---- Resolution -------------------------------------------------------------------------
+    // One impulse per unresolved contact, with the smaller restitution of the two.
+    void ResolveCollisions();
+    // The same with the given restitution.
+    void ResolveContacts(float restitution);
+    // The swept body is put at its hit point, then the impulse.
+    void ResolveSwept();
+    // The impulse of one contact between a and b (the objects of ids A and B).
+    void ApplyImpulse(NObject::CGameObject* a, NObject::CGameObject* b,
+                      const Physics_::CollisionData& contact, float step, float restitution);
+
+    // ---- Debug drawing ----------------------------------------------------------------------
+    void DrawDebugShapes(const ObjectList& objects, NGraphics::IDebugDrawer& drawer) const;
+    bool DrawBoundingShapes = false;
+    bool DrawKdTree = false;
+
+    // ---- Colliders by id (the broad phases' view of the objects) ------------------------------
+    bool FindCollider(uint32_t id, Physics_::Collider& out) const override;
+    // The collider of an object with a collision component.
+    static Physics_::Collider MakeCollider(const NObject::CGameObject& object);
+
+private:
+    enum class ResolvePass
+    {
+        Collision,
+        Contact,
+        Swept,
+    };
+    void Resolve(ResolvePass pass, float restitution);
+
+    std::vector<Physics_::ShapeSet> ShapeSets_;
+    CKdTree KdTree_;
+    Physics_::CSweepAndPrune BroadPhase_;
+    // The deque keeps element addresses stable while it grows, so the index can point in.
+    std::deque<Physics_::CollisionData> Contacts_;
+    std::multimap<uint32_t, Physics_::CollisionData*, std::less<uint32_t>,
+                  NMemory::PoolAllocator<std::pair<const uint32_t, Physics_::CollisionData*>>>
+        Index_;
+    // Object id -> broad-phase slot of the registered moving colliders.
+    std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
+    // The ids the kd-tree was built from, in build order.
+    std::vector<uint32_t> TreeIds_;
+    // Scratch of the passes.
+    std::vector<Physics_::CollisionData> Found_;
+    std::vector<Physics_::Collider> Colliders_;
+};

@@ -1,0 +1,129 @@
+#pragma once
+// The collision world's index of the static colliders: a kd-tree whose axis-aligned planes
+// are chosen by a surface-area heuristic over sorted split events. Built once from the
+// static list and kept while its objects live. Moving bodies ask it for their contacts
+// with static objects (a box query), swept bodies for their first hit (a segment query).
+
+#include "physics/AxisAlignedBox.h"
+#include "physics/Collider.h"
+#include "physics/CollisionData.h"
+#include "physics/LineSegment.h"
+
+#include <cstdint>
+#include <vector>
+
+class CKdTree
+{
+public:
+    CKdTree() = default;
+    ~CKdTree() { Clear(); }
+    CKdTree(const CKdTree&) = delete;
+    CKdTree& operator=(const CKdTree&) = delete;
+
+    // Clears and builds from the static colliders, in list order. Colliders without a
+    // compound world set, or whose box is not finite, are left out.
+    void Build(const std::vector<Physics_::Collider>& statics);
+    void Clear();
+    bool IsEmpty() const { return m_Nodes.empty(); }
+    // True when any object of the tree is gone or dead.
+    bool NeedsRebuild(const Physics_::IColliderLookup& lookup) const;
+
+    // The earliest hit of the swept collider's segment with a static object.
+    bool QueryFirstHit(const Physics_::Collider& swept, Physics_::CollisionData& out,
+                       const Physics_::IColliderLookup& lookup);
+    // Appends the moving collider's contacts with static objects, one per object, sorted
+    // by pair. Returns whether any was found.
+    bool QueryOverlaps(const Physics_::Collider& moving, std::vector<Physics_::CollisionData>& out,
+                       const Physics_::IColliderLookup& lookup);
+
+    const Physics_::AxisAlignedBox& GetBounds() const { return m_Bounds; }
+    // Shape of the built tree, for tests and measurements.
+    size_t GetLeafCount() const { return m_Leaves.size(); }
+    size_t GetNodeCount() const { return m_Nodes.size(); }
+    int GetDepth() const;
+    // L for N objects: the bad splits allowed down a branch before it becomes a leaf.
+    static int BadSplitLimit(size_t objectCount);
+
+private:
+    // 8 bytes: the value (split float with the axis in its two low bits, a leaf index x 4 +
+    // 3, or 0xFFFFFFFF for an empty node) and the index of the node's pair of children.
+    struct Node
+    {
+        uint32_t value = 0xFFFFFFFFu;
+        uint32_t children = 0;
+    };
+    // 16 bytes: kind 1 for a minimum, 0 for a maximum.
+    struct Event
+    {
+        int32_t kind;
+        uint32_t object;
+        uint32_t axis;
+        float position;
+    };
+    enum Side : uint8_t
+    {
+        SIDE_BOTH,
+        SIDE_LEFT,
+        SIDE_RIGHT,
+    };
+    struct Split
+    {
+        int axis = -1;
+        float position = 0.0f;
+        float cost = 0.0f;
+    };
+
+    uint32_t AllocatePair();
+    void BuildNode(uint32_t node, const std::vector<uint32_t>& records,
+                   const std::vector<Event>& events, const NMath::Vector3& min,
+                   const NMath::Vector3& max, float incomingCost, int limit, int badCount,
+                   int depth);
+    Split FindBestSplit(size_t count, const std::vector<Event>& events, const NMath::Vector3& min,
+                        const NMath::Vector3& max) const;
+    static float SplitCost(const NMath::Vector3& min, const NMath::Vector3& max, int axis,
+                           float position, uint32_t left, uint32_t right, float inverseArea);
+    void ClassifyObjects(const std::vector<uint32_t>& records, const std::vector<Event>& events,
+                         int axis, float split);
+    void MakeLeaf(uint32_t node, const std::vector<uint32_t>& records);
+
+    bool TraverseSegment(uint32_t node, const Physics_::Collider& swept,
+                         const Physics_::LineSegment& segment, const NMath::Vector3& inverse,
+                         float tmin, float tmax, const Physics_::IColliderLookup& lookup);
+    bool TestLeafSegment(uint32_t leaf, const Physics_::Collider& swept,
+                         const Physics_::LineSegment& segment, float tmin, float tmax,
+                         const Physics_::IColliderLookup& lookup);
+    bool TraverseVolume(uint32_t node, const Physics_::Collider& moving,
+                        const Physics_::AxisAlignedBox& box, const NMath::Vector3& point,
+                        std::vector<Physics_::CollisionData>& out,
+                        const Physics_::IColliderLookup& lookup);
+    bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving,
+                        const Physics_::AxisAlignedBox& box,
+                        std::vector<Physics_::CollisionData>& out,
+                        const Physics_::IColliderLookup& lookup);
+    int NodeDepth(uint32_t node) const;
+
+    Physics_::AxisAlignedBox m_Bounds;
+    // Each leaf lists indices into the object table below, in record order.
+    std::vector<std::vector<uint32_t>> m_Leaves;
+    // The node pool: pairs of children side by side, the lower child first; node 0 is the
+    // root when the tree is not empty.
+    std::vector<Node> m_Nodes;
+
+    // Per object: its id and its enclosing box at build time, as the slabs and the centre
+    // and half extents (margin included) that the box tests compute from it.
+    struct Bounds
+    {
+        float lo[3], hi[3];
+        float centre[3], half[3];
+    };
+    std::vector<uint32_t> m_Ids;
+    std::vector<Bounds> m_Boxes;
+    // Build scratch: side marks per object.
+    std::vector<uint8_t> m_Sides;
+    // Per-query stamps, so that an object stored in several leaves is tested once.
+    std::vector<uint32_t> m_Visited;
+    uint32_t m_Query = 0;
+    // The best hit of the running segment query.
+    Physics_::CollisionData m_Best;
+    bool m_HaveBest = false;
+};

@@ -1,0 +1,61 @@
+// The object definitions at start-up, with the real program: the game's own definitions load
+// without a reader's complaint, and a folder where none loads stops start-up with the
+// factory's text.
+
+#include "support/KovE2e.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+const char* kTitle = "Pallidor";
+const char* kDefinitions = "Game Data/Object Definitions";
+
+TEST(ObjectsE2eTest, TheGamesDefinitionsLoadAtStartUp)
+{
+    KovE2e::CVirtualDisplay display;
+    ASSERT_TRUE(display.Start(1280, 800));
+    KovE2e::CGameFolder folder;
+    KovE2e::CGameProcess game;
+    ASSERT_TRUE(game.Start(display, folder));
+    const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
+    ASSERT_TRUE(window) << game.Stderr();
+
+    const std::string log = folder.ReadFile("Errors.txt");
+    // The readers report problems with "Object definition <file>: ..."; there must be none.
+    EXPECT_EQ(log.find("Object definition "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to load objects from file"), std::string::npos) << log;
+
+    ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
+    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
+}
+
+TEST(ObjectsE2eTest, WhenNoDefinitionLoadsStartUpStopsWithTheFactorysText)
+{
+    KovE2e::CVirtualDisplay display;
+    ASSERT_TRUE(display.Start(1280, 800));
+    KovE2e::CGameFolder folder;
+    // Only a file that does not parse and a folder that looks like a definition.
+    std::filesystem::remove_all(folder / kDefinitions);
+    folder.WriteFile(std::string(kDefinitions) + "/broken.xml", "<ObjectDefinition><Name>");
+    std::filesystem::create_directories(folder / (std::string(kDefinitions) + "/folder.xml"));
+    KovE2e::CGameProcess game;
+    ASSERT_TRUE(game.Start(display, folder));
+
+    const auto box = KovE2e::WaitForWindow(display, "ERROR", 60s);
+    ASSERT_TRUE(box) << game.Stderr();
+    EXPECT_NE(game.Stderr().find("Cannot Initialize the Object Factory"), std::string::npos)
+        << game.Stderr();
+    const std::string log = folder.ReadFile("Errors.txt");
+    EXPECT_NE(log.find("broken.xml: the file does not load"), std::string::npos) << log;
+    EXPECT_NE(log.find("folder.xml is not a file"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR: Failed to load objects from file\n"), std::string::npos) << log;
+
+    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();
+}
+} // namespace

@@ -1,0 +1,194 @@
+// The impulse of one contact: restitution, the depth correction, friction, and the bodies
+// that cannot take an impulse.
+
+#include "support/PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace NObject;
+using KovTest::SBodySpec;
+using NMath::Vector3;
+using Physics_::CollisionData;
+
+namespace
+{
+class ContactResolutionTest : public KovTest::PhysicsTest
+{
+protected:
+    // A body of mass 1 without inertia (dimensions 0) at the origin.
+    CGameObject* PointBody(const Vector3& velocity, float staticFriction, float kineticFriction,
+                           float restitution = 0.0f)
+    {
+        const TransformComponent transform;
+        const MotionComponent motion(1.0f, 0.0f);
+        const PhysicalProperties properties({0, 0, 0}, 1.0f, staticFriction, kineticFriction,
+                                            restitution);
+        CGameObject* body = Spawn({&transform, &motion, &properties});
+        body->Get<MotionComponent>()->SetVelocity(velocity);
+        return body;
+    }
+
+    CGameObject* Immovable(float staticFriction = 0, float kineticFriction = 0)
+    {
+        const TransformComponent transform;
+        const PhysicalProperties properties({1, 1, 1}, 0.0f, staticFriction, kineticFriction, 0);
+        return Spawn({&transform, &properties});
+    }
+
+    // A contact on the body's position, the normal pointing from b up to a.
+    static CollisionData Contact(const CGameObject* a, const CGameObject* b, float depth = 0.0f)
+    {
+        CollisionData contact;
+        contact.objectIdA = static_cast<uint32_t>(a->GetId());
+        contact.objectIdB = static_cast<uint32_t>(b->GetId());
+        contact.normal = {0, 1, 0};
+        contact.depth = depth;
+        return contact;
+    }
+
+    void Apply(CGameObject* a, CGameObject* b, float restitution, float depth = 0.0f)
+    {
+        World->ApplyImpulse(a, b, Contact(a, b, depth), CPhysicsEngine::kStep, restitution);
+    }
+
+    static void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
+    {
+        EXPECT_NEAR(actual.x, expected.x, tolerance);
+        EXPECT_NEAR(actual.y, expected.y, tolerance);
+        EXPECT_NEAR(actual.z, expected.z, tolerance);
+    }
+};
+} // namespace
+
+TEST_F(ContactResolutionTest, RestitutionScalesTheRebound)
+{
+    for (float e : {0.0f, 0.5f, 1.0f})
+    {
+        CGameObject* ball = PointBody({0, -4, 0}, 0, 0);
+        Apply(ball, Immovable(), e);
+        ExpectNear(VelocityOf(ball), {0, 4 * e, 0});
+    }
+}
+
+TEST_F(ContactResolutionTest, FrictionStopsTheSlideButNeverReversesIt)
+{
+    // j = 2 and F = j v_t = (0.8, 0, 0) within the static cone: applied in full it would send
+    // the body back at -0.4; it stops it.
+    CGameObject* body = PointBody({0.4f, -2, 0}, 0.5f, 0.3f);
+    Apply(body, Immovable(), 0.0f);
+    ExpectNear(VelocityOf(body), {0, 0, 0});
+}
+
+TEST_F(ContactResolutionTest, AFastSlideTakesTheKineticFriction)
+{
+    // F = (20, 0, 0) is outside the static cone: j mu_k = 0.6 along the slide.
+    CGameObject* body = PointBody({10, -2, 0}, 0.5f, 0.3f);
+    Apply(body, Immovable(), 0.0f);
+    ExpectNear(VelocityOf(body), {9.4f, 0, 0});
+}
+
+TEST_F(ContactResolutionTest, TheLargerFrictionOfTheTwoApplies)
+{
+    CGameObject* body = PointBody({10, -2, 0}, 0.0f, 0.0f);
+    Apply(body, Immovable(0.5f, 0.3f), 0.0f);
+    ExpectNear(VelocityOf(body), {9.4f, 0, 0});
+}
+
+TEST_F(ContactResolutionTest, SeparatingBodiesGetNoImpulse)
+{
+    CGameObject* body = PointBody({1, 2, 0}, 0.5f, 0.5f);
+    Apply(body, Immovable(), 1.0f, 0.3f);
+    ExpectNear(VelocityOf(body), {1, 2, 0});
+}
+
+TEST_F(ContactResolutionTest, TheDepthPushesOut)
+{
+    // No approach to speak of, but deep: the correction lifts the body.
+    CGameObject* body = PointBody({0, -1e-3f, 0}, 0, 0);
+    Apply(body, Immovable(), 0.0f, 0.5f);
+    EXPECT_GT(VelocityOf(body).y, 0.0f);
+}
+
+TEST_F(ContactResolutionTest, BodiesThatCannotMoveGetNoInfiniteImpulse)
+{
+    // A mover of mass 0 (a platform) with its motion active, against a wall and against
+    // another platform: the denominator is 0, nothing may become infinite or NaN.
+    const TransformComponent transform;
+    const MotionComponent motion(0.0f, 0.0f);
+    const PhysicalProperties massless({0, 0, 0}, 0.0f, 0.5f, 0.5f, 0.5f);
+    CGameObject* platform = Spawn({&transform, &motion, &massless});
+    platform->Get<MotionComponent>()->SetVelocity({0, -3, 0});
+    CGameObject* other = Spawn({&transform, &motion, &massless});
+    Apply(platform, Immovable(), 0.5f, 0.2f);
+    Apply(platform, other, 0.5f, 0.2f);
+    ExpectNear(VelocityOf(platform), {0, -3, 0});
+    ExpectNear(VelocityOf(other), {0, 0, 0});
+}
+
+TEST_F(ContactResolutionTest, APlatformPushesABodyWithTheBodysMassInTheCorrection)
+{
+    const TransformComponent transform;
+    const MotionComponent motion(0.0f, 0.0f);
+    const PhysicalProperties massless({0, 0, 0}, 0.0f, 0, 0, 0);
+    CGameObject* platform = Spawn({&transform, &motion, &massless});
+    platform->Get<MotionComponent>()->SetVelocity({0, 2, 0});
+    CGameObject* rider = PointBody({0, 0, 0}, 0, 0);
+    // rider above the platform: normal from platform (b) to rider (a)
+    Apply(rider, platform, 0.0f, 0.1f);
+    const Vector3 v = VelocityOf(rider);
+    EXPECT_TRUE(std::isfinite(v.y));
+    EXPECT_GE(v.y, 2.0f);
+    ExpectNear(VelocityOf(platform), {0, 2, 0});
+}
+
+TEST_F(ContactResolutionTest, TwoImmovableObjectsChangeNothing)
+{
+    CGameObject* a = Immovable();
+    CGameObject* b = Immovable();
+    Apply(a, b, 1.0f, 1.0f); // nothing to check but that nothing breaks
+    EXPECT_FALSE(a->HasComponent(COMPONENT_MOTION));
+}
+
+TEST_F(ContactResolutionTest, AGhostTakesNoImpulse)
+{
+    SBodySpec spec;
+    spec.Ghost = true;
+    spec.Velocity = {0, -4, 0};
+    CGameObject* ghost = Box(spec);
+    Apply(ghost, Immovable(), 1.0f);
+    ExpectNear(VelocityOf(ghost), {0, -4, 0});
+}
+
+TEST_F(ContactResolutionTest, AContactResolvedInOnePassIsNotResolvedAgain)
+{
+    CGameObject* ball = PointBody({0, -4, 0}, 0, 0, 1.0f);
+    CGameObject* floor = Immovable();
+    floor->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 1.0f).Clone());
+    World->ClearContacts();
+    World->AddContact(Contact(ball, floor));
+    World->ResolveCollisions();
+    ExpectNear(VelocityOf(ball), {0, 4, 0});
+    ball->Get<MotionComponent>()->SetVelocity({0, -4, 0});
+    World->ResolveContacts(0.0f); // the index is empty now
+    ExpectNear(VelocityOf(ball), {0, -4, 0});
+    ASSERT_EQ(World->GetContacts().size(), 1u);
+    EXPECT_EQ(World->GetContacts().front().resolved, 1);
+}
+
+TEST_F(ContactResolutionTest, TheSweptPassPutsTheBulletAtItsHitPoint)
+{
+    CGameObject* bullet = Bullet({5, 5, 5}, {0, -10, 0}, 1.0f);
+    // The swept world set is built by the physics step; build it here.
+    World->UpdateObjectShapes(*bullet, 0.0f);
+    CGameObject* floor = Immovable();
+    floor->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 0.5f).Clone());
+    CollisionData contact = Contact(bullet, floor);
+    contact.pointA = {5, 0, 5};
+    World->ClearContacts();
+    World->AddContact(contact);
+    World->ResolveSwept();
+    EXPECT_EQ(bullet->Get<TransformComponent>()->GetPosition(), Vector3(5, 0, 5));
+    ExpectNear(VelocityOf(bullet), {0, 5, 0});
+}
