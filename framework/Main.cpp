@@ -1,4 +1,28 @@
-// Program entry point. Placeholder until the application object lands: it only proves
-// that the build links.
+// Program entry point: seeds the game's generator, builds the application, starts it up
+// and runs the main loop. A failed start-up exits with -1 (status 255), a normal end with 0.
 
-int main() { return 0; }
+#include "framework/Application.h"
+#include "framework/Globals.h"
+#include "platform/Random.h"
+
+#include <ctime>
+
+int main()
+{
+    NPlatform::SRand(static_cast<std::uint32_t>(std::time(nullptr)));
+    int status = 0;
+    {
+        CApplication application;
+        g_pApplication = &application;
+        if (application.Init())
+        {
+            application.Run();
+        }
+        else
+        {
+            status = -1;
+        }
+    }
+    g_pApplication = nullptr;
+    return status;
+}

@@ -70,16 +70,14 @@ Matrix RotationYawPitchRoll(float yaw, float pitch, float roll);
 
 Matrix PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
 Matrix OrthoLH(float width, float height, float zNear, float zFar);
-Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zNear,
-                        float zFar);
+Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zNear, float zFar);
 Matrix LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 
 // 2D transformation (in the xy plane): scaling about scalingCenter along axes rotated by
 // scalingRotation, then rotation about rotationCenter, then translation. Null pointers mean
 // "none" (identity scaling, zero centres, zero translation).
-Matrix Transformation2D(const Vector2* scalingCenter, float scalingRotation,
-                        const Vector2* scaling, const Vector2* rotationCenter, float rotation,
-                        const Vector2* translation);
+Matrix Transformation2D(const Vector2* scalingCenter, float scalingRotation, const Vector2* scaling,
+                        const Vector2* rotationCenter, float rotation, const Vector2* translation);
 
 // Splits an affine matrix into scale, rotation and translation; false when a scale is 0.
 bool Decompose(const Matrix& m, Vector3& scale, Quaternion& rotation, Vector3& translation);

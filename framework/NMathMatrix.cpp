@@ -21,11 +21,20 @@ bool Matrix::operator==(const Matrix& o) const
     return true;
 }
 
-Matrix operator*(const Matrix& a, const Matrix& b) { return Multiply(a, b); }
+Matrix operator*(const Matrix& a, const Matrix& b)
+{
+    return Multiply(a, b);
+}
 
-void MatrixIdentity(Matrix& m) { m = Matrix::Identity(); }
+void MatrixIdentity(Matrix& m)
+{
+    m = Matrix::Identity();
+}
 
-bool IsIdentity(const Matrix& m) { return m == Matrix::Identity(); }
+bool IsIdentity(const Matrix& m)
+{
+    return m == Matrix::Identity();
+}
 
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
@@ -75,8 +84,8 @@ void Adjugate(const float* a, float* inv)
              a[8] * a[3] * a[13] - a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
     inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] +
               a[8] * a[2] * a[13] + a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] +
-             a[5] * a[3] * a[14] + a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
+    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
+             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
     inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] -
              a[4] * a[3] * a[14] - a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
     inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] +
@@ -85,12 +94,12 @@ void Adjugate(const float* a, float* inv)
               a[4] * a[2] * a[13] - a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
     inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] -
              a[5] * a[3] * a[10] - a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] +
-             a[4] * a[3] * a[10] + a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] -
-              a[4] * a[3] * a[9] - a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] +
-              a[4] * a[2] * a[9] + a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
+             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
+    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
+              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
+              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
 }
 } // namespace
 
@@ -144,7 +153,10 @@ Matrix Translation(float x, float y, float z)
     return out;
 }
 
-Matrix Translation(const Vector3& t) { return Translation(t.x, t.y, t.z); }
+Matrix Translation(const Vector3& t)
+{
+    return Translation(t.x, t.y, t.z);
+}
 
 Matrix Scaling(float sx, float sy, float sz)
 {
@@ -277,9 +289,8 @@ Matrix LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up)
                   1.0f);
 }
 
-Matrix Transformation2D(const Vector2* scalingCenter, float scalingRotation,
-                        const Vector2* scaling, const Vector2* rotationCenter, float rotation,
-                        const Vector2* translation)
+Matrix Transformation2D(const Vector2* scalingCenter, float scalingRotation, const Vector2* scaling,
+                        const Vector2* rotationCenter, float rotation, const Vector2* translation)
 {
     const Vector2 sc = scalingCenter ? *scalingCenter : Vector2();
     const Vector2 s = scaling ? *scaling : Vector2(1.0f, 1.0f);

@@ -17,9 +17,15 @@ Plane Normalize(const Plane& p)
     return {p.a * inverse, p.b * inverse, p.c * inverse, p.d * inverse};
 }
 
-float DotCoord(const Plane& p, const Vector3& v) { return p.a * v.x + p.b * v.y + p.c * v.z + p.d; }
+float DotCoord(const Plane& p, const Vector3& v)
+{
+    return p.a * v.x + p.b * v.y + p.c * v.z + p.d;
+}
 
-float DotNormal(const Plane& p, const Vector3& v) { return p.a * v.x + p.b * v.y + p.c * v.z; }
+float DotNormal(const Plane& p, const Vector3& v)
+{
+    return p.a * v.x + p.b * v.y + p.c * v.z;
+}
 
 Plane PlaneFromPointNormal(const Vector3& point, const Vector3& normal)
 {

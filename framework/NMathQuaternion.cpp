@@ -7,14 +7,20 @@
 
 namespace NMath
 {
-Quaternion QuaternionIdentity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
+Quaternion QuaternionIdentity()
+{
+    return {0.0f, 0.0f, 0.0f, 1.0f};
+}
 
 float Dot(const Quaternion& a, const Quaternion& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
 }
 
-float Length(const Quaternion& q) { return std::sqrt(Dot(q, q)); }
+float Length(const Quaternion& q)
+{
+    return std::sqrt(Dot(q, q));
+}
 
 Quaternion Normalize(const Quaternion& q)
 {
@@ -26,7 +32,10 @@ Quaternion Normalize(const Quaternion& q)
     return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
-Quaternion Conjugate(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+Quaternion Conjugate(const Quaternion& q)
+{
+    return {-q.x, -q.y, -q.z, q.w};
+}
 
 Quaternion Inverse(const Quaternion& q)
 {

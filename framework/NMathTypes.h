@@ -66,7 +66,10 @@ struct Vector3
     constexpr bool operator==(const Vector3& o) const = default;
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
 
 struct Vector4
 {

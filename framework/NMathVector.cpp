@@ -7,8 +7,14 @@
 
 namespace NMath
 {
-float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(const Vector2& a, const Vector2& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 float Dot(const Vector4& a, const Vector4& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -19,12 +25,27 @@ Vector3 Cross(const Vector3& a, const Vector3& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-void Cross(Vector3& out, const Vector3& a, const Vector3& b) { out = Cross(a, b); }
+void Cross(Vector3& out, const Vector3& a, const Vector3& b)
+{
+    out = Cross(a, b);
+}
 
-float Length(const Vector2& v) { return std::sqrt(Dot(v, v)); }
-float Length(const Vector3& v) { return std::sqrt(Dot(v, v)); }
-float LengthSq(const Vector3& v) { return Dot(v, v); }
-float Length(const Vector4& v) { return std::sqrt(Dot(v, v)); }
+float Length(const Vector2& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+float Length(const Vector3& v)
+{
+    return std::sqrt(Dot(v, v));
+}
+float LengthSq(const Vector3& v)
+{
+    return Dot(v, v);
+}
+float Length(const Vector4& v)
+{
+    return std::sqrt(Dot(v, v));
+}
 
 Vector2 Normalize(const Vector2& v)
 {
@@ -45,7 +66,10 @@ Vector4 Normalize(const Vector4& v)
                          : Vector4();
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float s) { return a + (b - a) * s; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float s)
+{
+    return a + (b - a) * s;
+}
 
 Vector3 Minimize(const Vector3& a, const Vector3& b)
 {
@@ -57,7 +81,10 @@ Vector3 Maximize(const Vector3& a, const Vector3& b)
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
-Vector3 Modulate(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Modulate(const Vector3& a, const Vector3& b)
+{
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 Vector3 CatmullRom(const Vector3& v0, const Vector3& v1, const Vector3& v2, const Vector3& v3,
                    float s)
@@ -77,7 +104,10 @@ Vector4 Transform(const Vector4& v, const Matrix& m)
             v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w * m.m[3][3]};
 }
 
-Vector4 Transform(const Vector3& v, const Matrix& m) { return Transform(Vector4(v, 1.0f), m); }
+Vector4 Transform(const Vector3& v, const Matrix& m)
+{
+    return Transform(Vector4(v, 1.0f), m);
+}
 
 Vector3 TransformCoord(const Vector3& v, const Matrix& m)
 {

@@ -3,7 +3,7 @@
 # builds the optimised tree with the benchmarks so that they keep compiling.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${KOV_JOBS:-$(nproc)}
 "$root/tools/install-deps.sh"
 
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_SANITIZE=ON \

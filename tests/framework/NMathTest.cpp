@@ -103,8 +103,8 @@ TEST(NMath, CrossIsLeftHandedBasis)
 
 TEST(NMath, InverseAndSingular)
 {
-    const Matrix m = RotationYawPitchRoll(0.3f, -0.7f, 1.1f) * Translation(4, -2, 9) *
-                     Scaling(2, 3, 0.5f);
+    const Matrix m =
+        RotationYawPitchRoll(0.3f, -0.7f, 1.1f) * Translation(4, -2, 9) * Scaling(2, 3, 0.5f);
     Matrix inverse;
     float det = 0;
     ASSERT_TRUE(Inverse(m, inverse, &det));
@@ -194,8 +194,7 @@ TEST(NMath, SlerpTakesTheShortestPath)
     EXPECT_NEAR(Dot(mid, QuaternionRotationAxis({0, 1, 0}, Pi / 4)), 1.0f, 1e-5f);
     // -b is the same rotation: slerp must still pass through the 45 degree one.
     const Quaternion midNegated = Slerp(a, b * -1.0f, 0.5f);
-    EXPECT_NEAR(std::fabs(Dot(midNegated, QuaternionRotationAxis({0, 1, 0}, Pi / 4))), 1.0f,
-                1e-5f);
+    EXPECT_NEAR(std::fabs(Dot(midNegated, QuaternionRotationAxis({0, 1, 0}, Pi / 4))), 1.0f, 1e-5f);
     EXPECT_NEAR(Dot(Slerp(a, b, 0.0f), a), 1.0f, 1e-6f);
     EXPECT_NEAR(std::fabs(Dot(Slerp(a, b, 1.0f), b)), 1.0f, 1e-6f);
 }

@@ -1,0 +1,462 @@
+#include "framework/Application.h"
+
+#include "framework/FatalError.h"
+#include "framework/GameSettings.h"
+#include "framework/Profiler.h"
+#include "framework/RandomHelpers.h"
+#include "framework/ReportHelpers.h"
+#include "framework/SettingsFile.h"
+#include "platform/Events.h"
+#include "platform/Timer.h"
+
+CApplication::SGlobalsGuard::~SGlobalsGuard()
+{
+    g_pWindow = nullptr;
+    g_pGraphics = nullptr;
+    g_pParticles = nullptr;
+    g_pInput = nullptr;
+    g_pPhysics = nullptr;
+    g_pAIEngine = nullptr;
+    g_pSound = nullptr;
+    g_ppNetwork = nullptr;
+    g_pObjectFactory = nullptr;
+    g_pDebug = nullptr;
+    g_pConsole = nullptr;
+    g_pLevelManager = nullptr;
+    g_pGameLogic = nullptr;
+    g_pUIManager = nullptr;
+    g_pHud = nullptr;
+    g_pSession = nullptr;
+    g_pEditor = nullptr;
+    g_pObjectList = nullptr;
+    g_pAnimationCallback = nullptr;
+}
+
+CApplication::CApplication() = default;
+
+CApplication::~CApplication()
+{
+    // The renderer is destroyed last, long after the object factory; the game objects it
+    // refers to (the camera's object, the render lists) must be let go while they exist.
+    Graphics.ReleaseObjectReferences();
+    Input.Release();
+    // The UI manager owns the pause menu; this pointer must not outlive it.
+    PauseMenu = nullptr;
+}
+
+void CApplication::PublishGlobals()
+{
+    g_pWindow = &Window;
+    g_pGraphics = &Graphics;
+    g_pParticles = &Particles;
+    g_pInput = &Input;
+    g_pPhysics = &Physics;
+    g_pAIEngine = &AIEngine;
+    g_pSound = &Sound;
+    g_ppNetwork = &Network;
+    g_pObjectFactory = &ObjectFactory;
+    g_pDebug = &ErrorLog;
+    g_pConsole = &Console;
+    g_pLevelManager = &LevelManager;
+    g_pGameLogic = &GameLogic;
+    g_pUIManager = &UIManager;
+    g_pHud = &Hud;
+    g_pSession = &Session;
+    g_pEditor = &Editor;
+    g_pObjectList = &ObjectList;
+    g_pAnimationCallback = &AnimationCallback;
+}
+
+void CApplication::LoadSettings()
+{
+    ApplySettingsPresets(g_Settings);
+    SSettingsTarget target{g_Settings, LevelOrder, LevelTransitions, SettingsMessages};
+    LoadSettingsFile(kSettingsPath, target);
+}
+
+bool CApplication::Init()
+{
+    return RunStartup(*this);
+}
+
+bool CApplication::RunStartupStep(EStartupStep step)
+{
+    switch (step)
+    {
+    case EStartupStep::LoadSettings:
+        LoadSettings();
+        return true;
+    case EStartupStep::PublishGlobals:
+        PublishGlobals();
+        return true;
+    case EStartupStep::ErrorLog:
+        return ErrorLog.Init();
+    case EStartupStep::Console:
+        return Console.Init();
+    case EStartupStep::DeferredReports:
+        for (const std::string& message : SettingsMessages)
+        {
+            LogError(message);
+        }
+        SettingsMessages.clear();
+        if (!ErrorLog.IsFileOpen())
+        {
+            ConsolePrint("Errors.txt cannot be written: reports go to the console and stderr");
+        }
+        return true;
+    case EStartupStep::Window:
+        return Window.Create(ClassName, Title) != nullptr;
+    case EStartupStep::Graphics:
+        return Graphics.Init();
+    case EStartupStep::Input:
+        return Input.Init();
+    case EStartupStep::Physics:
+        return Physics.Init();
+    case EStartupStep::Sound:
+        return Sound.Init();
+    case EStartupStep::Network:
+        // No network object until the console picks a role: nothing to start.
+        return !Network || Network->Init();
+    case EStartupStep::AIEngine:
+        return AIEngine.Init();
+    case EStartupStep::ObjectFactory:
+        return ObjectFactory.Init();
+    case EStartupStep::MainMenuState:
+        State = 1;
+        return true;
+    case EStartupStep::PreloadTextures:
+        Graphics.PreloadTextures();
+        return true;
+    case EStartupStep::UI:
+        return UIManager.Init();
+    case EStartupStep::ShowMousePointer:
+        UIManager.ShowMousePointer(true);
+        return true;
+    case EStartupStep::ConsoleBackground:
+        return Console.InitBackground();
+    case EStartupStep::Camera:
+        Graphics.GetCamera().Init();
+        return true;
+    case EStartupStep::GameLogic:
+        return GameLogic.Init();
+    case EStartupStep::LevelList:
+        LevelManager.LevelOrder = LevelOrder;
+        return LevelManager.LoadLevelList();
+    case EStartupStep::Particles:
+        return Particles.Init(g_Settings.iMaxParticles);
+    case EStartupStep::FrameTimer:
+        FrameTimer.Restart();
+        return true;
+    case EStartupStep::StartingState:
+        ApplyStartingState();
+        return true;
+    case EStartupStep::PurgeDeadObjects:
+        ObjectFactory.PurgeDeadObjects();
+        return true;
+    case EStartupStep::Running:
+        Running = true;
+        return true;
+    }
+    return false;
+}
+
+void CApplication::ShowFatalError(const std::string& text)
+{
+    ::ShowFatalError(text);
+}
+
+void CApplication::Run()
+{
+    RunMainLoop(*this, g_Settings.fFrameTime);
+}
+
+void CApplication::PumpMessages()
+{
+    NPlatform::SWindowEvent event;
+    while (NPlatform::PollWindowEvent(event))
+    {
+        Window.HandleMessage(event);
+    }
+}
+
+bool CApplication::IsWindowOpen()
+{
+    return Window.IsOpen();
+}
+
+void CApplication::StampFrameStart()
+{
+    FrameTimer.Restart();
+}
+
+float CApplication::UpdateFrameTime()
+{
+    const float dt = FrameTimer.GetElapsedSeconds();
+    g_FrameDelta = g_Settings.bPaused ? 0.0f : dt;
+    return dt;
+}
+
+void CApplication::RunFrame()
+{
+    RunFrameStages(*this, ProfilerSlots, Running);
+}
+
+void CApplication::SleepOneMillisecond()
+{
+    NPlatform::SleepMilliseconds(1);
+}
+
+std::int64_t CApplication::Counter()
+{
+    return NPlatform::PerformanceCounter();
+}
+
+std::int64_t CApplication::CounterFrequency()
+{
+    return StageTimer.Frequency;
+}
+
+void CApplication::RunFrameStage(EFrameStage stage)
+{
+    switch (stage)
+    {
+    case EFrameStage::Input:
+        Input.Update();
+        break;
+    case EFrameStage::Console:
+        Console.Draw();
+        break;
+    case EFrameStage::UI:
+        UIManager.Update();
+        break;
+    case EFrameStage::Hud:
+        Hud.Update();
+        break;
+    case EFrameStage::Particles:
+        Particles.Update();
+        break;
+    case EFrameStage::Physics:
+        Physics.Update();
+        break;
+    case EFrameStage::Session:
+        Session.Update();
+        break;
+    case EFrameStage::Level:
+        LevelManager.Update();
+        break;
+    case EFrameStage::GameLogic:
+        GameLogic.Update();
+        break;
+    case EFrameStage::AI:
+        AIEngine.Update();
+        break;
+    case EFrameStage::Sound:
+        Sound.Update();
+        break;
+    case EFrameStage::ShowProfiler:
+        ShowProfiler();
+        break;
+    case EFrameStage::Editor:
+        Editor.Update();
+        break;
+    case EFrameStage::Render:
+        Graphics.RenderFrame();
+        break;
+    case EFrameStage::PurgeDeadObjects:
+        ObjectFactory.PurgeDeadObjects();
+        break;
+    }
+}
+
+void CApplication::ShowProfiler()
+{
+    const std::vector<SProfilerRow> rows =
+        BuildProfilerRows(ProfilerSlots, g_FrameDelta, g_Settings.uScreenWidth);
+    // Placeholder until the renderer's text manager exists: the rows would be queued in
+    // text layer 2 (emptied first), label and value at their lefts, top = row.top, right
+    // 1920, bottom 1200, format 0, with the row's font kind and colour.
+    (void)rows;
+    ClearProfilerSlots(ProfilerSlots);
+}
+
+void CApplication::HidePointerSprite()
+{
+    if (!SetGraphicsVisible(UIManager.MousePointer, false))
+    {
+        LogError("Unable to get the sprite of the mouse pointer");
+    }
+}
+
+void CApplication::SetGameState(int state)
+{
+    State = state;
+    switch (state)
+    {
+    case 1:
+        Graphics.CreateSkybox();
+        LevelStarted = false;
+        UIManager.DragLock = true;
+        g_Settings.bPlayCamera = false;
+        Graphics.GetCamera().SetFreeMode(1);
+        Graphics.GetCamera().ResetOrientation();
+        UIManager.MouseX = float(g_Settings.uScreenWidth) * 0.5f;
+        UIManager.MouseY = float(g_Settings.uScreenHeight) * 0.5f;
+        UIManager.SetPointerAnimation("Idle");
+        UIManager.InputActive = false;
+        HidePointerSprite();
+        UIManager.EnterMainMenu();
+        UIManager.StartTitle();
+        if (Hud.Crosshair)
+        {
+            SetGraphicsVisible(Hud.Crosshair, false);
+        }
+        break;
+    case 2:
+        UIManager.DragLock = true;
+        UIManager.InputActive = false;
+        HidePointerSprite();
+        Graphics.CreateSkybox();
+        break;
+    case 3:
+        UIManager.ShowMousePointer(false);
+        Graphics.CreateSkybox();
+        UIManager.DragLock = true;
+        if (!LevelStarted)
+        {
+            LevelStarted = true;
+            Hud.Init();
+            LevelManager.StartLevelOrder();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CApplication::ApplyStartingState()
+{
+    if (g_Settings.sStartingState != "IN_GAME")
+    {
+        SetGameState(1);
+        return;
+    }
+    const std::uint32_t address = Network ? Network->GetOwnAddress() : 0;
+    const std::uint32_t color = BuildColorPalette();
+    if (Session.HasLocalPlayer)
+    {
+        LogError("Local player already exists");
+    }
+    else
+    {
+        Session.HasLocalPlayer = true;
+        auto player = std::make_unique<SPlayerInfo>();
+        player->Id = 1;
+        player->Name = "ThisGameIsAwesome";
+        player->Local = true;
+        player->Address = address;
+        player->Color = color;
+        SPlayerInfo* added = player.get();
+        Session.Players.push_back(std::move(player));
+        if (State == 3)
+        {
+            Session.SpawnPlayerObjects(added);
+        }
+    }
+    SetGameState(2);
+}
+
+void CApplication::ReturnToMainMenu()
+{
+    if (g_Settings.bPaused)
+    {
+        g_Settings.bPaused = false;
+        ClosePauseMenu();
+    }
+    Session.ClearPlayers();
+    LevelManager.LevelIndex = 0;
+    SetGameState(1);
+    Sound.ClearPlaylist();
+    Sound.QueueSong("song1.mp3");
+    Sound.AdvanceSong = true;
+}
+
+void CApplication::RestartLevel()
+{
+    if (g_Settings.bPaused)
+    {
+        g_Settings.bPaused = false;
+        ClosePauseMenu();
+    }
+    LevelManager.ChangeRequested = true;
+    // With an empty level order no level is loaded, and the local player exists only once
+    // its objects are spawned.
+    if (!LevelManager.HasCurrentLevel() || !Session.LocalPlayer)
+    {
+        return;
+    }
+    const std::string name = LevelManager.GetCurrentLevelName();
+    if (name == "level1" || name == "level2")
+    {
+        Session.LocalPlayer->HasGun = false;
+    }
+}
+
+void CApplication::TogglePause()
+{
+    g_Settings.bPaused = !g_Settings.bPaused;
+    if (g_Settings.bPaused)
+    {
+        OpenPauseMenu();
+    }
+    else
+    {
+        ClosePauseMenu();
+    }
+}
+
+void CApplication::OpenPauseMenu()
+{
+    if (!g_Settings.bPaused || PauseMenu)
+    {
+        return;
+    }
+    auto menu = std::make_unique<NInterface::CPauseMenuWindow>();
+    PauseMenu = menu.get();
+    PauseMenu->Create();
+    UIManager.SetModalWindow(std::move(menu));
+    Graphics.GetCamera().SetFreeMode(1);
+    UIManager.ShowMousePointer(true);
+    if (Hud.Crosshair)
+    {
+        SetGraphicsVisible(Hud.Crosshair, false);
+    }
+    if (Session.LocalPlayer)
+    {
+        SetGraphicsVisible(Session.LocalPlayer->GunObject, false);
+    }
+}
+
+void CApplication::ClosePauseMenu()
+{
+    if (g_Settings.bPaused || !PauseMenu)
+    {
+        return;
+    }
+    // The UI manager owns the menu: Close may already delete it through the UI manager, so
+    // the pointer is dropped at once and CloseModalWindow deletes whatever is left. A menu
+    // that is no longer the modal window was deleted already.
+    if (UIManager.ModalWindow.get() == PauseMenu)
+    {
+        PauseMenu->Close();
+    }
+    PauseMenu = nullptr;
+    UIManager.CloseModalWindow();
+    Graphics.GetCamera().SetFreeMode(0);
+    UIManager.InputActive = false;
+    HidePointerSprite();
+    Hud.ShowCrosshair(true);
+    if (Session.LocalPlayer && Session.LocalPlayer->HasGun)
+    {
+        SetGraphicsVisible(Session.LocalPlayer->GunObject, true);
+    }
+}

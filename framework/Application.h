@@ -1,0 +1,142 @@
+#pragma once
+// The one application object. It holds every manager by value (the network object through
+// an owning pointer, made only when a role is chosen), publishes a global pointer to each at
+// start-up, runs start-up in its fixed order, the main loop and its frames, and owns the game
+// state (1 main menu, 2 session joined, 3 playing), the pause switch and the profiler slots.
+//
+// Members are destroyed in the reverse order of their declaration. The error log and the
+// console come first, so that they outlive every manager and reports from the managers'
+// shutdown still reach them.
+
+#include "ai/AIEngine.h"
+#include "editor/Editor.h"
+#include "framework/Console.h"
+#include "framework/ErrorLog.h"
+#include "framework/FrameStages.h"
+#include "framework/Globals.h"
+#include "framework/Input.h"
+#include "framework/MainLoop.h"
+#include "framework/StartupSequence.h"
+#include "framework/Timer.h"
+#include "framework/Window.h"
+#include "game/GameLogic.h"
+#include "game/LevelManager.h"
+#include "game/ParticleManager.h"
+#include "game/Session.h"
+#include "graphics/AnimationCallback.h"
+#include "graphics/Graphics.h"
+#include "interface/Hud.h"
+#include "interface/PauseMenuWindow.h"
+#include "interface/UIManager.h"
+#include "network/NetPImple.h"
+#include "object/ObjectFactory.h"
+#include "physics/PhysicsEngine.h"
+#include "sound/SoundEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CApplication : private IStartupTarget, private IFrameTarget, private IMainLoopTarget
+{
+public:
+    CApplication();
+    ~CApplication() override;
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+
+    // Start-up in its fixed order (framework/StartupSequence.h); false at the first failure,
+    // which has been reported.
+    bool Init();
+    // The main loop, until the window closes.
+    void Run();
+
+    // Game state switch: 1 main menu, 2 session joined, 3 playing; other values only set it.
+    void SetGameState(int state);
+    void ApplyStartingState();
+    void ReturnToMainMenu();
+    void RestartLevel();
+    void TogglePause();
+    void OpenPauseMenu();
+    void ClosePauseMenu();
+
+    // Seconds since the last frame start; writes g_FrameDelta (0 while paused).
+    float UpdateFrameTime() override;
+    // One frame of stages.
+    void RunFrame() override;
+    void ShowProfiler();
+
+    // Start-up step 2: the g_p* pointers to the members.
+    void PublishGlobals();
+
+    // Reads "Game Data/KOV.ini" into g_Settings and the level lists; problems are kept and
+    // logged once the log is open.
+    void LoadSettings();
+
+    int GetState() const { return State; }
+    bool IsRunning() override { return Running; }
+    const std::vector<std::string>& GetLevelOrder() const { return LevelOrder; }
+    const std::vector<std::string>& GetLevelTransitions() const { return LevelTransitions; }
+    NInterface::CPauseMenuWindow* GetPauseMenu() const { return PauseMenu; }
+    std::unique_ptr<NNetwork::CNetPImple>& GetNetwork() { return Network; }
+    float (&GetProfilerSlots())[kProfilerSlotCount] { return ProfilerSlots; }
+
+private:
+    // Nulls every global manager pointer once the last member is gone.
+    struct SGlobalsGuard
+    {
+        ~SGlobalsGuard();
+    };
+
+    bool RunStartupStep(EStartupStep step) override;
+    void ShowFatalError(const std::string& text) override;
+
+    bool IsWindowOpen() override;
+    void SleepOneMillisecond() override;
+    void RunFrameStage(EFrameStage stage) override;
+    std::int64_t Counter() override;
+    std::int64_t CounterFrequency() override;
+
+    void PumpMessages() override;
+    void StampFrameStart() override;
+
+    void HidePointerSprite();
+    // The visible flag of the object's graphics component; false when the object or its
+    // graphics component is missing.
+    static bool SetGraphicsVisible(NObject::CGameObject* object, bool visible);
+
+    SGlobalsGuard GlobalsGuard;
+    int State = 0;
+    bool LevelStarted = false;
+    CDebuggingSystem ErrorLog;
+    CConsole Console;
+    NWindow::CWindow Window;
+    NGraphics::CGraphics Graphics;
+    CParticleManager Particles;
+    CInput Input;
+    CPhysicsEngine Physics;
+    CAIEngine AIEngine;
+    CSoundEngine Sound;
+    std::unique_ptr<NNetwork::CNetPImple> Network;
+    CObjectFactory ObjectFactory;
+    CLevelManager LevelManager;
+    CGameLogic GameLogic;
+    CUIManager UIManager;
+    CHud Hud;
+    CSession Session;
+    CEditor Editor;
+    GameObjectList ObjectList;
+    NGraphics::CAnimationCallback AnimationCallback;
+    CTimer FrameTimer;
+    std::vector<std::string> LevelOrder;
+    std::vector<std::string> LevelTransitions;
+    // Not owned: the UI manager owns the open pause menu as its modal window.
+    NInterface::CPauseMenuWindow* PauseMenu = nullptr;
+    float ProfilerSlots[kProfilerSlotCount] = {};
+    CTimer StageTimer;
+    std::string ClassName = "Quorvix";
+    std::string Title = "Pallidor";
+    bool Running = false;
+    std::vector<std::string> SettingsMessages;
+};

@@ -1,0 +1,259 @@
+#include "framework/SettingsFile.h"
+
+#include "framework/IniReader.h"
+#include "framework/StringHelpers.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <cmath>
+
+namespace
+{
+template <typename T>
+bool Convert(const std::string& key, const std::string& value, T& out,
+             std::vector<std::string>& messages)
+{
+    try
+    {
+        out = boost::lexical_cast<T>(value);
+        return true;
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        messages.push_back("Settings file: the value \"" + value + "\" of " + key +
+                           " is not valid; the line is ignored");
+        return false;
+    }
+}
+
+void Reject(const std::string& key, const std::string& value, const std::string& why,
+            std::vector<std::string>& messages)
+{
+    messages.push_back("Settings file: the value \"" + value + "\" of " + key + " " + why +
+                       "; the line is ignored");
+}
+
+void ApplyInt(const std::string& key, int value, SGameSettings& s)
+{
+    if (key == "iMaxParticles")
+    {
+        s.iMaxParticles = value;
+    }
+}
+
+void ApplyFloat(const std::string& key, const std::string& text, float value, SSettingsTarget& t)
+{
+    SGameSettings& s = t.settings;
+    if (!std::isfinite(value))
+    {
+        Reject(key, text, "is not a finite number", t.messages);
+        return;
+    }
+    if (key == "fMouseSensitivity")
+    {
+        s.fMouseSensitivity = value;
+    }
+    else if (key == "fCameraSpeed")
+    {
+        s.fCameraSpeed = value;
+    }
+    else if (key == "fCamRotationSpeed")
+    {
+        s.fCamRotationSpeed = value;
+    }
+    else if (key == "fProfilerInterval")
+    {
+        s.fProfilerInterval = value;
+    }
+    else if (key == "fMaxFPS")
+    {
+        // 0 would make the frame time infinite (no frame ever runs), a negative rate would
+        // lift the frame cap.
+        const float frameTime = 1.0f / value;
+        if (!(value > 0.0f) || !std::isfinite(frameTime) || !(frameTime > 0.0f))
+        {
+            Reject(key, text, "is not a positive frame rate", t.messages);
+            return;
+        }
+        s.fFrameTime = frameTime;
+    }
+    else if (key == "fFOV")
+    {
+        s.fFOV = value;
+    }
+}
+
+void ApplyUnsigned(const std::string& key, const std::string& text, std::uint32_t value,
+                   SSettingsTarget& t)
+{
+    SGameSettings& s = t.settings;
+    std::uint32_t* size = nullptr;
+    if (key == "uNormalWidth")
+    {
+        size = &s.uNormalWidth;
+    }
+    else if (key == "uNormalHeight")
+    {
+        size = &s.uNormalHeight;
+    }
+    else if (key == "uWidescreenWidth")
+    {
+        size = &s.uWidescreenWidth;
+    }
+    else if (key == "uWidescreenHeight")
+    {
+        size = &s.uWidescreenHeight;
+    }
+    if (!size)
+    {
+        return;
+    }
+    // "-1" converts to 4294967295; a zero height would divide the aspect ratio by zero.
+    if (value < 1 || value > kMaxWindowSize)
+    {
+        Reject(key, text, "is not a size from 1 to " + std::to_string(kMaxWindowSize), t.messages);
+        return;
+    }
+    *size = value;
+}
+
+void ApplyBool(const std::string& key, bool value, SGameSettings& s)
+{
+    struct SBoolKey
+    {
+        const char* key;
+        bool SGameSettings::*field;
+    };
+    static constexpr SBoolKey kKeys[] = {
+        {"bWindowed", &SGameSettings::bWindowed},
+        {"bDebugdraw", &SGameSettings::bDebugdraw},
+        {"bVSync", &SGameSettings::bVSync},
+        {"bPostProcessing", &SGameSettings::bPostProcessing},
+        {"bMusic", &SGameSettings::bMusic},
+        {"bSound", &SGameSettings::bSound},
+        {"bGraphicsProfiler", &SGameSettings::bGraphicsProfiler},
+        {"bStickCam", &SGameSettings::bStickCam},
+        {"bForceWidescreen", &SGameSettings::bForceWidescreen},
+    };
+    for (const SBoolKey& entry : kKeys)
+    {
+        if (key == entry.key)
+        {
+            s.*entry.field = value;
+            return;
+        }
+    }
+}
+
+void ApplyString(const std::string& key, const std::string& value, SSettingsTarget& t)
+{
+    if (key == "sStartingState")
+    {
+        t.settings.sStartingState = value;
+    }
+    else if (key == "sLevelOrder")
+    {
+        t.levelOrder.push_back(value);
+    }
+    else if (key == "sLevelTransition")
+    {
+        t.levelTransitions.push_back(value);
+    }
+}
+} // namespace
+
+void ApplySettingsPresets(SGameSettings& s)
+{
+    s.PaintColors[0] = {0.0f, 1.0f, 0.0f, 0.5f};
+    s.PaintColors[1] = {1.0f, 0.0f, 0.0f, 0.5f};
+    s.PaintColors[2] = {0.0f, 0.0f, 1.0f, 0.5f};
+    for (int i = 0; i < 3; ++i)
+    {
+        s.PaintColorsRGB[i] = {s.PaintColors[i].r, s.PaintColors[i].g, s.PaintColors[i].b};
+    }
+    s.sMainMenuLevel = "mainmenu4";
+    ToLowerInPlace(s.sMainMenuLevel);
+    s.sCreditsLevel = "credits2";
+    ToLowerInPlace(s.sCreditsLevel);
+    s.fLookSensitivity = 5.0f;
+    s.fWidescreenAspect = 1.6f;
+    s.fTitleFadeIn = 0.5f;
+    s.fTitleFadeOut = 0.75f;
+    s.fTitleHold = 2.5f;
+}
+
+void ApplySettingsLine(const std::string& line, SSettingsTarget& target)
+{
+    const std::size_t equals = line.find('=');
+    const std::string key = equals == std::string::npos ? std::string() : line.substr(0, equals);
+    std::string value = equals == std::string::npos ? line : line.substr(equals + 1);
+    const std::size_t comment = value.find(';');
+    if (comment != std::string::npos)
+    {
+        value.erase(comment);
+    }
+    if (key.empty())
+    {
+        return;
+    }
+    switch (key[0])
+    {
+    case 'i':
+    {
+        int number = 0;
+        if (Convert(key, value, number, target.messages))
+        {
+            ApplyInt(key, number, target.settings);
+        }
+        break;
+    }
+    case 'f':
+    {
+        float number = 0.0f;
+        if (Convert(key, value, number, target.messages))
+        {
+            ApplyFloat(key, value, number, target);
+        }
+        break;
+    }
+    case 'u':
+    {
+        std::uint32_t number = 0;
+        if (Convert(key, value, number, target.messages))
+        {
+            ApplyUnsigned(key, value, number, target);
+        }
+        break;
+    }
+    case 'b':
+    {
+        bool flag = false;
+        if (Convert(key, value, flag, target.messages))
+        {
+            ApplyBool(key, flag, target.settings);
+        }
+        break;
+    }
+    case 's':
+        ApplyString(key, value, target);
+        break;
+    default:
+        break;
+    }
+}
+
+bool LoadSettingsFile(const std::string& path, SSettingsTarget& target)
+{
+    CIniReader reader;
+    if (!reader.Open(path))
+    {
+        target.messages.push_back("Settings file \"" + path +
+                                  "\" cannot be opened; every setting keeps its default");
+        return false;
+    }
+    while (reader.Good())
+    {
+        ApplySettingsLine(reader.NextLine(), target);
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The settings file "Game Data/KOV.ini": one setting a line, "key=value", every space
+// removed, the text from ";" on ignored; the key's first letter gives its type (i integer,
+// f float, u unsigned, b boolean 1/0, s string) and keys compare exactly. The last line of a
+// key wins, except sLevelOrder and sLevelTransition, which append.
+//
+// A value that does not convert to its key's type, a frame rate that is not a positive
+// finite number, a float that is not finite and a window size outside 1..16384 are not
+// applied; each such line gives a message for the log (the log opens only after the settings
+// are read, so the caller logs them later).
+
+#include "framework/GameSettings.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kSettingsPath = "Game Data/KOV.ini";
+inline constexpr std::uint32_t kMaxWindowSize = 16384;
+
+struct SSettingsTarget
+{
+    SGameSettings& settings;
+    std::vector<std::string>& levelOrder;
+    std::vector<std::string>& levelTransitions;
+    std::vector<std::string>& messages;
+};
+
+// The values set before the file is read: paint colours, level names, look sensitivity,
+// widescreen aspect and title timings.
+void ApplySettingsPresets(SGameSettings& settings);
+
+// One line as NextLine gives it (spaces already removed).
+void ApplySettingsLine(const std::string& line, SSettingsTarget& target);
+
+// Reads the whole file into target; false when it does not open (then nothing changes and a
+// message says so).
+bool LoadSettingsFile(const std::string& path, SSettingsTarget& target);

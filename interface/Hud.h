@@ -1,0 +1,22 @@
+#pragma once
+// Placeholder for the head-up display (user interface subsystem): no crosshair, icons or
+// splats yet.
+
+namespace NObject
+{
+class CGameObject;
+}
+
+class CHud
+{
+public:
+    // Placeholder: creates no icons or crosshair.
+    bool Init() { return true; }
+    // Placeholder: the HUD stage does nothing.
+    void Update() {}
+    // Placeholder: there is no crosshair to show or hide.
+    void ShowCrosshair(bool /*show*/) {}
+
+    // The "Crosshair" object; none yet.
+    NObject::CGameObject* Crosshair = nullptr;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The high-resolution counter (steady: it never goes back and ignores clock changes) and a
+// sleep.
+
+#include <cstdint>
+
+namespace NPlatform
+{
+// Counts since an arbitrary start; PerformanceFrequency() counts make one second.
+std::int64_t PerformanceCounter();
+std::int64_t PerformanceFrequency();
+
+void SleepMilliseconds(int milliseconds);
+} // namespace NPlatform

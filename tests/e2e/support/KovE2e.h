@@ -1,0 +1,138 @@
+#pragma once
+// Support for the end-to-end tests: the real game under a virtual X display of a chosen
+// size, in a throw-away copy of data/, driven with real input and read back from X and from
+// the files it writes. Every helper waits with a timeout and never hangs a test.
+//
+//   KovE2e::CVirtualDisplay display;           // Xvfb on a free display number
+//   ASSERT_TRUE(display.Start(1280, 800));
+//   KovE2e::CGameFolder folder;                // copy of data/ in a temp folder
+//   folder.SetSetting("bWindowed", "1");
+//   KovE2e::CGameProcess game;
+//   ASSERT_TRUE(game.Start(display, folder));
+//   auto window = KovE2e::WaitForWindow(display, "Pallidor", 20s);
+//   KovE2e::SendCloseRequest(display, window->id);
+//   EXPECT_EQ(game.WaitForExit(20s), 0);
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace KovE2e
+{
+using Seconds = std::chrono::duration<double>;
+
+// Polls the condition every 50 ms until it holds (true) or the timeout passes (false).
+bool WaitUntil(const std::function<bool()>& condition, Seconds timeout);
+
+// A virtual X screen; Xvfb picks a free display number itself.
+class CVirtualDisplay
+{
+public:
+    CVirtualDisplay() = default;
+    ~CVirtualDisplay();
+    CVirtualDisplay(const CVirtualDisplay&) = delete;
+    CVirtualDisplay& operator=(const CVirtualDisplay&) = delete;
+
+    // Starts a width x height x 24 screen and waits until clients can connect.
+    bool Start(int width, int height);
+    void Stop();
+    // ":N"; empty before Start.
+    const std::string& Name() const { return Name_; }
+
+private:
+    pid_t Pid_ = -1;
+    std::string Name_;
+};
+
+// A copy of the repository's data/ folder (the game's working folder) in a fresh temporary
+// folder, removed at destruction unless KOV_E2E_KEEP is set in the environment.
+class CGameFolder
+{
+public:
+    CGameFolder();
+    ~CGameFolder();
+    CGameFolder(const CGameFolder&) = delete;
+    CGameFolder& operator=(const CGameFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return Path_; }
+    std::filesystem::path operator/(const std::string& relative) const { return Path_ / relative; }
+
+    // Sets key=value in "Game Data/KOV.ini": replaces the key's lines, or appends one.
+    void SetSetting(const std::string& key, const std::string& value);
+    void WriteFile(const std::string& relative, const std::string& content) const;
+    // The file's content; empty when it does not exist.
+    std::string ReadFile(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+private:
+    std::filesystem::path Path_;
+};
+
+// The game process ("kov", the build's binary) with the folder as working directory and the
+// display as DISPLAY. Its stdout and stderr go to files beside the folder.
+class CGameProcess
+{
+public:
+    CGameProcess() = default;
+    ~CGameProcess();
+    CGameProcess(const CGameProcess&) = delete;
+    CGameProcess& operator=(const CGameProcess&) = delete;
+
+    // extraEnvironment entries are "NAME=value".
+    bool Start(const CVirtualDisplay& display, const CGameFolder& folder,
+               const std::vector<std::string>& extraEnvironment = {});
+    bool IsRunning();
+    // The exit status (0..255) once the process ended within the timeout; -1 for a signal,
+    // nullopt when it is still running.
+    std::optional<int> WaitForExit(Seconds timeout);
+    void Kill();
+    pid_t Pid() const { return Pid_; }
+    // What the game wrote to stderr so far (for failure messages).
+    std::string Stderr() const;
+
+private:
+    pid_t Pid_ = -1;
+    std::optional<int> Status_;
+    std::filesystem::path StderrPath_;
+};
+
+struct SWindowInfo
+{
+    unsigned long id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool viewable = false;
+};
+
+// Runs a shell command with DISPLAY set to the display; returns its stdout, and its exit
+// status in status when given.
+std::string RunOnDisplay(const CVirtualDisplay& display, const std::string& command,
+                         int* status = nullptr);
+
+// The root window's direct children (the top-level windows, mapped or not).
+std::vector<SWindowInfo> ListTopLevelWindows(const CVirtualDisplay& display);
+// The geometry and map state of one window.
+std::optional<SWindowInfo> GetWindowInfo(const CVirtualDisplay& display, unsigned long id);
+// The first top-level window with exactly this name (and viewable, when asked).
+std::optional<SWindowInfo> WaitForWindow(const CVirtualDisplay& display, const std::string& name,
+                                         Seconds timeout, bool viewableOnly = true);
+
+// Gives the window the keyboard focus and types xdotool key names ("Return", "Print",
+// "grave", "a") as real input.
+bool SendKeys(const CVirtualDisplay& display, unsigned long window,
+              const std::vector<std::string>& keys);
+// Sends the key as an event addressed to the window (works for SDL's message boxes, which
+// take no focus without a window manager).
+bool SendKeyToWindow(const CVirtualDisplay& display, unsigned long window, const std::string& key);
+// The window manager's close request (WM_DELETE_WINDOW), which SDL turns into its quit event.
+bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window);
+
+// Waits until the file exists and the predicate (if any) holds for its content.
+bool WaitForFile(const std::filesystem::path& path, Seconds timeout,
+                 const std::function<bool(const std::string&)>& predicate = {});
+std::string ReadWholeFile(const std::filesystem::path& path);
+} // namespace KovE2e

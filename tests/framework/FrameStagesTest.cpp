@@ -1,0 +1,219 @@
+// The stages of one frame, their timing slots and the profiler gate, on fake managers with a
+// fake counter; and the main loop's exits.
+
+#include "framework/FrameStages.h"
+#include "framework/GameSettings.h"
+#include "framework/Globals.h"
+#include "framework/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+class CFakeFrame : public IFrameTarget
+{
+public:
+    bool IsWindowOpen() override { return open; }
+    void SleepOneMillisecond() override { ++sleeps; }
+    void RunFrameStage(EFrameStage stage) override
+    {
+        stages.push_back(stage);
+        // Each stage "takes" a number of counts of its own.
+        counter += 10 * (int(stage) + 1);
+    }
+    std::int64_t Counter() override { return counter; }
+    std::int64_t CounterFrequency() override { return 1000; }
+
+    bool open = true;
+    int sleeps = 0;
+    std::int64_t counter = 0;
+    std::vector<EFrameStage> stages;
+};
+
+class FrameStagesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitGlobalSettings();
+        g_FrameDelta = 1.0f / 60.0f;
+    }
+    void TearDown() override
+    {
+        InitGlobalSettings();
+        g_FrameDelta = 0.0f;
+    }
+
+    std::vector<EFrameStage> Run()
+    {
+        RunFrameStages(fake, slots, running);
+        return fake.stages;
+    }
+
+    CFakeFrame fake;
+    float slots[kProfilerSlotCount] = {};
+    bool running = false;
+};
+
+using S = EFrameStage;
+const std::vector<S> kUpdates = {S::Input,     S::Console, S::UI,      S::Hud,
+                                 S::Particles, S::Physics, S::Session, S::Level,
+                                 S::GameLogic, S::AI,      S::Sound};
+
+std::vector<S> With(std::vector<S> head, const std::vector<S>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+TEST_F(FrameStagesTest, StagesRunInTheirOrderAndFillTheirSlots)
+{
+    EXPECT_EQ(Run(), With(kUpdates, {S::Render, S::PurgeDeadObjects}));
+    EXPECT_TRUE(running);
+    // Counts per stage are 10 x (stage number + 1) at 1000 counts a second.
+    EXPECT_FLOAT_EQ(slots[kSlotInput], 0.010f);
+    EXPECT_FLOAT_EQ(slots[kSlotConsole], 0.020f);
+    EXPECT_FLOAT_EQ(slots[kSlotUI], 0.030f);
+    EXPECT_FLOAT_EQ(slots[kSlotHUD], 0.040f);
+    EXPECT_FLOAT_EQ(slots[kSlotParticle], 0.050f);
+    EXPECT_FLOAT_EQ(slots[kSlotPhysics], 0.060f);
+    EXPECT_FLOAT_EQ(slots[kSlotSession], 0.070f);
+    EXPECT_FLOAT_EQ(slots[kSlotLevel], 0.080f);
+    EXPECT_FLOAT_EQ(slots[kSlotLogic], 0.090f);
+    EXPECT_FLOAT_EQ(slots[kSlotAI], 0.100f);
+    EXPECT_FLOAT_EQ(slots[kSlotSound], 0.110f);
+    EXPECT_FLOAT_EQ(slots[kSlotGraphics], 0.140f);
+    EXPECT_FLOAT_EQ(slots[kSlotObjects], 0.150f);
+    EXPECT_EQ(slots[kSlotNetwork], 0.0f);
+    EXPECT_EQ(slots[kSlotEmitter], 0.0f);
+    EXPECT_FLOAT_EQ(slots[kSlotAccumulator], 1.0f / 60.0f);
+}
+
+TEST_F(FrameStagesTest, PausedFramesRunEveryStageWithoutGrowingTheAccumulator)
+{
+    g_Settings.bPaused = true;
+    g_FrameDelta = 0.0f;
+    g_Settings.fProfilerInterval = 0.5f;
+    g_Settings.bDebugdraw = true;
+    for (int i = 0; i < 3; ++i)
+    {
+        fake.stages.clear();
+        EXPECT_EQ(Run(), With(kUpdates, {S::Render, S::PurgeDeadObjects}));
+    }
+    EXPECT_EQ(slots[kSlotAccumulator], 0.0f);
+}
+
+TEST_F(FrameStagesTest, EditorModeSkipsAIButTimesItAndRunsTheEditorBeforeRendering)
+{
+    g_Settings.bEditorMode = true;
+    g_Settings.bDebugdraw = true; // interval 0: the profiler shows every frame
+    std::vector<S> expected = kUpdates;
+    std::erase(expected, S::AI);
+    EXPECT_EQ(Run(), With(expected, {S::ShowProfiler, S::Editor, S::Render, S::PurgeDeadObjects}));
+    EXPECT_EQ(slots[kSlotAI], 0.0f); // the skipped call took no counts
+}
+
+TEST_F(FrameStagesTest, TheTitleSequenceSkipsAI)
+{
+    g_Settings.bTitlePlaying = true;
+    std::vector<S> expected = kUpdates;
+    std::erase(expected, S::AI);
+    EXPECT_EQ(Run(), With(expected, {S::Render, S::PurgeDeadObjects}));
+}
+
+TEST_F(FrameStagesTest, TheProfilerShowsOnlyWithDebugDrawingAnIntervalPassedAndADevice)
+{
+    struct SCase
+    {
+        bool debugdraw, deviceLost;
+        float interval, accumulated;
+        bool shows;
+    };
+    const SCase cases[] = {
+        {true, false, 0.0f, 0.0f, true},  {false, false, 0.0f, 0.0f, false},
+        {true, true, 0.0f, 0.0f, false},  {true, false, 0.5f, 0.0f, false},
+        {true, false, 0.5f, 0.49f, true}, // + 1/60 reaches the interval
+    };
+    for (const SCase& c : cases)
+    {
+        InitGlobalSettings();
+        g_Settings.bDebugdraw = c.debugdraw;
+        g_Settings.bDeviceLost = c.deviceLost;
+        g_Settings.fProfilerInterval = c.interval;
+        slots[kSlotAccumulator] = c.accumulated;
+        fake.stages.clear();
+        const std::vector<S> stages = Run();
+        EXPECT_EQ(std::count(stages.begin(), stages.end(), S::ShowProfiler), c.shows ? 1 : 0)
+            << c.debugdraw << c.deviceLost << c.interval << " " << c.accumulated;
+    }
+}
+
+TEST_F(FrameStagesTest, AClosedWindowRunsNoStage)
+{
+    fake.open = false;
+    running = true;
+    EXPECT_TRUE(Run().empty());
+    EXPECT_FALSE(running);
+    EXPECT_EQ(fake.sleeps, 1);
+}
+
+// ---- Main loop ----------------------------------------------------------------------------
+
+class CFakeLoop : public IMainLoopTarget
+{
+public:
+    bool IsRunning() override { return running; }
+    void PumpMessages() override
+    {
+        if (++pumps == closeAfterPumps)
+        {
+            open = false;
+        }
+    }
+    bool IsWindowOpen() override { return open; }
+    float UpdateFrameTime() override { return elapsed; }
+    void StampFrameStart() override { ++stamps; }
+    void RunFrame() override
+    {
+        ++frames;
+        running = open;
+    }
+
+    bool running = true, open = true;
+    int pumps = 0, closeAfterPumps = 5, stamps = 0, frames = 0;
+    float elapsed = 0.0f;
+};
+
+TEST(MainLoopTest, AFrameRunsWhenTheFrameTimeHasPassed)
+{
+    CFakeLoop loop;
+    loop.elapsed = 0.02f;
+    const float frameTime = 1.0f / 60.0f;
+    RunMainLoop(loop, frameTime);
+    EXPECT_EQ(loop.frames, 4); // the fifth pump finds the window closed
+    EXPECT_EQ(loop.stamps, 4);
+
+    CFakeLoop early;
+    early.elapsed = 0.01f;
+    RunMainLoop(early, frameTime);
+    EXPECT_EQ(early.frames, 0);
+    EXPECT_EQ(early.pumps, 5);
+}
+
+TEST(MainLoopTest, TheLoopEndsWhenTheWindowClosesWhateverTheFrameTime)
+{
+    for (float frameTime :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1.0e30f})
+    {
+        CFakeLoop loop;
+        loop.elapsed = 1000.0f;
+        loop.closeAfterPumps = 50;
+        RunMainLoop(loop, frameTime); // returns at all
+        EXPECT_EQ(loop.frames, 0);
+        EXPECT_EQ(loop.pumps, 50);
+    }
+}
+} // namespace
