@@ -29,7 +29,7 @@ Objects ToVector(const GameObjectList& list)
     return Objects(list.begin(), list.end());
 }
 
-// Records what the purge hands over; a consumer's own list is kept as the Parts ask (dead
+// Records what the purge hands over; a consumer's own list is kept the way every consumer keeps its list (dead
 // dropped on request, new appended).
 class CRecordingConsumers : public IPurgeConsumers
 {
