@@ -8,12 +8,13 @@
 #include "physics/CollisionData.h"
 #include "physics/OrientedBox.h"
 #include "physics/Sphere.h"
-
+#include "support/MathExpect.h"
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,17 +23,11 @@
 #include <random>
 
 using namespace Physics_;
+using KovTest::ExpectNear;
 using NMath::Vector3;
 
 namespace
 {
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 const AxisAlignedBox kUnitBox({0, 0, 0}, {1, 1, 1}, 0.0f);
 
 // ---- Exact distances in double --------------------------------------------------------------
