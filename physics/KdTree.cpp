@@ -434,7 +434,7 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
     }
     if (IsLeaf(value))
     {
-        return TestLeafSegment(value >> 2, swept, segment, tmin, tmax, lookup);
+        return TestLeafSegment(value >> 2, swept, segment, tmax, lookup);
     }
     const int axis = static_cast<int>(value & 3u);
     const float plane = std::bit_cast<float>(value);
@@ -474,7 +474,7 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
 }
 
 bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSegment& segment,
-                              float, float tmax, const IColliderLookup& lookup)
+                              float tmax, const IColliderLookup& lookup)
 {
     Collider collider;
     for (uint32_t object : m_Leaves[leaf])

@@ -90,7 +90,7 @@ private:
                          const Physics_::LineSegment& segment, const NMath::Vector3& inverse,
                          float tmin, float tmax, const Physics_::IColliderLookup& lookup);
     bool TestLeafSegment(uint32_t leaf, const Physics_::Collider& swept,
-                         const Physics_::LineSegment& segment, float tmin, float tmax,
+                         const Physics_::LineSegment& segment, float tmax,
                          const Physics_::IColliderLookup& lookup);
     bool TraverseVolume(uint32_t node, const Physics_::Collider& moving,
                         const Physics_::AxisAlignedBox& box, const NMath::Vector3& point,

@@ -125,7 +125,7 @@ private:
     std::vector<uint64_t> m_TableKeys;
     std::vector<uint32_t> m_TableIndex;
 
-    // Ray-walk scratch: how many axes each slot's interval holds the walk on.
+    // Ray-walk scratch: per slot, one bit for each axis whose interval holds the walk.
     std::vector<uint8_t> m_Inside;
     std::vector<uint32_t> m_Touched;
 };

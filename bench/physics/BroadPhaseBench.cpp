@@ -111,7 +111,6 @@ public:
         return true;
     }
 
-    const Ids& GetIds() const { return m_Ids; }
     std::vector<Collider> Statics() const
     {
         return std::vector<Collider>(m_Colliders.begin(), m_Colliders.begin() + m_Ids.statics);
@@ -227,7 +226,6 @@ struct Ours
     IdPairs Pairs(const Scene& scene, const std::vector<Box>& frame)
     {
         IdPairs pairs;
-        const Ids& ids = world.GetIds();
         for (const auto& pair : sap.GetPairs())
         {
             pairs.insert(Ordered(pair.firstId, pair.secondId));
@@ -248,7 +246,6 @@ struct Ours
                 }
             }
         }
-        (void)ids;
         return pairs;
     }
 };
@@ -315,20 +312,22 @@ struct Bullet
             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher);
     }
 
-    Bullet(BulletKind kind, const Scene& scene, bool withStatics)
+    // The statics (when asked) and the moving boxes at their first recorded step.
+    Bullet(BulletKind kind, const std::vector<Box>& statics, const std::vector<Box>& moving,
+           bool withStatics)
     {
-        const Ids ids{static_cast<uint32_t>(scene.statics.size())};
-        broadphase = Make(kind, scene.statics.size() + scene.frames[0].size());
+        const Ids ids{static_cast<uint32_t>(statics.size())};
+        broadphase = Make(kind, statics.size() + moving.size());
         if (withStatics)
         {
-            for (size_t i = 0; i < scene.statics.size(); ++i)
+            for (size_t i = 0; i < statics.size(); ++i)
             {
-                AddStatic(scene.statics[i], ids.Static(i));
+                AddStatic(statics[i], ids.Static(i));
             }
         }
-        for (size_t i = 0; i < scene.frames[0].size(); ++i)
+        for (size_t i = 0; i < moving.size(); ++i)
         {
-            const Box& box = scene.frames[0][i];
+            const Box& box = moving[i];
             movers.push_back(broadphase->createProxy(
                 ToBt(box.min), ToBt(box.max), BOX_SHAPE_PROXYTYPE,
                 reinterpret_cast<void*>(static_cast<uintptr_t>(ids.Mover(i))),
@@ -421,20 +420,13 @@ struct BulletRays
     std::vector<AxisAlignedBox> boxes;
     FirstHitCallback callback;
 
-    explicit BulletRays(const Scene& scene) : bullet(BulletKind::Dbvt, EmptyMovers(scene), true)
+    explicit BulletRays(const Scene& scene) : bullet(BulletKind::Dbvt, scene.statics, {}, true)
     {
         for (const Box& box : scene.statics)
         {
             boxes.push_back(AxisAlignedBox::FromMinMax(box.min, box.max));
         }
         callback.boxes = &boxes;
-    }
-    static const Scene& EmptyMovers(const Scene& scene)
-    {
-        static Scene statics;
-        statics.statics = scene.statics;
-        statics.frames.assign(1, {});
-        return statics;
     }
     bool FirstHit(const Segment& shot)
     {
@@ -450,7 +442,7 @@ bool CheckPairs(BulletKind kind, int sizeIndex, bool withStatics, std::string& e
 {
     const Scene& scene = SceneFor(sizeIndex);
     Ours ours(scene, withStatics);
-    Bullet bullet(kind, scene, withStatics);
+    Bullet bullet(kind, scene.statics, scene.frames[0], withStatics);
     for (int step = 0; step < kCheckedSteps; ++step)
     {
         const std::vector<Box>& frame = scene.frames[static_cast<size_t>(step)];
@@ -532,7 +524,6 @@ void OursUpdate(benchmark::State& state)
     {
         benchmark::DoNotOptimize(ours.Step(scene.frames[player.Next()]));
     }
-    state.counters["pairs"] = static_cast<double>(ours.Pairs(scene, scene.frames[0]).size());
 }
 
 template <int SizeIndex, bool WithStatics, BulletKind Kind>
@@ -547,7 +538,7 @@ void BulletUpdate(benchmark::State& state)
         return;
     }
     const Scene& scene = SceneFor(SizeIndex);
-    Bullet bullet(Kind, scene, WithStatics);
+    Bullet bullet(Kind, scene.statics, scene.frames[0], WithStatics);
     FramePlayer player(scene.frames.size());
     for (auto _ : state)
     {

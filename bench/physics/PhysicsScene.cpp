@@ -52,7 +52,7 @@ Box MakeBox(const Vector3& centre, const Vector3& half)
     return {centre - half, centre + half};
 }
 
-std::vector<Box> GenerateStatics(Generator& random, int count)
+std::vector<Box> GenerateStatics(Generator& dice, int count)
 {
     std::vector<Box> statics;
     statics.reserve(static_cast<size_t>(count));
@@ -64,38 +64,37 @@ std::vector<Box> GenerateStatics(Generator& random, int count)
         Vector3 half, centre;
         if (i < slabs)
         {
-            half = Vector3(random.Uniform(10, 40), 0.5f, random.Uniform(10, 40));
-            centre = Vector3(random.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x),
-                             i % 3 == 0 ? 0.0f : random.Uniform(5, 60),
-                             random.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
+            half = Vector3(dice.Uniform(10, 40), 0.5f, dice.Uniform(10, 40));
+            centre = Vector3(dice.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x),
+                             i % 3 == 0 ? 0.0f : dice.Uniform(5, 60),
+                             dice.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
         }
         else if (i < slabs + walls)
         {
-            const bool alongX = random.Int(0, 1) == 0;
-            half = alongX ? Vector3(random.Uniform(5, 30), random.Uniform(2, 10), 0.5f)
-                          : Vector3(0.5f, random.Uniform(2, 10), random.Uniform(5, 30));
-            centre = Vector3(random.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x), half.y,
-                             random.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
+            const bool alongX = dice.Int(0, 1) == 0;
+            half = alongX ? Vector3(dice.Uniform(5, 30), dice.Uniform(2, 10), 0.5f)
+                          : Vector3(0.5f, dice.Uniform(2, 10), dice.Uniform(5, 30));
+            centre = Vector3(dice.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x), half.y,
+                             dice.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
         }
         else
         {
-            half =
-                Vector3(random.Uniform(0.5f, 4), random.Uniform(0.5f, 6), random.Uniform(0.5f, 4));
-            centre = Vector3(random.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x),
-                             half.y + (random.Int(0, 3) == 0 ? random.Uniform(0, 50) : 0.0f),
-                             random.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
+            half = Vector3(dice.Uniform(0.5f, 4), dice.Uniform(0.5f, 6), dice.Uniform(0.5f, 4));
+            centre = Vector3(dice.Uniform(-kHalfWidth + half.x, kHalfWidth - half.x),
+                             half.y + (dice.Int(0, 3) == 0 ? dice.Uniform(0, 50) : 0.0f),
+                             dice.Uniform(-kHalfWidth + half.z, kHalfWidth - half.z));
         }
         statics.push_back(MakeBox(centre, half));
     }
     return statics;
 }
 
-Vector3 RandomVelocity(Generator& random)
+Vector3 RandomVelocity(Generator& dice)
 {
     // Mostly running on the ground, now and then a jump or a fall.
-    const float angle = random.Uniform(0, 6.2831853f);
-    const float speed = random.Uniform(0, kMaxSpeed);
-    const float vertical = random.Int(0, 4) == 0 ? random.Uniform(-20, 20) : 0.0f;
+    const float angle = dice.Uniform(0, 6.2831853f);
+    const float speed = dice.Uniform(0, kMaxSpeed);
+    const float vertical = dice.Int(0, 4) == 0 ? dice.Uniform(-20, 20) : 0.0f;
     Vector3 v(std::cos(angle) * speed, vertical, std::sin(angle) * speed);
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > kMaxSpeed ? v * (kMaxSpeed / length) : v;
@@ -115,18 +114,18 @@ const std::vector<SceneSize>& SceneSizes()
 
 Scene GenerateScene(const SceneSize& size, uint64_t seed)
 {
-    Generator random(seed ^ (static_cast<uint64_t>(size.statics) << 32) ^
-                     static_cast<uint64_t>(size.movers));
+    Generator dice(seed ^ (static_cast<uint64_t>(size.statics) << 32) ^
+                   static_cast<uint64_t>(size.movers));
     Scene scene;
-    scene.statics = GenerateStatics(random, size.statics);
+    scene.statics = GenerateStatics(dice, size.statics);
 
     std::vector<Vector3> position(static_cast<size_t>(size.movers));
     std::vector<Vector3> velocity(static_cast<size_t>(size.movers));
     for (int i = 0; i < size.movers; ++i)
     {
-        position[i] = Vector3(random.Uniform(-190, 190), random.Uniform(kPlayerHalf.y, 60),
-                              random.Uniform(-190, 190));
-        velocity[i] = RandomVelocity(random);
+        position[i] = Vector3(dice.Uniform(-190, 190), dice.Uniform(kPlayerHalf.y, 60),
+                              dice.Uniform(-190, 190));
+        velocity[i] = RandomVelocity(dice);
     }
     scene.frames.resize(RecordedSteps);
     scene.shots.resize(RecordedSteps);
@@ -136,9 +135,9 @@ Scene GenerateScene(const SceneSize& size, uint64_t seed)
         frame.reserve(position.size());
         for (size_t i = 0; i < position.size(); ++i)
         {
-            if (random.Int(0, 29) == 0)
+            if (dice.Int(0, 29) == 0)
             {
-                velocity[i] = RandomVelocity(random); // a new direction about twice a second
+                velocity[i] = RandomVelocity(dice); // a new direction about twice a second
             }
             Vector3 p = position[i] + velocity[i] * StepLength;
             // Stay in the arena: bounce off its sides, floor and ceiling.
@@ -163,10 +162,10 @@ Scene GenerateScene(const SceneSize& size, uint64_t seed)
         for (int s = 0; s < size.projectiles; ++s)
         {
             const Vector3 origin =
-                position[static_cast<size_t>(random.Int(0, size.movers - 1))] +
-                Vector3(random.Uniform(-30, 30), random.Uniform(-1, 3), random.Uniform(-30, 30));
-            const float yaw = random.Uniform(0, 6.2831853f);
-            const float pitch = random.Uniform(-0.4f, 0.2f);
+                position[static_cast<size_t>(dice.Int(0, size.movers - 1))] +
+                Vector3(dice.Uniform(-30, 30), dice.Uniform(-1, 3), dice.Uniform(-30, 30));
+            const float yaw = dice.Uniform(0, 6.2831853f);
+            const float pitch = dice.Uniform(-0.4f, 0.2f);
             const Vector3 direction(std::cos(yaw) * std::cos(pitch), std::sin(pitch),
                                     std::sin(yaw) * std::cos(pitch));
             shots.push_back({origin, direction * kShotLength});

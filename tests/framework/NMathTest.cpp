@@ -2,6 +2,7 @@
 // look-at, zero-safe normalisation, quaternion products as "first, then", shortest slerp.
 
 #include "framework/NMath.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +10,11 @@
 
 using namespace NMath;
 
+using KovTest::ExpectNear;
+
 namespace
 {
 constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = kTolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectNear(const Matrix& actual, const Matrix& expected, float tolerance = kTolerance)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "at " << r << "," << c;
-        }
-    }
-}
 
 // Rotation of q applied to a point, through the quaternion's matrix.
 Vector3 Rotate(const Quaternion& q, const Vector3& v)

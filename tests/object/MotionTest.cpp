@@ -2,22 +2,14 @@
 
 #include "object/MotionComponent.h"
 #include "object/PhysicalProperties.h"
+#include "support/MathExpect.h"
 #include "support/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace NObject;
+using KovTest::ExpectNear;
 using NMath::Vector3;
-
-namespace
-{
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-} // namespace
 
 TEST(Motion, ForceIsGravityMinusQuadraticDrag)
 {
@@ -40,7 +32,7 @@ TEST(Motion, ForceIsGravityMinusQuadraticDrag)
         MotionComponent motion(c.gravityScale, c.drag);
         motion.SetVelocity(c.velocity);
         const PhysicalProperties properties({}, c.mass, 0, 0, 0);
-        ExpectNear(motion.GetForce(properties, 9.81f, c.offset), c.force);
+        ExpectNear(motion.GetForce(properties, 9.81f, c.offset), c.force, 1e-4f);
         SCOPED_TRACE(c.what);
     }
 }
@@ -50,7 +42,7 @@ TEST(Motion, GravityFollowsItsDirection)
     MotionComponent motion(0.5f, 0);
     motion.SetDirection({1, 0, 0});
     const PhysicalProperties properties({}, 4, 0, 0, 0);
-    ExpectNear(motion.GetForce(properties, 10.0f, {}), {20, 0, 0});
+    ExpectNear(motion.GetForce(properties, 10.0f, {}), {20, 0, 0}, 1e-4f);
 }
 
 TEST(Motion, TorqueIsAlwaysZero)
@@ -58,7 +50,7 @@ TEST(Motion, TorqueIsAlwaysZero)
     MotionComponent motion(1, 1);
     motion.SetVector2({5, 5, 5});
     const PhysicalProperties properties({1, 1, 1}, 4, 0, 0, 0);
-    ExpectNear(motion.GetBaseVector(properties, {3, 2, 1}), {});
+    ExpectNear(motion.GetBaseVector(properties, {3, 2, 1}), {}, 1e-4f);
 }
 
 TEST(Motion, CopyCopiesEveryField)
@@ -70,9 +62,9 @@ TEST(Motion, CopyCopiesEveryField)
     motion.SetFlag(false);
     ComponentPtr clone = motion.Clone();
     const auto& copy = static_cast<const MotionComponent&>(*clone);
-    ExpectNear(copy.GetVelocity(), {1, 2, 3});
-    ExpectNear(copy.GetVector2(), {4, 5, 6});
-    ExpectNear(copy.GetDirection(), {0, 0, 1});
+    ExpectNear(copy.GetVelocity(), {1, 2, 3}, 1e-4f);
+    ExpectNear(copy.GetVector2(), {4, 5, 6}, 1e-4f);
+    ExpectNear(copy.GetDirection(), {0, 0, 1}, 1e-4f);
     EXPECT_EQ(copy.GetScalar(), 0.3f);
     EXPECT_EQ(copy.GetDrag(), 0.7f);
     EXPECT_FALSE(copy.GetFlag());
@@ -97,8 +89,8 @@ TEST_F(RelativeMotionTest, VelocityRelativeToAMovingParent)
     rider.Attach(Platform->GetId());
     rider.SetMode(RelativeMotionComponent::MODE_VELOCITY);
     rider.SetVelocity({5, 0, 0});
-    ExpectNear(rider.MotionComponent::GetVelocity(), {0, 0, 0});
-    ExpectNear(rider.GetVelocity(), {5, 0, 0});
+    ExpectNear(rider.MotionComponent::GetVelocity(), {0, 0, 0}, 1e-4f);
+    ExpectNear(rider.GetVelocity(), {5, 0, 0}, 1e-4f);
 }
 
 TEST_F(RelativeMotionTest, AttachKeepsTheWorldVelocity)
@@ -107,8 +99,8 @@ TEST_F(RelativeMotionTest, AttachKeepsTheWorldVelocity)
     rider.SetVelocity({7, 1, 0});
     rider.Attach(Platform->GetId());
     rider.SetMode(RelativeMotionComponent::MODE_BOTH);
-    ExpectNear(rider.GetVelocity(), {7, 1, 0});
-    ExpectNear(rider.MotionComponent::GetVelocity(), {2, 1, 0});
+    ExpectNear(rider.GetVelocity(), {7, 1, 0}, 1e-4f);
+    ExpectNear(rider.MotionComponent::GetVelocity(), {2, 1, 0}, 1e-4f);
 }
 
 TEST_F(RelativeMotionTest, PurgedParentFallsBackToModeNoneAtTheNextWrite)
@@ -119,10 +111,10 @@ TEST_F(RelativeMotionTest, PurgedParentFallsBackToModeNoneAtTheNextWrite)
     rider.SetVelocity({6, 0, 0});
     Factory.DestroyObject(Platform);
     Factory.PurgeDeadObjects();
-    ExpectNear(rider.GetVelocity(), {1, 0, 0});
+    ExpectNear(rider.GetVelocity(), {1, 0, 0}, 1e-4f);
     rider.SetVelocity({3, 0, 0});
     EXPECT_EQ(rider.GetMode(), RelativeMotionComponent::MODE_NONE);
-    ExpectNear(rider.GetVelocity(), {3, 0, 0});
+    ExpectNear(rider.GetVelocity(), {3, 0, 0}, 1e-4f);
 }
 
 TEST_F(RelativeMotionTest, ModeWithoutParentStaysNone)

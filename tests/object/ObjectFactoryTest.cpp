@@ -29,8 +29,8 @@ Objects ToVector(const GameObjectList& list)
     return Objects(list.begin(), list.end());
 }
 
-// Records what the purge hands over; a consumer's own list is kept as the Parts ask (dead
-// dropped on request, new appended).
+// Records what the purge hands over, and keeps its own list the way every consumer does
+// (the dead dropped on request, the new appended).
 class CRecordingConsumers : public IPurgeConsumers
 {
 public:

@@ -3,6 +3,7 @@
 
 #include "framework/NMath.h"
 #include "object/TransformComponent.h"
+#include "support/MathExpect.h"
 #include "support/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 using namespace NObject;
+using KovTest::ExpectNear;
 using NMath::Matrix;
 using NMath::Quaternion;
 using NMath::Vector3;
@@ -17,24 +19,6 @@ using NMath::Vector3;
 namespace
 {
 constexpr float kTolerance = 1e-5f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = kTolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectNear(const Matrix& actual, const Matrix& expected, float tolerance = kTolerance)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << r << "," << c;
-        }
-    }
-}
 
 // The same rotation (q and -q are one rotation).
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b)

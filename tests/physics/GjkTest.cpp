@@ -8,12 +8,13 @@
 #include "physics/CollisionData.h"
 #include "physics/OrientedBox.h"
 #include "physics/Sphere.h"
-
+#include "support/MathExpect.h"
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,17 +23,11 @@
 #include <random>
 
 using namespace Physics_;
+using KovTest::ExpectNear;
 using NMath::Vector3;
 
 namespace
 {
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 const AxisAlignedBox kUnitBox({0, 0, 0}, {1, 1, 1}, 0.0f);
 
 // ---- Exact distances in double --------------------------------------------------------------
@@ -251,11 +246,11 @@ double BulletCoreDistance(const btConvexShape& a, const btTransform& poseA, cons
 
 struct RandomShapes
 {
-    std::mt19937 random{20240603u};
+    std::mt19937 dice{20240603u};
 
     float Uniform(float lo, float hi)
     {
-        return lo + (hi - lo) * static_cast<float>(random() >> 8) / 16777216.0f;
+        return lo + (hi - lo) * static_cast<float>(dice() >> 8) / 16777216.0f;
     }
     OrientedBox Box(float spread)
     {
@@ -362,16 +357,16 @@ TEST(Gjk, SimplexGrowsToATetrahedronAroundTheOrigin)
 
 TEST(Gjk, DistancesMatchBruteForceAndBullet)
 {
-    RandomShapes random;
+    RandomShapes dice;
     int separated = 0;
     int worstAgainstBullet = 0;
     for (int trial = 0; trial < 3000; ++trial)
     {
-        const OrientedBox a = random.Box(6.0f);
+        const OrientedBox a = dice.Box(6.0f);
         const bool sphereB = trial % 3 == 0;
-        const OrientedBox boxB = random.Box(6.0f);
-        const Sphere sphere({random.Uniform(-6, 6), random.Uniform(-6, 6), random.Uniform(-6, 6)},
-                            random.Uniform(0.1f, 2.0f));
+        const OrientedBox boxB = dice.Box(6.0f);
+        const Sphere sphere({dice.Uniform(-6, 6), dice.Uniform(-6, 6), dice.Uniform(-6, 6)},
+                            dice.Uniform(0.1f, 2.0f));
         const IConvexBounding& b = sphereB ? static_cast<const IConvexBounding&>(sphere)
                                            : static_cast<const IConvexBounding&>(boxB);
         const Core coreA = CoreOf(a);
@@ -428,11 +423,11 @@ TEST(Gjk, PenetratingBoxesReportAHitWithAPlausibleNormal)
 {
     // Boxes overlapping along one axis by a known amount: the contact normal is that axis
     // and the depth is close to the overlap (the sampled fallback may under-report 15%).
-    RandomShapes random;
+    RandomShapes dice;
     for (int trial = 0; trial < 200; ++trial)
     {
-        const float overlap = random.Uniform(0.05f, 0.5f);
-        const Vector3 half(random.Uniform(1, 3), random.Uniform(1, 3), random.Uniform(1, 3));
+        const float overlap = dice.Uniform(0.05f, 0.5f);
+        const Vector3 half(dice.Uniform(1, 3), dice.Uniform(1, 3), dice.Uniform(1, 3));
         const AxisAlignedBox b({0, 0, 0}, half);
         const AxisAlignedBox a({0, 0, half.z * 2 - overlap}, half);
         CollisionData record;

@@ -66,11 +66,11 @@ std::set<uint32_t> BruteOverlaps(const TestWorld& world, const Collider& moving)
 
 struct Grid
 {
-    std::mt19937 random;
-    explicit Grid(uint32_t seed) : random(seed) {}
+    std::mt19937 dice;
+    explicit Grid(uint32_t seed) : dice(seed) {}
     int Int(int lo, int hi)
     {
-        return lo + static_cast<int>(random() % static_cast<uint32_t>(hi - lo + 1));
+        return lo + static_cast<int>(dice() % static_cast<uint32_t>(hi - lo + 1));
     }
     float Coordinate(int range) { return static_cast<float>(Int(-range, range)) * 0.5f; }
 };

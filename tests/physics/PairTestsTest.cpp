@@ -4,6 +4,7 @@
 
 #include "framework/NMath.h"
 #include "physics/CollisionTests.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,11 @@
 #include <cmath>
 
 using namespace Physics_;
+using KovTest::ExpectNear;
 using NMath::Vector3;
 
 namespace
 {
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 const AxisAlignedBox kUnitBox({0, 0, 0}, {1, 1, 1}, 0.0f, 0);
 } // namespace
 

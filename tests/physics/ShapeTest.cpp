@@ -10,6 +10,7 @@
 #include "physics/Ray.h"
 #include "physics/ShapeSet.h"
 #include "physics/Sphere.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,12 @@
 #include <vector>
 
 using namespace Physics_;
+using KovTest::ExpectNear;
 using NMath::Vector3;
 
 namespace
 {
 constexpr float kPi = 3.14159265358979f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct RecordingDrawer : NGraphics::IDebugDrawer
 {

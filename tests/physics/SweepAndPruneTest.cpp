@@ -68,11 +68,11 @@ std::set<std::pair<uint32_t, uint32_t>> BrutePairs(const std::map<uint32_t, Box>
 
 struct Random
 {
-    std::mt19937 random;
-    explicit Random(uint32_t seed) : random(seed) {}
+    std::mt19937 dice;
+    explicit Random(uint32_t seed) : dice(seed) {}
     int Int(int lo, int hi)
     {
-        return lo + static_cast<int>(random() % static_cast<uint32_t>(hi - lo + 1));
+        return lo + static_cast<int>(dice() % static_cast<uint32_t>(hi - lo + 1));
     }
     Box GridBox(int range, int maxSize)
     {
@@ -186,29 +186,29 @@ TEST(SweepAndPrune, RandomMovesAddsAndRemovesMatchBruteForce)
 {
     for (uint32_t seed = 1; seed <= 6; ++seed)
     {
-        Random random(seed);
+        Random dice(seed);
         CSweepAndPrune sap;
         std::map<uint32_t, Box> boxes; // by slot
         uint32_t nextId = 1;
         for (int i = 0; i < 60; ++i)
         {
-            const Box box = random.GridBox(12, 6);
+            const Box box = dice.GridBox(12, 6);
             boxes[sap.AddBox(nextId++, box.min, box.max)] = box;
         }
         ASSERT_EQ(PairsOf(sap), BrutePairs(boxes));
         for (int step = 0; step < 3000; ++step)
         {
-            const int action = random.Int(0, 19);
+            const int action = dice.Int(0, 19);
             if (action == 0 && boxes.size() > 5)
             {
                 auto victim = boxes.begin();
-                std::advance(victim, random.Int(0, static_cast<int>(boxes.size()) - 1));
+                std::advance(victim, dice.Int(0, static_cast<int>(boxes.size()) - 1));
                 sap.RemoveObject(victim->first);
                 boxes.erase(victim);
             }
             else if (action == 1)
             {
-                const Box box = random.GridBox(12, 6);
+                const Box box = dice.GridBox(12, 6);
                 const uint32_t slot = sap.AddBox(nextId++, box.min, box.max);
                 ASSERT_EQ(boxes.count(slot), 0u);
                 boxes[slot] = box;
@@ -216,17 +216,17 @@ TEST(SweepAndPrune, RandomMovesAddsAndRemovesMatchBruteForce)
             else
             {
                 auto moved = boxes.begin();
-                std::advance(moved, random.Int(0, static_cast<int>(boxes.size()) - 1));
+                std::advance(moved, dice.Int(0, static_cast<int>(boxes.size()) - 1));
                 Box& box = moved->second;
-                if (random.Int(0, 9) == 0)
+                if (dice.Int(0, 9) == 0)
                 {
-                    box = random.GridBox(12, 6); // a jump anywhere, any size
+                    box = dice.GridBox(12, 6); // a jump anywhere, any size
                 }
                 else
                 {
-                    const Vector3 shift(static_cast<float>(random.Int(-2, 2)),
-                                        static_cast<float>(random.Int(-2, 2)),
-                                        static_cast<float>(random.Int(-2, 2)));
+                    const Vector3 shift(static_cast<float>(dice.Int(-2, 2)),
+                                        static_cast<float>(dice.Int(-2, 2)),
+                                        static_cast<float>(dice.Int(-2, 2)));
                     box.min += shift;
                     box.max += shift;
                 }
@@ -280,29 +280,28 @@ TEST(SweepAndPrune, RayCastStatedCases)
 
 TEST(SweepAndPrune, RandomRayCastsMatchBruteForce)
 {
-    Random random(99);
+    Random dice(99);
     TestWorld world;
     CSweepAndPrune sap;
     for (uint32_t id = 1; id <= 150; ++id)
     {
-        const Box box = random.GridBox(20, 5);
-        sap.AddObject(world.AddBox(id, box.min, box.max, random.Int(0, 6), 0x7F, true));
+        const Box box = dice.GridBox(20, 5);
+        sap.AddObject(world.AddBox(id, box.min, box.max, dice.Int(0, 6), 0x7F, true));
     }
     for (int query = 0; query < 2000; ++query)
     {
         // Starts off the grid, so never on a face (where the narrow test reports a segment
         // that leaves at once); crossings still tie on edges and zero-width boxes.
-        const Vector3 start(static_cast<float>(random.Int(-24, 24)) + 0.25f,
-                            static_cast<float>(random.Int(-24, 24)) + 0.25f,
-                            static_cast<float>(random.Int(-24, 24)) + 0.25f);
-        Vector3 delta(static_cast<float>(random.Int(-30, 30)),
-                      static_cast<float>(random.Int(-30, 30)),
-                      static_cast<float>(random.Int(-30, 30)));
+        const Vector3 start(static_cast<float>(dice.Int(-24, 24)) + 0.25f,
+                            static_cast<float>(dice.Int(-24, 24)) + 0.25f,
+                            static_cast<float>(dice.Int(-24, 24)) + 0.25f);
+        Vector3 delta(static_cast<float>(dice.Int(-30, 30)), static_cast<float>(dice.Int(-30, 30)),
+                      static_cast<float>(dice.Int(-30, 30)));
         if (query % 4 == 0)
         {
             delta.y = 0;
         }
-        const uint8_t mask = static_cast<uint8_t>(random.Int(1, 127));
+        const uint8_t mask = static_cast<uint8_t>(dice.Int(1, 127));
         const Collider& swept = world.AddSegment(9999, start, delta, 2, mask);
         CollisionData ours;
         const bool found = sap.RayCast(ours, swept, world);
