@@ -168,15 +168,12 @@ void CGraphics::Render3D()
         ShaderManager_->RenderScene();
     }
 
+    // Highlights come from the object factory, which frees them at its purge.
     for (NObject::CGameObject* object : ListHighlight)
     {
         if (g_pObjectFactory)
         {
             g_pObjectFactory->DestroyObject(object);
-        }
-        else if (object)
-        {
-            object->MarkDead();
         }
     }
     ListHighlight.clear();
