@@ -47,6 +47,9 @@ struct CEffect::Pass
     int program = -1;
     std::vector<std::pair<RenderState, std::uint32_t>> states;
     std::map<std::string, SamplerState> samplers;
+    // The same per parameter index (the default where the pass names none), so that a draw
+    // finds its samplers without a name.
+    std::vector<SamplerState> samplerByParameter;
 };
 
 struct CEffect::Technique
@@ -702,6 +705,15 @@ bool CEffect::Build(std::string& errors)
                     return false;
                 }
             }
+            pass.samplerByParameter.assign(m_Parameters.size(), SamplerState{});
+            for (std::size_t i = 0; i < m_Parameters.size(); ++i)
+            {
+                auto found = pass.samplers.find(m_Parameters[i].name);
+                if (found != pass.samplers.end())
+                {
+                    pass.samplerByParameter[i] = found->second;
+                }
+            }
             for (std::size_t i = 0; i < m_Programs.size(); ++i)
             {
                 if (m_Programs[i].vertex == pass.vertex && m_Programs[i].fragment == pass.fragment)
@@ -1108,16 +1120,14 @@ Result CEffect::CommitChanges()
     Program& program = m_Programs[std::size_t(pass.program)];
     m_Device.UseProgram(&program.binding);
     Upload(program);
-    static const SamplerState kDefaultSampler;
     for (std::size_t i = 0; i < m_Parameters.size(); ++i)
     {
         if (program.units[i] < 0)
         {
             continue;
         }
-        auto sampler = pass.samplers.find(m_Parameters[i].name);
         m_Device.BindTexture(program.units[i], m_Parameters[i].texture.get(),
-                             sampler != pass.samplers.end() ? sampler->second : kDefaultSampler);
+                             pass.samplerByParameter[i]);
     }
     return kOk;
 }

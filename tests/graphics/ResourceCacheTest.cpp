@@ -7,6 +7,8 @@
 #include "framework/NMath.h"
 #include "platform/Mesh.h"
 
+#include <algorithm>
+
 namespace
 {
 // The level manager's three calls on a level change.
@@ -222,4 +224,24 @@ TEST_F(SceneTest, TheSkyCubeLoadsOnce)
     ASSERT_TRUE(cube);
     EXPECT_EQ(cube->GetKind(), NPlatform::CTexture::Kind::Cube);
     EXPECT_EQ(m_Graphics->GetCubeTexture(), cube);
+}
+
+TEST_F(SceneTest, NewRenderTargetsStartCleared)
+{
+    // "ShadowMap" is handed to the cel effect although nothing draws into it.
+    const NPlatform::TexturePtr shadow =
+        m_Graphics->GetRenderTarget("ShadowMap", NPlatform::TextureFormat::R32F);
+    ASSERT_TRUE(shadow);
+    std::vector<float> depths;
+    ASSERT_EQ(shadow->ReadLevel0Float(depths), NPlatform::kOk);
+    ASSERT_EQ(depths.size(), std::size_t(kWidth * kHeight));
+    EXPECT_EQ(std::count(depths.begin(), depths.end(), 0.0f), kWidth * kHeight);
+    const NPlatform::TexturePtr colour =
+        m_Graphics->GetRenderTarget("Fresh", NPlatform::TextureFormat::A8R8G8B8);
+    std::vector<std::uint8_t> bgra;
+    ASSERT_EQ(colour->ReadLevel0(bgra), NPlatform::kOk);
+    EXPECT_EQ(std::count(bgra.begin(), bgra.end(), std::uint8_t(0)), kWidth * kHeight * 4);
+    // Making a target leaves the stack and the device's target as they were.
+    EXPECT_TRUE(m_Graphics->GetRenderTargetStack().empty());
+    EXPECT_EQ(Device().GetRenderTarget(), nullptr);
 }
