@@ -4,4 +4,7 @@
 // stale block that the GL driver leaves there and crashes at exit now and then, which would
 // fail a test that passed.
 
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
