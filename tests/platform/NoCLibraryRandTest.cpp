@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -125,75 +124,6 @@ std::vector<std::string> FindCalls(const std::string& text, const std::string& n
     return hits;
 }
 
-// A file that declares a variable or member of that name (a random engine called "random",
-// say) calls its own object, not the C library. A declaration is the name after a type
-// ("Generator random(", "std::mt19937 random{") or first in a constructor's initialiser list
-// (") : random(").
-bool DeclaresName(const std::string& text, const std::string& name)
-{
-    static const char* const keywords[] = {"return", "else", "case", "throw", "co_return", "new"};
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
-    {
-        std::size_t after = at + name.size();
-        if ((at > 0 && IsIdentifierChar(text[at - 1])) ||
-            (after < text.size() && IsIdentifierChar(text[after])))
-        {
-            continue;
-        }
-        while (after < text.size() && text[after] == ' ')
-        {
-            ++after;
-        }
-        if (after >= text.size() || std::string("({;=").find(text[after]) == std::string::npos)
-        {
-            continue;
-        }
-        std::size_t before = at;
-        while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t'))
-        {
-            --before;
-        }
-        if (before == 0 || before == at)
-        {
-            continue;
-        }
-        const char previous = text[before - 1];
-        if (previous == ':')
-        {
-            std::size_t colon = before - 1;
-            while (colon > 0 && text[colon - 1] == ' ')
-            {
-                --colon;
-            }
-            if (colon > 0 && text[colon - 1] == ')')
-            {
-                return true;
-            }
-            continue;
-        }
-        if (!IsIdentifierChar(previous) && previous != '>' && previous != '&' && previous != '*')
-        {
-            continue;
-        }
-        std::size_t wordStart = before;
-        while (wordStart > 0 && IsIdentifierChar(text[wordStart - 1]))
-        {
-            --wordStart;
-        }
-        const std::string word = text.substr(wordStart, before - wordStart);
-        bool isKeyword = false;
-        for (const char* keyword : keywords)
-        {
-            isKeyword = isKeyword || word == keyword;
-        }
-        if (!isKeyword)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(NoCLibraryRandTest, NoSourceCallsRandOrSrand)
 {
     const char* folders[] = {"framework", "object",  "physics", "graphics", "sound", "ai",   "game",
@@ -221,10 +151,6 @@ TEST(NoCLibraryRandTest, NoSourceCallsRandOrSrand)
             const std::string code = StripCommentsAndLiterals(content.str());
             for (const char* name : forbidden)
             {
-                if (DeclaresName(code, name))
-                {
-                    continue;
-                }
                 for (const std::string& line : FindCalls(code, name))
                 {
                     offenders.push_back(entry.path().string() + ": " + line);
@@ -252,14 +178,5 @@ TEST(NoCLibraryRandTest, TheScannerFindsCallsAndIgnoresLookAlikes)
         FindCalls(StripCommentsAndLiterals("// rand()\n/* srand(1) */ s = \"rand()\";"), "rand")
             .empty());
     EXPECT_EQ(FindCalls(StripCommentsAndLiterals("s = \"\\\"\"; rand();"), "rand").size(), 1u);
-}
-
-TEST(NoCLibraryRandTest, AnObjectNamedLikeTheFunctionIsNotTheCLibrary)
-{
-    EXPECT_TRUE(DeclaresName("std::mt19937 random(seed); x = random();", "random"));
-    EXPECT_TRUE(DeclaresName("explicit Grid(uint32_t seed) : random(seed) {}", "random"));
-    EXPECT_TRUE(DeclaresName("Generator random{7};", "random"));
-    EXPECT_FALSE(DeclaresName("int x = random() % 6; return random();", "random"));
-    EXPECT_FALSE(DeclaresName("srandom(time(0));", "random"));
 }
 } // namespace
