@@ -4,6 +4,7 @@
 #include "framework/Application.h"
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ protected:
         g_Settings.uScreenHeight = 800;
         app = std::make_unique<CApplication>();
         app->PublishGlobals();
-        g_pConsole->Init();
     }
     void TearDown() override
     {
@@ -27,23 +27,12 @@ protected:
         InitGlobalSettings();
     }
 
-    bool ConsoleShows(const std::string& text) const
-    {
-        for (const std::string& line : g_pConsole->Output())
-        {
-            if (line.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::unique_ptr<CApplication> app;
 };
 
 TEST_F(ApplicationStateTest, MainMenuStateResetsTheCameraPointerAndDragLock)
 {
+    const LogCapture log;
     g_Settings.bPlayCamera = true;
     app->SetGameState(1);
     EXPECT_EQ(app->GetState(), 1);
@@ -53,7 +42,7 @@ TEST_F(ApplicationStateTest, MainMenuStateResetsTheCameraPointerAndDragLock)
     EXPECT_EQ(g_pUIManager->MouseX, 640.0f);
     EXPECT_EQ(g_pUIManager->MouseY, 400.0f);
     // No pointer object exists yet: the switch says so and goes on.
-    EXPECT_TRUE(ConsoleShows("ERROR: Unable to get the sprite of the mouse pointer"));
+    EXPECT_GE(log.Count("ERROR: Unable to get the sprite of the mouse pointer"), 1);
 }
 
 TEST_F(ApplicationStateTest, StartingStatesOtherThanInGameGiveTheMainMenu)
@@ -69,6 +58,7 @@ TEST_F(ApplicationStateTest, StartingStatesOtherThanInGameGiveTheMainMenu)
 
 TEST_F(ApplicationStateTest, InGameAddsTheLocalPlayerOnce)
 {
+    const LogCapture log;
     g_Settings.sStartingState = "IN_GAME";
     app->ApplyStartingState();
     EXPECT_EQ(app->GetState(), 2);
@@ -83,7 +73,7 @@ TEST_F(ApplicationStateTest, InGameAddsTheLocalPlayerOnce)
 
     app->ApplyStartingState();
     EXPECT_EQ(g_pSession->Players.size(), 1u);
-    EXPECT_TRUE(ConsoleShows("ERROR: Local player already exists"));
+    EXPECT_GE(log.Count("ERROR: Local player already exists"), 1);
     EXPECT_EQ(app->GetState(), 2);
 }
 

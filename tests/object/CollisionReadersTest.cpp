@@ -218,5 +218,5 @@ TEST_F(CollisionReadersTest, AnUnknownCategoryCollidesWithNothing)
     collision.SetFlag(COLLISION_TYPE_NONE, true);
     collision.SetFlag(-1, true);
     EXPECT_TRUE(collision.GetCollidesWith().none());
-    EXPECT_LE(Logs.Count("is not one of the seven"), 1);
+    EXPECT_LE(Logs.ErrorCount("is not one of the seven"), 1);
 }

@@ -281,7 +281,7 @@ TEST_F(DefinitionReaderTest, ComponentsWithoutAReaderYetAreReportedOnce)
     ObjectPtr second = Read(text);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Slots(*second), (std::set<int>{COMPONENT_TRANSFORM}));
-    EXPECT_EQ(Logs.Count("\"MeshComponent\" is not available yet"), 1);
+    EXPECT_EQ(Logs.ErrorCount("\"MeshComponent\" is not available yet"), 1);
 }
 
 namespace

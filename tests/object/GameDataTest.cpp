@@ -87,7 +87,7 @@ TEST_F(GameDataTest, EveryFileLoadsWithoutErrors)
 {
     ASSERT_TRUE(Loaded);
     // Only the components whose subsystems are not built yet may be reported.
-    const int notAvailable = Logs.Count("is not available yet");
+    const int notAvailable = Logs.ErrorCount("is not available yet");
     EXPECT_EQ(Logs.ErrorCount(), notAvailable);
     for (std::size_t i = 0; i < Factory.GetDefinitionCount(); ++i)
     {

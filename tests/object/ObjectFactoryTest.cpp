@@ -168,7 +168,7 @@ TEST_F(FactoryPurgeTest, UnknownNamesAreLoggedAndGiveNull)
         Logs.Clear();
         EXPECT_EQ(Factory.CreateObject("Crat"), nullptr);
         EXPECT_EQ(Factory.CreateDynamicObject("Crat"), nullptr);
-        EXPECT_EQ(Logs.Count("Object Crat not found. Learn to type!"), 2);
+        EXPECT_EQ(Logs.ErrorCount("Object Crat not found. Learn to type!"), 2);
     }
     EXPECT_TRUE(Factory.GetDynamicObjects().empty());
     EXPECT_EQ(CGameObject::CreateAt("Crat", {}, {}, {}), nullptr);

@@ -1,14 +1,13 @@
 #pragma once
-// Shared pieces of the object and physics tests: a capture of the error log, a factory
-// published as the game's, and prototypes assembled in code.
+// Shared pieces of the object and physics tests: a factory published as the game's, with
+// its reports captured (support/LogCapture.h), and prototypes assembled in code.
 
-#include "framework/Console.h"
-#include "framework/ErrorLog.h"
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
 #include "object/GameObject.h"
 #include "object/GraphicsComponent.h"
 #include "object/ObjectFactory.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,45 +16,6 @@
 
 namespace KovTest
 {
-// Publishes an error log (without its file) and a console, so that reports can be read back.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        g_pDebug = &Log_;
-        g_pConsole = &Console_;
-    }
-    ~LogCapture()
-    {
-        g_pDebug = nullptr;
-        g_pConsole = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // Error reports since construction (or the last Clear) that contain the text.
-    int Count(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : Console_.Output())
-        {
-            if (line.find("ERROR: ") != std::string::npos && line.find(text) != std::string::npos)
-            {
-                ++count;
-            }
-        }
-        return count;
-    }
-    bool Contains(const std::string& text) const { return Count(text) > 0; }
-    int ErrorCount() const { return Count(""); }
-    void Clear() { Console_.Init(); }
-
-private:
-    CDebuggingSystem Log_;
-    CConsole Console_;
-};
-
 // A graphics component that only records what it is told, standing in for the renderer's.
 class CFakeGraphics : public NObject::CGraphicsComponent
 {
