@@ -13,6 +13,8 @@
 //   KovE2e::SendCloseRequest(display, window->id);
 //   EXPECT_EQ(game.WaitForExit(20s), 0);
 
+#include "support/VirtualDisplay.h"
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -28,25 +30,9 @@ using Seconds = std::chrono::duration<double>;
 // Polls the condition every 50 ms until it holds (true) or the timeout passes (false).
 bool WaitUntil(const std::function<bool()>& condition, Seconds timeout);
 
-// A virtual X screen; Xvfb picks a free display number itself.
-class CVirtualDisplay
-{
-public:
-    CVirtualDisplay() = default;
-    ~CVirtualDisplay();
-    CVirtualDisplay(const CVirtualDisplay&) = delete;
-    CVirtualDisplay& operator=(const CVirtualDisplay&) = delete;
-
-    // Starts a width x height x 24 screen and waits until clients can connect.
-    bool Start(int width, int height);
-    void Stop();
-    // ":N"; empty before Start.
-    const std::string& Name() const { return Name_; }
-
-private:
-    pid_t Pid_ = -1;
-    std::string Name_;
-};
+// A virtual X screen; Xvfb picks a free display number itself. Start(width, height), Stop()
+// and Name() (":N", empty before Start).
+using CVirtualDisplay = KovTest::CXvfbServer;
 
 // A copy of the repository's data/ folder (the game's working folder) in a fresh temporary
 // folder, removed at destruction unless KOV_E2E_KEEP is set in the environment.
