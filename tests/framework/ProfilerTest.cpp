@@ -71,10 +71,10 @@ TEST(ProfilerTest, AZeroFrameDeltaShowsZeroFramesPerSecond)
 TEST(ProfilerTest, AnOverfullFrameKeepsThePreviousIdleShare)
 {
     float slots[kProfilerSlotCount] = {};
-    slots[kSlotUnused] = 0.0f;
+    slots[kSlotUnused] = 0.3f;
     slots[kSlotGraphics] = 0.05f; // more than 1/60 s of stages
     BuildProfilerRows(slots, 0.05f, 1024);
-    EXPECT_EQ(slots[kSlotUnused], 0.0f);
+    EXPECT_EQ(slots[kSlotUnused], 0.3f);
 }
 
 TEST(ProfilerTest, RowColoursAreTheStageShareOfTheFrameInRed)
