@@ -219,7 +219,7 @@ std::int64_t CApplication::Counter()
 
 std::int64_t CApplication::CounterFrequency()
 {
-    return StageTimer.Frequency;
+    return NPlatform::PerformanceFrequency();
 }
 
 void CApplication::RunFrameStage(EFrameStage stage)

@@ -134,7 +134,6 @@ private:
     // Not owned: the UI manager owns the open pause menu as its modal window.
     NInterface::CPauseMenuWindow* PauseMenu = nullptr;
     float ProfilerSlots[kProfilerSlotCount] = {};
-    CTimer StageTimer;
     std::string ClassName = "Quorvix";
     std::string Title = "Pallidor";
     bool Running = false;

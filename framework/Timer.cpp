@@ -2,18 +2,18 @@
 
 #include "platform/Timer.h"
 
-CTimer::CTimer() : Frequency(NPlatform::PerformanceFrequency())
+CTimer::CTimer() : Frequency_(NPlatform::PerformanceFrequency())
 {
-    Start = NPlatform::PerformanceCounter();
+    Start_ = NPlatform::PerformanceCounter();
 }
 
 void CTimer::Restart()
 {
-    Start = NPlatform::PerformanceCounter();
+    Start_ = NPlatform::PerformanceCounter();
 }
 
-float CTimer::GetElapsedSeconds()
+float CTimer::GetElapsedSeconds() const
 {
-    Now = NPlatform::PerformanceCounter();
-    return static_cast<float>(double(Now - Start) / double(Frequency));
+    const std::int64_t now = NPlatform::PerformanceCounter();
+    return static_cast<float>(double(now - Start_) / double(Frequency_));
 }

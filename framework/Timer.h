@@ -1,21 +1,21 @@
 #pragma once
-// An interval timer on the high-resolution counter: the frame timer, the stage timer and the
-// renderer's pass timings use it.
+// An interval timer on the high-resolution counter: the frame timer and the renderer's stage
+// timings use it.
 
 #include <cstdint>
 
 class CTimer
 {
 public:
-    // Reads the frequency and stamps Start with the counter now.
+    // Reads the frequency and starts the interval now.
     CTimer();
 
-    // Start := the counter now.
+    // Starts the interval again now.
     void Restart();
-    // Now := the counter now; returns (Now - Start) / Frequency.
-    float GetElapsedSeconds();
+    // Seconds since the interval started.
+    float GetElapsedSeconds() const;
 
-    std::int64_t Frequency = 1;
-    std::int64_t Now = 0;
-    std::int64_t Start = 0;
+private:
+    std::int64_t Frequency_ = 1;
+    std::int64_t Start_ = 0;
 };
