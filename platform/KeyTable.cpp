@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace NPlatform
 {
@@ -150,25 +152,19 @@ std::uint8_t KeyFromScancode(int scancode)
 
 void ReadKeyboardState(std::uint8_t (&keys)[NKey::kCount])
 {
-    for (std::uint8_t& key : keys)
-    {
-        key = 0;
-    }
+    std::fill(std::begin(keys), std::end(keys), std::uint8_t(0));
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     if (!state)
     {
         return;
     }
-    for (int scancode = 0; scancode < count; ++scancode)
+    // Only the keys with a game number can be held.
+    for (const SKeyPair& pair : kKeyPairs)
     {
-        if (state[scancode])
+        if (pair.scancode < count && state[pair.scancode])
         {
-            const std::uint8_t key = KeyFromScancode(scancode);
-            if (key != NKey::None)
-            {
-                keys[key] = kHeld;
-            }
+            keys[pair.key] = kHeld;
         }
     }
 }
