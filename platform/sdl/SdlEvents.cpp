@@ -3,7 +3,6 @@
 #include "platform/Events.h"
 #include "platform/InputDevices.h"
 #include "platform/TextInput.h"
-#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
@@ -15,6 +14,8 @@ namespace
 {
 // Characters of one SDL text event wait here, so that each comes out as its own event.
 std::deque<char> g_PendingChars;
+// Wheel notches seen by the pump since the last mouse read.
+int g_WheelMovement = 0;
 
 void QueueText(const char* text)
 {
@@ -82,7 +83,7 @@ bool PollWindowEvent(SWindowEvent& event)
         {
             const int notches =
                 e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            AddWheelMovement(notches);
+            g_WheelMovement += notches;
             break;
         }
         default:
@@ -97,7 +98,8 @@ void ReadMouseState(SMouseState& state)
     const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
     state.x = dx;
     state.y = dy;
-    state.wheel = TakeWheelMovement();
+    state.wheel = g_WheelMovement;
+    g_WheelMovement = 0;
     state.buttons[0] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? kHeld : 0;
     state.buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? kHeld : 0;
     state.buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? kHeld : 0;

@@ -9,20 +9,7 @@ namespace NPlatform
 namespace
 {
 bool g_VideoStarted = false;
-int g_WheelMovement = 0;
 } // namespace
-
-void AddWheelMovement(int notches)
-{
-    g_WheelMovement += notches;
-}
-
-int TakeWheelMovement()
-{
-    const int notches = g_WheelMovement;
-    g_WheelMovement = 0;
-    return notches;
-}
 
 bool InitVideo(std::string& error)
 {

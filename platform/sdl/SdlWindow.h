@@ -23,8 +23,4 @@ inline WindowHandle HandleFromSdlWindow(SDL_Window* window)
 {
     return reinterpret_cast<WindowHandle>(window);
 }
-
-// Wheel notches seen by the event pump since the last mouse read.
-void AddWheelMovement(int notches);
-int TakeWheelMovement();
 } // namespace NPlatform
