@@ -1,7 +1,6 @@
 #include "framework/Window.h"
 
 #include "framework/Console.h"
-#include "framework/ErrorLog.h"
 #include "framework/FatalError.h"
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
@@ -15,13 +14,6 @@ namespace
 {
 constexpr int kMinDesktopWidth = 800;
 constexpr int kMinDesktopHeight = 600;
-
-// Platform failures carry their cause: the log gets it, and the log's own output includes
-// stderr, so it is readable even when Errors.txt could not be opened.
-void ReportPlatformFailure(const std::string& what, const std::string& reason)
-{
-    LogError(what + ": " + reason);
-}
 } // namespace
 
 CWindow::~CWindow()
@@ -36,13 +28,13 @@ NPlatform::WindowHandle CWindow::Create(const std::string& className, const std:
     std::string error;
     if (!NPlatform::InitVideo(error))
     {
-        ReportPlatformFailure("Cannot start the video system", error);
+        LogError("Cannot start the video system: " + error);
         return nullptr;
     }
     int width = 0, height = 0;
     if (!NPlatform::GetDesktopSize(width, height, error))
     {
-        ReportPlatformFailure("Cannot read the desktop size", error);
+        LogError("Cannot read the desktop size: " + error);
         return nullptr;
     }
 
@@ -59,16 +51,12 @@ NPlatform::WindowHandle CWindow::Create(const std::string& className, const std:
         NPlatform::WindowHandle owner = NPlatform::CreateGameWindow(desc, error);
         if (!owner)
         {
-            ReportPlatformFailure("Cannot create the window", error);
+            LogError("Cannot create the window: " + error);
             return nullptr;
         }
-        if (g_pDebug)
-        {
-            g_pDebug->ReportError("Your desktop resolution is " + std::to_string(width) + "x" +
-                                  std::to_string(height) + ", minimum required is " +
-                                  std::to_string(kMinDesktopWidth) + "x" +
-                                  std::to_string(kMinDesktopHeight));
-        }
+        LogError("Your desktop resolution is " + std::to_string(width) + "x" +
+                 std::to_string(height) + ", minimum required is " +
+                 std::to_string(kMinDesktopWidth) + "x" + std::to_string(kMinDesktopHeight));
         Handle_ = owner;
         ShowFatalError("Your desktop resolution is too low");
         return nullptr;
@@ -82,7 +70,7 @@ NPlatform::WindowHandle CWindow::Create(const std::string& className, const std:
     NPlatform::WindowHandle window = NPlatform::CreateGameWindow(desc, error);
     if (!window)
     {
-        ReportPlatformFailure("Cannot create the window", error);
+        LogError("Cannot create the window: " + error);
         return nullptr;
     }
     NPlatform::HideSystemCursor();
