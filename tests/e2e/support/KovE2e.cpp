@@ -357,10 +357,6 @@ std::vector<SWindowInfo> ListTopLevelWindows(const CVirtualDisplay& display)
         {
             continue;
         }
-        if (auto detail = GetWindowInfo(display, info.id))
-        {
-            info.viewable = detail->viewable;
-        }
         windows.push_back(info);
     }
     return windows;
@@ -401,9 +397,16 @@ std::optional<SWindowInfo> WaitForWindow(const CVirtualDisplay& display, const s
     WaitUntil(
         [&]
         {
-            for (const SWindowInfo& window : ListTopLevelWindows(display))
+            for (SWindowInfo& window : ListTopLevelWindows(display))
             {
-                if (window.name == name && (window.viewable || !viewableOnly))
+                if (window.name != name)
+                {
+                    continue;
+                }
+                // The map state costs an xwininfo run: only for the window asked for.
+                const std::optional<SWindowInfo> detail = GetWindowInfo(display, window.id);
+                window.viewable = detail && detail->viewable;
+                if (window.viewable || !viewableOnly)
                 {
                     found = window;
                     return true;

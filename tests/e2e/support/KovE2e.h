@@ -99,7 +99,8 @@ struct SWindowInfo
 std::string RunOnDisplay(const CVirtualDisplay& display, const std::string& command,
                          int* status = nullptr);
 
-// The root window's direct children (the top-level windows, mapped or not).
+// The root window's direct children (the top-level windows, mapped or not): ids, names and
+// geometry; viewable stays false (GetWindowInfo reads the map state).
 std::vector<SWindowInfo> ListTopLevelWindows(const CVirtualDisplay& display);
 // The geometry and map state of one window.
 std::optional<SWindowInfo> GetWindowInfo(const CVirtualDisplay& display, unsigned long id);
