@@ -18,6 +18,8 @@ struct SLoaded
     SGameSettings settings;
     std::vector<std::string> levelOrder, levelTransitions, messages;
     bool opened = false;
+
+    SSettingsTarget Target() { return {settings, levelOrder, levelTransitions, messages}; }
 };
 
 SLoaded LoadText(const std::string& content)
@@ -25,8 +27,7 @@ SLoaded LoadText(const std::string& content)
     KovTest::CTempFolder folder;
     const auto path = folder.Write("Game Data/KOV.ini", content);
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     loaded.opened = LoadSettingsFile(path.string(), target);
     return loaded;
 }
@@ -180,8 +181,7 @@ TEST(SettingsFileTest, MissingFileLeavesEveryStartValue)
 {
     KovTest::CTempFolder folder;
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     EXPECT_FALSE(LoadSettingsFile((folder.Path() / "Game Data/KOV.ini").string(), target));
     const SGameSettings& s = loaded.settings;
     EXPECT_EQ(s.iMaxParticles, 1000);
@@ -202,8 +202,7 @@ TEST(SettingsFileTest, AReadOnlyFileIsRead)
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     EXPECT_TRUE(LoadSettingsFile(path.string(), target));
     EXPECT_TRUE(loaded.settings.bSound);
     chmod(folder.Path().c_str(), 0755);
@@ -214,7 +213,7 @@ TEST(SettingsFileTest, AReadOnlyFileIsRead)
     if (std::filesystem::exists(sysfsFile))
     {
         SLoaded sys;
-        SSettingsTarget sysTarget{sys.settings, sys.levelOrder, sys.levelTransitions, sys.messages};
+        SSettingsTarget sysTarget = sys.Target();
         EXPECT_TRUE(LoadSettingsFile(sysfsFile, sysTarget));
     }
 }
@@ -224,8 +223,7 @@ TEST(SettingsFileTest, AFolderNamedLikeTheFileEndsTheReading)
     KovTest::CTempFolder folder;
     const auto path = folder.MakeFolder("Game Data/KOV.ini");
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     // Returns at all (the stream fails without reaching its end), and changes nothing.
     LoadSettingsFile(path.string(), target);
     EXPECT_EQ(loaded.settings.iMaxParticles, 1000);
@@ -236,8 +234,7 @@ TEST(SettingsFileTest, PathsResolveLikeEveryGamePath)
     KovTest::CTempFolder folder;
     folder.Write("game data/kov.INI", "bSound=1\n");
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     EXPECT_TRUE(LoadSettingsFile((folder.Path() / "Game Data\\KOV.ini").string(), target));
     EXPECT_TRUE(loaded.settings.bSound);
 }
@@ -275,8 +272,7 @@ TEST(IniReaderTest, NextLineSkipsEmptyCommentAndSectionLines)
 TEST(IniReaderTest, TheAuthoredSettingsFileReadsWithoutComplaint)
 {
     SLoaded loaded;
-    SSettingsTarget target{loaded.settings, loaded.levelOrder, loaded.levelTransitions,
-                           loaded.messages};
+    SSettingsTarget target = loaded.Target();
     ASSERT_TRUE(LoadSettingsFile(std::string(KOV_SOURCE_DIR) + "/data/Game Data/KOV.ini", target));
     EXPECT_TRUE(loaded.messages.empty()) << loaded.messages.front();
     EXPECT_TRUE(loaded.settings.bWindowed);

@@ -1,5 +1,8 @@
 #include "KovE2e.h"
 
+#include "framework/StringHelpers.h"
+#include "support/TempFolder.h"
+
 #include <X11/Xlib.h>
 
 #include <array>
@@ -137,14 +140,8 @@ void CGameFolder::SetSetting(const std::string& key, const std::string& value)
     bool replaced = false;
     while (std::getline(in, line))
     {
-        std::string compact;
-        for (char c : line)
-        {
-            if (c != ' ')
-            {
-                compact += c;
-            }
-        }
+        std::string compact = line;
+        RemoveSpaces(compact);
         if (compact.rfind(key + "=", 0) == 0)
         {
             if (!replaced)
@@ -172,7 +169,7 @@ void CGameFolder::WriteFile(const std::string& relative, const std::string& cont
 
 std::string CGameFolder::ReadFile(const std::string& relative) const
 {
-    return ReadWholeFile(Path_ / relative);
+    return KovTest::ReadFile(Path_ / relative);
 }
 
 bool CGameFolder::Exists(const std::string& relative) const
@@ -287,7 +284,7 @@ void CGameProcess::Kill()
 
 std::string CGameProcess::Stderr() const
 {
-    return ReadWholeFile(StderrPath_);
+    return KovTest::ReadFile(StderrPath_);
 }
 
 // ---- X helpers ----------------------------------------------------------------------------
@@ -476,20 +473,9 @@ bool WaitForFile(const fs::path& path, Seconds timeout,
             {
                 return false;
             }
-            return !predicate || predicate(ReadWholeFile(path));
+            return !predicate || predicate(KovTest::ReadFile(path));
         },
         timeout);
 }
 
-std::string ReadWholeFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        return {};
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 } // namespace KovE2e

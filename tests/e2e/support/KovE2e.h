@@ -121,5 +121,4 @@ bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window);
 // Waits until the file exists and the predicate (if any) holds for its content.
 bool WaitForFile(const std::filesystem::path& path, Seconds timeout,
                  const std::function<bool(const std::string&)>& predicate = {});
-std::string ReadWholeFile(const std::filesystem::path& path);
 } // namespace KovE2e
