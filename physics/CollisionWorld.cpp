@@ -41,21 +41,17 @@ const ShapeSet* CCollisionWorld::GetShapeSet(int32_t bundleId) const
 
 void CCollisionWorld::ClearContacts()
 {
-    Index_.clear();
     Contacts_.clear();
+    FirstUnresolved_ = 0;
 }
 
 void CCollisionWorld::AddContact(const CollisionData& contact)
 {
     Contacts_.push_back(contact);
-    CollisionData* stored = &Contacts_.back();
-    Index_.emplace(stored->objectIdA, stored);
-    Index_.emplace(stored->objectIdB, stored);
 }
 
 void CCollisionWorld::GetContactsOf(uint32_t objectId, ContactQueue& out) const
 {
-    // The index is emptied by every resolution pass, so the list is what holds them all.
     for (const CollisionData& contact : Contacts_)
     {
         if (contact.objectIdA == objectId || contact.objectIdB == objectId)
@@ -80,11 +76,11 @@ void CCollisionWorld::GetEnvironmentContactsOf(uint32_t objectId, ContactQueue& 
 
 void CCollisionWorld::SortContacts()
 {
-    // Sorting moves the records the index points at.
-    Index_.clear();
     std::stable_sort(Contacts_.begin(), Contacts_.end(), CollisionData::PairLess);
     Contacts_.erase(std::unique(Contacts_.begin(), Contacts_.end(), CollisionData::PairEqual),
                     Contacts_.end());
+    // Sorting mixes the unresolved in among the rest: no pass resolves them any more.
+    FirstUnresolved_ = Contacts_.size();
 }
 
 // ---- World shapes ------------------------------------------------------------------------

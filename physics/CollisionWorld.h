@@ -7,7 +7,8 @@
 //
 // Contacts: the list keeps every contact of the frame (all steps) until the next physics
 // update; after the last step it is sorted and thinned to one contact per object pair. The
-// index holds the contacts not yet resolved and is emptied by every resolution pass.
+// contacts not yet resolved are the tail of the list (those added since the last pass);
+// every resolution pass resolves that tail.
 
 #include "framework/Globals.h"
 #include "physics/Collider.h"
@@ -16,12 +17,8 @@
 #include "physics/ShapeSet.h"
 #include "physics/SweepAndPrune.h"
 
-#include "framework/PoolAllocator.h"
-
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +55,7 @@ public:
 
     // ---- Contacts ---------------------------------------------------------------------------
     void ClearContacts();
-    // Appends a copy to the list and enters it in the index under both ids.
+    // Appends a copy to the list; the next resolution pass resolves it.
     void AddContact(const Physics_::CollisionData& contact);
     // Every contact of the object, in list order.
     void GetContactsOf(uint32_t objectId, ContactQueue& out) const;
@@ -128,11 +125,10 @@ private:
     std::vector<Physics_::ShapeSet> ShapeSets_;
     CKdTree KdTree_;
     Physics_::CSweepAndPrune BroadPhase_;
-    // The deque keeps element addresses stable while it grows, so the index can point in.
+    // The deque keeps element addresses stable while it grows, so a pass can point in.
     std::deque<Physics_::CollisionData> Contacts_;
-    std::multimap<uint32_t, Physics_::CollisionData*, std::less<uint32_t>,
-                  NMemory::PoolAllocator<std::pair<const uint32_t, Physics_::CollisionData*>>>
-        Index_;
+    // Contacts_[FirstUnresolved_..] are those the next resolution pass resolves.
+    std::size_t FirstUnresolved_ = 0;
     // Object id -> broad-phase slot of the registered moving colliders.
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
     // The ids the kd-tree was built from, in build order.
@@ -140,4 +136,5 @@ private:
     // Scratch of the passes.
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;
+    std::vector<Physics_::CollisionData*> Pending_;
 };

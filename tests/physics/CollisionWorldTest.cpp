@@ -47,7 +47,7 @@ TEST_F(CollisionWorldTest, ContactQueriesScanTheListInOrder)
     World->AddContact(Record(5, PLAYER, 1, ENVIRONMENT));
     World->AddContact(Record(6, PROJECTILE, 5, PLAYER));
     World->AddContact(Record(7, PLAYER, 8, PLAYER));
-    World->ResolveContacts(0.0f); // empties the index; the queries must not need it
+    World->ResolveContacts(0.0f); // resolved contacts stay in the queries
     CCollisionWorld::ContactQueue all, ground;
     World->GetContactsOf(5, all);
     World->GetEnvironmentContactsOf(5, ground);

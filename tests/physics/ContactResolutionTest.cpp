@@ -171,10 +171,46 @@ TEST_F(ContactResolutionTest, AContactResolvedInOnePassIsNotResolvedAgain)
     World->ResolveCollisions();
     ExpectNear(VelocityOf(ball), {0, 4, 0});
     ball->Get<MotionComponent>()->SetVelocity({0, -4, 0});
-    World->ResolveContacts(0.0f); // the index is empty now
+    World->ResolveContacts(0.0f); // nothing new to resolve
     ExpectNear(VelocityOf(ball), {0, -4, 0});
     ASSERT_EQ(World->GetContacts().size(), 1u);
     EXPECT_EQ(World->GetContacts().front().resolved, 1);
+}
+
+TEST_F(ContactResolutionTest, APassTakesContactsBySmallerIdThenInTheOrderFound)
+{
+    // A ball falling at 4 between a floor (normal up) and a ceiling (normal down), both
+    // with restitution 1: the floor sends it up, and only then does the ceiling send it
+    // back down. Whichever contact comes first decides where the ball ends up going.
+    struct SCase
+    {
+        bool BallFirst; // the ball has the smallest id
+        float ExpectedY;
+    };
+    for (const SCase& c : {SCase{true, -4.0f}, SCase{false, 4.0f}})
+    {
+        SCOPED_TRACE(c.BallFirst ? "ball first" : "ceiling first");
+        World->ClearContacts();
+        CGameObject* ball = c.BallFirst ? PointBody({0, -4, 0}, 0, 0, 1.0f) : nullptr;
+        CGameObject* ceiling = Immovable();
+        ceiling->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 1.0f).Clone());
+        if (!ball)
+        {
+            ball = PointBody({0, -4, 0}, 0, 0, 1.0f);
+        }
+        CGameObject* floor = Immovable();
+        floor->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 1.0f).Clone());
+        CollisionData down = Contact(ball, ceiling);
+        down.normal = {0, -1, 0};
+        // The floor's contact is found first. With the ball's id the smallest, both contacts
+        // go under it and keep that order: up, then down again. With the ceiling's the
+        // smallest, its contact goes first while the ball still falls away from it, and only
+        // the floor's rebound is left.
+        World->AddContact(Contact(ball, floor));
+        World->AddContact(down);
+        World->ResolveCollisions();
+        ExpectNear(VelocityOf(ball), {0, c.ExpectedY, 0});
+    }
 }
 
 TEST_F(ContactResolutionTest, TheSweptPassPutsTheBulletAtItsHitPoint)
