@@ -85,15 +85,27 @@ void CCollisionWorld::SortContacts()
 
 // ---- World shapes ------------------------------------------------------------------------
 
+namespace
+{
+// Where the object's shapes go: its world matrix, and the path a swept shape covers in the
+// time span.
+void PlacementOf(const CGameObject& object, float timeSpan, NMath::Matrix& world,
+                 NMath::Vector3& sweep)
+{
+    const auto* transform = object.Get<NObject::TransformComponent>();
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    world = transform ? NObject::TransformHelpers::GetWorldMatrix(*transform) : NMath::Matrix();
+    sweep = motion ? motion->GetVelocity() * timeSpan : NMath::Vector3();
+}
+} // namespace
+
 std::unique_ptr<IBoundingData> CCollisionWorld::TransformShape(const IBoundingData& shape,
                                                                const CGameObject& object,
                                                                float timeSpan) const
 {
-    const auto* transform = object.Get<NObject::TransformComponent>();
-    const auto* motion = object.Get<NObject::MotionComponent>();
-    const NMath::Matrix world =
-        transform ? NObject::TransformHelpers::GetWorldMatrix(*transform) : NMath::Matrix();
-    const NMath::Vector3 sweep = motion ? motion->GetVelocity() * timeSpan : NMath::Vector3();
+    NMath::Matrix world;
+    NMath::Vector3 sweep;
+    PlacementOf(object, timeSpan, world, sweep);
     return shape.TransformedCopy(world, sweep);
 }
 
@@ -103,6 +115,20 @@ void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) co
     const ShapeSet* source = collision ? GetShapeSet(collision->GetBundleId()) : nullptr;
     if (!source)
     {
+        return;
+    }
+    // Every rebuild after the first finds the shapes of the last one: move those.
+    NMath::Matrix world;
+    NMath::Vector3 sweep;
+    PlacementOf(object, timeSpan, world, sweep);
+    ShapeSet& shapes = collision->GetWorldShapes();
+    if (shapes.TransformFrom(*source, world, sweep))
+    {
+        if (shapes.GetKind() == ShapeSet::KIND_COMPOUND &&
+            collision->GetTransformProperties().RewrapAABB)
+        {
+            shapes.UpdateBounds();
+        }
         return;
     }
     if (source->GetKind() == ShapeSet::KIND_SINGLE)
