@@ -191,8 +191,14 @@ void CPhysicsEngine::IntegrateVelocity(CGameObject& body, float gravity, float s
     const Vector3 f1 = motion->GetForce(*properties, gravity, f0 * (step * w));
     motion->SetVelocity(motion->GetVelocity() + (f0 + f1) * (step * 0.5f * w));
 
-    const Matrix inverseInertia = GetWorldInverseInertia(*transform, *properties);
     const Vector3 t0 = motion->GetBaseVector(*properties, {});
+    if (t0.x == 0.0f && t0.y == 0.0f && t0.z == 0.0f)
+    {
+        // No torque (the usual case): the prediction at a zero offset is the same zero, and
+        // the angular velocity keeps its value.
+        return;
+    }
+    const Matrix inverseInertia = GetWorldInverseInertia(*transform, *properties);
     const Vector3 offset = NMath::TransformNormal(t0 * step, inverseInertia);
     const Vector3 t1 = motion->GetBaseVector(*properties, offset);
     motion->SetVector2(motion->GetVector2() +
