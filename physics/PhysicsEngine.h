@@ -46,8 +46,6 @@ public:
         List StaticColliders;
         // Single (swept) world sets.
         List SweptColliders;
-        // Objects whose world set was first built this update and that move.
-        List NewColliders;
         void Clear();
     };
 

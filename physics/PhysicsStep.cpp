@@ -53,7 +53,6 @@ void CPhysicsEngine::BodyLists::Clear()
     DynamicColliders.clear();
     StaticColliders.clear();
     SweptColliders.clear();
-    NewColliders.clear();
 }
 
 CPhysicsEngine::CPhysicsEngine() = default;
@@ -140,14 +139,9 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
         {
             lists.SweptColliders.push_back(object);
         }
-        else if (kind == ShapeSet::KIND_COMPOUND && IsMoving(*object))
-        {
-            lists.DynamicColliders.push_back(object);
-            lists.NewColliders.push_back(object);
-        }
         else if (kind == ShapeSet::KIND_COMPOUND)
         {
-            lists.StaticColliders.push_back(object);
+            (IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders).push_back(object);
         }
     }
     for (CGameObject* object : g_pObjectFactory->GetComponents(NObject::COMPONENT_MOTION))
