@@ -182,13 +182,19 @@ Physics_::Collider CCollisionWorld::MakeCollider(const CGameObject& object)
     {
         return collider;
     }
-    const auto* motion = object.Get<NObject::MotionComponent>();
     collider.collisionType = collision->GetCollisionType();
     collider.collidesWith = collision->GetCollidesWithBits();
-    collider.moving =
-        (motion && motion->GetFlag()) || collision->GetTransformProperties().ForceUpdate;
+    collider.moving = IsMoving(object);
     collider.shapes = &collision->GetWorldShapes();
     return collider;
+}
+
+bool CCollisionWorld::IsMoving(const CGameObject& object)
+{
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    const CollisionComponent* collision = object.Get<CollisionComponent>();
+    return (motion && motion->GetFlag()) ||
+           (collision && collision->GetTransformProperties().ForceUpdate);
 }
 
 bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const

@@ -112,6 +112,8 @@ public:
     bool FindCollider(uint32_t id, Physics_::Collider& out) const override;
     // The collider of an object with a collision component.
     static Physics_::Collider MakeCollider(const NObject::CGameObject& object);
+    // Whether the object moves this update: its motion is active, or the editor forces it.
+    static bool IsMoving(const NObject::CGameObject& object);
 
 private:
     enum class ResolvePass

@@ -25,14 +25,6 @@ const float CPhysicsEngine::kStep = static_cast<float>(1.0 / 60.0);
 
 namespace
 {
-bool IsMoving(const CGameObject& object)
-{
-    const auto* motion = object.Get<NObject::MotionComponent>();
-    const auto* collision = object.Get<NObject::CollisionComponent>();
-    return (motion && motion->GetFlag()) ||
-           (collision && collision->GetTransformProperties().ForceUpdate);
-}
-
 ShapeSet::Kind KindOf(const CGameObject& object)
 {
     const auto* collision = object.Get<NObject::CollisionComponent>();
@@ -53,6 +45,7 @@ void CPhysicsEngine::BodyLists::Clear()
     DynamicColliders.clear();
     StaticColliders.clear();
     SweptColliders.clear();
+    Interpolated.clear();
 }
 
 CPhysicsEngine::CPhysicsEngine() = default;
@@ -72,7 +65,6 @@ bool CPhysicsEngine::Init()
 void CPhysicsEngine::Shutdown()
 {
     Lists_.Clear();
-    Interpolated_.clear();
     World_.reset();
     Gravity_.reset();
 }
@@ -123,7 +115,8 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
             lists.SweptColliders.push_back(object);
             break;
         case ShapeSet::KIND_COMPOUND:
-            (IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders).push_back(object);
+            (CCollisionWorld::IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders)
+                .push_back(object);
             break;
         case ShapeSet::KIND_EMPTY:
             pending.push_back(object);
@@ -141,7 +134,8 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
         }
         else if (kind == ShapeSet::KIND_COMPOUND)
         {
-            (IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders).push_back(object);
+            (CCollisionWorld::IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders)
+                .push_back(object);
         }
     }
     for (CGameObject* object : g_pObjectFactory->GetComponents(NObject::COMPONENT_MOTION))
@@ -152,6 +146,10 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
         }
         (KindOf(*object) == ShapeSet::KIND_COMPOUND ? lists.Bodies : lists.Movers)
             .push_back(object);
+        if (HasActiveMotion(*object) && object->HasComponent(NObject::COMPONENT_TRANSFORM))
+        {
+            lists.Interpolated.push_back(object);
+        }
     }
 }
 
@@ -289,7 +287,7 @@ void CPhysicsEngine::RebuildAndUpdate(const BodyLists::List& dynamicColliders)
 
 void CPhysicsEngine::Step()
 {
-    for (CGameObject* object : Interpolated_)
+    for (CGameObject* object : Lists_.Interpolated)
     {
         object->Get<NObject::TransformComponent>()->BeginInterpolation();
     }
@@ -350,17 +348,8 @@ void CPhysicsEngine::Update(float frameDelta)
     World_->GetBroadPhase().CollectActiveObjects(*World_);
     World_->ClearContacts();
 
-    Interpolated_.clear();
-    for (CGameObject* object : g_pObjectFactory->GetComponents(NObject::COMPONENT_MOTION))
-    {
-        if (!object->IsDead() && HasActiveMotion(*object) &&
-            object->HasComponent(NObject::COMPONENT_TRANSFORM))
-        {
-            Interpolated_.push_back(object);
-        }
-    }
     // Back to the last simulated pose before stepping on.
-    for (CGameObject* object : Interpolated_)
+    for (CGameObject* object : Lists_.Interpolated)
     {
         object->Get<NObject::TransformComponent>()->RestoreSaved();
     }
@@ -375,7 +364,7 @@ void CPhysicsEngine::Update(float frameDelta)
     }
     if (TimeScale_ != 0.0f)
     {
-        for (CGameObject* object : Interpolated_)
+        for (CGameObject* object : Lists_.Interpolated)
         {
             object->Get<NObject::TransformComponent>()->Interpolate(Accumulator_ * 60.0f);
         }
