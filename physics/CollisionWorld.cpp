@@ -246,8 +246,9 @@ void CCollisionWorld::SyncBroadPhase(const ObjectList& dynamicColliders)
 
 void CCollisionWorld::SyncKdTree(const ObjectList& staticColliders)
 {
-    bool rebuild = !KdTree_.IsEmpty() && KdTree_.NeedsRebuild(*this);
-    rebuild = rebuild || staticColliders.size() != TreeIds_.size();
+    // Ids are never reused, and the list holds live objects only: a tree object that has
+    // gone, died or started moving shows as a change of ids.
+    bool rebuild = staticColliders.size() != TreeIds_.size();
     for (std::size_t i = 0; !rebuild && i < staticColliders.size(); ++i)
     {
         rebuild = static_cast<uint32_t>(staticColliders[i]->GetId()) != TreeIds_[i];

@@ -80,8 +80,8 @@ public:
     // dropping those gone, dead or no longer moving), so an object that changes between
     // static and moving is always filed where it belongs.
     void SyncBroadPhase(const ObjectList& dynamicColliders);
-    // Rebuilds the kd-tree when one of its objects has gone or the set of static colliders
-    // changed; builds it when it is empty and there are statics.
+    // Rebuilds the kd-tree when the static colliders (by id, in order) are not those it was
+    // built from, so also when one of its objects has gone or died.
     void SyncKdTree(const ObjectList& staticColliders);
     CKdTree& GetKdTree() { return KdTree_; }
     Physics_::CSweepAndPrune& GetBroadPhase() { return BroadPhase_; }
