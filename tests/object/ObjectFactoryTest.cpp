@@ -276,6 +276,20 @@ TEST_F(FactoryPurgeTest, EachConsumerGetsExactlyTheNewObjectsOfItsKind)
     }
 }
 
+TEST_F(FactoryPurgeTest, TheSoundSystemDropsItsDeadOnlyWhenASoundObjectDied)
+{
+    CGameObject* crate = Factory.CreateObject("crate");
+    CGameObject* noisy = Factory.CreateObject("everything");
+    Factory.PurgeDeadObjects();
+    Factory.DestroyObject(crate);
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Consumers.SoundRemovals, 0);
+    Factory.DestroyObject(noisy);
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Consumers.SoundRemovals, 1);
+    EXPECT_TRUE(Consumers.Sound.empty());
+}
+
 TEST_F(FactoryPurgeTest, ObjectsRegisteredDuringThePurgeReachEveryConsumerNextTime)
 {
     CGameObject* madeByAI = nullptr;
