@@ -290,6 +290,19 @@ TEST_F(FactoryPurgeTest, TheSoundSystemDropsItsDeadOnlyWhenASoundObjectDied)
     EXPECT_TRUE(Consumers.Sound.empty());
 }
 
+TEST_F(FactoryPurgeTest, TheGameWeaponListDropsItsDeadAndAppendsTheHandedWeapons)
+{
+    CGameObject* dead = Factory.CreateObject("everything");
+    CGameObject* live = Factory.CreateObject("everything");
+    CGameObject* handed = Factory.CreateObject("everything");
+    Factory.DestroyObject(dead);
+    GameObjectList weapons{dead, live};
+    g_pObjectList = &weapons;
+    CManagerPurgeConsumers().UpdateWeaponObjects(GameObjectList{handed});
+    g_pObjectList = nullptr;
+    EXPECT_EQ(ToVector(weapons), (Objects{live, handed}));
+}
+
 TEST_F(FactoryPurgeTest, ObjectsRegisteredDuringThePurgeReachEveryConsumerNextTime)
 {
     CGameObject* madeByAI = nullptr;
