@@ -2,13 +2,13 @@
 
 #include "ai/Behavior.h"
 #include "framework/ReportHelpers.h"
+#include "framework/StringHelpers.h"
 #include "framework/XmlHelpers.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace
 {
@@ -37,13 +37,6 @@ bool IsKnownComponentElement(const std::string& name)
 {
     return std::find(kKnownComponentElements.begin(), kKnownComponentElements.end(), name) !=
            kKnownComponentElements.end();
-}
-
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 } // namespace
 
@@ -131,7 +124,7 @@ NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& pa
                       (document.Error() ? std::string(" (") + document.ErrorDesc() + ")" : ""));
         return nullptr;
     }
-    const std::string name = ToLower(ReadXmlText(root->FirstChildElement("Name")));
+    const std::string name = ToLowerCopy(ReadXmlText(root->FirstChildElement("Name")));
     if (name.empty())
     {
         context.Error("no \"Name\"; definition skipped");

@@ -3,11 +3,11 @@
 #include "framework/FileIOHelpers.h"
 #include "framework/GameSettings.h"
 #include "framework/ReportHelpers.h"
+#include "framework/StringHelpers.h"
 #include "object/GraphicsComponent.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <filesystem>
 
@@ -16,13 +16,6 @@ using NObject::ObjectPtr;
 
 namespace
 {
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 void EraseDeadFromList(GameObjectList& objects)
 {
     objects.remove_if([](const CGameObject* o) { return o->IsDead(); });
@@ -97,7 +90,7 @@ int32_t CObjectFactory::AddPrototype(ObjectPtr prototype)
         return -1;
     }
     const int32_t index = static_cast<int32_t>(Definitions_.size());
-    prototype->SetName(ToLower(prototype->GetName()));
+    prototype->SetName(ToLowerCopy(prototype->GetName()));
     prototype->SetDefinitionIndex(index);
     DefinitionsByName_[prototype->GetName()] = prototype.get();
     Definitions_.push_back(std::move(prototype));
@@ -113,7 +106,7 @@ int32_t CObjectFactory::GetDefinitionIndex(const std::string& name) const
 
 const CGameObject* CObjectFactory::GetPrototype(const std::string& name) const
 {
-    const auto found = DefinitionsByName_.find(ToLower(name));
+    const auto found = DefinitionsByName_.find(ToLowerCopy(name));
     return found == DefinitionsByName_.end() ? nullptr : found->second;
 }
 
