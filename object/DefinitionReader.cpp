@@ -115,7 +115,7 @@ CDefinitionReader::ReadBehavior(const TiXmlElement& behavior,
 
 NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& path) const
 {
-    SDefinitionContext context{path, {}};
+    SDefinitionContext context{path};
     TiXmlDocument document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (!root)
@@ -130,7 +130,6 @@ NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& pa
         context.Error("no \"Name\"; definition skipped");
         return nullptr;
     }
-    context.Name = name;
     const TiXmlElement* components = root->FirstChildElement("Components");
     if (!components)
     {

@@ -51,7 +51,6 @@ public:
     int32_t AddShapeSet(Physics_::ShapeSet&& set);
     // Null for an id that names no template.
     const Physics_::ShapeSet* GetShapeSet(int32_t bundleId) const;
-    std::size_t GetShapeSetCount() const { return ShapeSets_.size(); }
 
     // ---- Contacts ---------------------------------------------------------------------------
     void ClearContacts();
@@ -106,6 +105,7 @@ public:
     // ---- Debug drawing ----------------------------------------------------------------------
     void DrawDebugShapes(const ObjectList& objects, NGraphics::IDebugDrawer& drawer) const;
     bool DrawBoundingShapes = false;
+    // Set by the console command physicsdebug -k (not built yet); nothing draws the tree.
     bool DrawKdTree = false;
 
     // ---- Colliders by id (the broad phases' view of the objects) ------------------------------
