@@ -1,12 +1,21 @@
 #include "object/CollisionComponent.h"
 
 #include "framework/ReportHelpers.h"
+#include "physics/Collider.h"
+#include "physics/CollisionData.h"
 
 #include <atomic>
 #include <string>
 
 namespace NObject
 {
+// The physics side keeps its own copies of these values, so that it needs no object header.
+static_assert(Physics_::NoCollisionType == COLLISION_TYPE_NONE);
+static_assert(Physics_::CollisionTypeCount == COLLISION_TYPE_COUNT);
+static_assert(Physics_::NoBoundingId == BOUNDING_ID_NONE);
+// A collider carries the categories it collides with as bits of a byte.
+static_assert(COLLISION_TYPE_COUNT <= 8);
+
 namespace
 {
 bool InRange(int32_t category)

@@ -2,13 +2,13 @@
 
 #include "ai/Behavior.h"
 #include "framework/ReportHelpers.h"
+#include "framework/StringHelpers.h"
 #include "framework/XmlHelpers.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace
 {
@@ -37,13 +37,6 @@ bool IsKnownComponentElement(const std::string& name)
 {
     return std::find(kKnownComponentElements.begin(), kKnownComponentElements.end(), name) !=
            kKnownComponentElements.end();
-}
-
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 } // namespace
 
@@ -122,7 +115,7 @@ CDefinitionReader::ReadBehavior(const TiXmlElement& behavior,
 
 NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& path) const
 {
-    SDefinitionContext context{path, {}};
+    SDefinitionContext context{path};
     TiXmlDocument document;
     const TiXmlElement* root = LoadXmlRoot(path, document);
     if (!root)
@@ -131,13 +124,12 @@ NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& pa
                       (document.Error() ? std::string(" (") + document.ErrorDesc() + ")" : ""));
         return nullptr;
     }
-    const std::string name = ToLower(ReadXmlText(root->FirstChildElement("Name")));
+    const std::string name = ToLowerCopy(ReadXmlText(root->FirstChildElement("Name")));
     if (name.empty())
     {
         context.Error("no \"Name\"; definition skipped");
         return nullptr;
     }
-    context.Name = name;
     const TiXmlElement* components = root->FirstChildElement("Components");
     if (!components)
     {

@@ -29,7 +29,6 @@ class IBehavior;
 struct SDefinitionContext
 {
     std::string Path;
-    std::string Name; // the definition name, once read
 
     // LogError of "Object definition <path>: " + text.
     void Error(const std::string& text) const;

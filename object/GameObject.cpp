@@ -1,6 +1,7 @@
 #include "object/GameObject.h"
 
 #include "framework/Globals.h"
+#include "framework/StringHelpers.h"
 #include "object/ComponentAlloc.h"
 #include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
@@ -9,7 +10,6 @@
 #include "sound/SoundEngine.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace NObject
 {
@@ -105,8 +105,7 @@ std::string CGameObject::GetBaseName(const CGameObject& object)
     std::string name = object.Name_;
     const std::size_t digits = std::to_string(object.Id_).size();
     name.erase(name.size() - std::min(digits, name.size()));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ToLowerInPlace(name);
     return name;
 }
 

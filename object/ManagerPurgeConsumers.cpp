@@ -2,7 +2,6 @@
 // that are not built yet accept the calls and keep nothing.
 
 #include "ai/AIEngine.h"
-#include "framework/ObjectHelpers.h"
 #include "game/GameLogic.h"
 #include "game/ParticleManager.h"
 #include "graphics/Graphics.h"
@@ -60,12 +59,12 @@ void CManagerPurgeConsumers::UpdateParticles()
     }
 }
 
-void CManagerPurgeConsumers::UpdateWeaponObjects(const GameObjectList& /*weapons*/)
+void CManagerPurgeConsumers::UpdateWeaponObjects(const GameObjectList& weapons)
 {
     if (g_pObjectList)
     {
         g_pObjectList->remove_if([](const NObject::CGameObject* o) { return o->IsDead(); });
-        CopyObjectList(*g_pObjectList);
+        g_pObjectList->insert(g_pObjectList->end(), weapons.begin(), weapons.end());
     }
 }
 

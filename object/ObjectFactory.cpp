@@ -3,11 +3,11 @@
 #include "framework/FileIOHelpers.h"
 #include "framework/GameSettings.h"
 #include "framework/ReportHelpers.h"
+#include "framework/StringHelpers.h"
 #include "object/GraphicsComponent.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <filesystem>
 
@@ -16,13 +16,6 @@ using NObject::ObjectPtr;
 
 namespace
 {
-std::string ToLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 void EraseDeadFromList(GameObjectList& objects)
 {
     objects.remove_if([](const CGameObject* o) { return o->IsDead(); });
@@ -97,7 +90,7 @@ int32_t CObjectFactory::AddPrototype(ObjectPtr prototype)
         return -1;
     }
     const int32_t index = static_cast<int32_t>(Definitions_.size());
-    prototype->SetName(ToLower(prototype->GetName()));
+    prototype->SetName(ToLowerCopy(prototype->GetName()));
     prototype->SetDefinitionIndex(index);
     DefinitionsByName_[prototype->GetName()] = prototype.get();
     Definitions_.push_back(std::move(prototype));
@@ -113,7 +106,7 @@ int32_t CObjectFactory::GetDefinitionIndex(const std::string& name) const
 
 const CGameObject* CObjectFactory::GetPrototype(const std::string& name) const
 {
-    const auto found = DefinitionsByName_.find(ToLower(name));
+    const auto found = DefinitionsByName_.find(ToLowerCopy(name));
     return found == DefinitionsByName_.end() ? nullptr : found->second;
 }
 
@@ -273,10 +266,6 @@ void CObjectFactory::DestroyObject(CGameObject* object)
         return;
     }
     object->Dead_ = true;
-    if (object->HasComponent(NObject::COMPONENT_SOUND))
-    {
-        SoundRemovalPending_ = true;
-    }
     const auto registered = ObjectsById_.find(object->GetId());
     if (registered != ObjectsById_.end() && registered->second.get() == object)
     {
@@ -358,13 +347,13 @@ void CObjectFactory::PurgeDeadObjects()
         Handing_[i].clear();
         Handing_[i].swap(NewObjects_[i]);
     }
-    const bool soundRemoval = SoundRemovalPending_;
-    SoundRemovalPending_ = false;
-    std::vector<CGameObject*> doomed;
-    doomed.swap(Dying_);
+    // The two lists trade places, so both keep their capacity from frame to frame.
+    Freeing_.clear();
+    Freeing_.swap(Dying_);
     bool anyDynamic = false;
     std::array<bool, NObject::COMPONENT_COUNT> slots{};
-    for (CGameObject* object : doomed)
+    FreeingDefinitions_.clear();
+    for (CGameObject* object : Freeing_)
     {
         object->Doomed_ = true;
         anyDynamic = anyDynamic || object->Dynamic_;
@@ -373,6 +362,7 @@ void CObjectFactory::PurgeDeadObjects()
             slots[static_cast<std::size_t>(slot)] =
                 slots[static_cast<std::size_t>(slot)] || object->HasComponent(slot);
         }
+        FreeingDefinitions_.push_back(object->GetDefinitionIndex());
     }
 
     // Only live objects are handed over; one that died since its registration reaches no
@@ -383,7 +373,7 @@ void CObjectFactory::PurgeDeadObjects()
         EraseDeadFromList(Handing_[static_cast<std::size_t>(list)]);
         return Handing_[static_cast<std::size_t>(list)];
     };
-    if (soundRemoval)
+    if (slots[NObject::COMPONENT_SOUND])
     {
         consumers.RemoveDeadSoundObjects();
     }
@@ -395,13 +385,13 @@ void CObjectFactory::PurgeDeadObjects()
     consumers.UpdateWeaponObjects(handOver(NEW_WEAPON));
     consumers.UpdateRenderLists(handOver(NEW_GRAPHICS));
 
-    if (!doomed.empty())
+    if (!Freeing_.empty())
     {
         auto isDoomed = [](const CGameObject* o) { return o->Doomed_; };
         // Few objects die at a time, and mostly old ones (bullets, trails), which stand near
         // the front of the registration-ordered indexes: looking each up is cheaper than a
         // pass over every live object.
-        const bool few = doomed.size() <= 8;
+        const bool few = Freeing_.size() <= 8;
         auto eraseDoomed = [&](auto& objects)
         {
             if (!few)
@@ -409,7 +399,7 @@ void CObjectFactory::PurgeDeadObjects()
                 std::erase_if(objects, isDoomed);
                 return;
             }
-            for (const CGameObject* object : doomed)
+            for (const CGameObject* object : Freeing_)
             {
                 const auto found = std::find(objects.begin(), objects.end(), object);
                 if (found != objects.end())
@@ -418,30 +408,16 @@ void CObjectFactory::PurgeDeadObjects()
                 }
             }
         };
+        // The indexes first, while the objects are still there to be compared.
         if (anyDynamic)
         {
             eraseDoomed(DynamicObjects_);
         }
-        std::vector<ObjectPtr> freed;
-        freed.reserve(doomed.size());
-        std::vector<int32_t> definitions;
-        for (CGameObject* object : doomed)
-        {
-            const auto found = ObjectsById_.find(object->GetId());
-            freed.push_back(std::move(found->second));
-            ObjectsById_.erase(found);
-            // Another object may have taken the name since (crate1 with id 2 and crate with
-            // id 12 are both "crate12"); only the dying object's own entry goes.
-            const auto named = ObjectsByName_.find(object->GetName());
-            if (named != ObjectsByName_.end() && named->second == object)
-            {
-                ObjectsByName_.erase(named);
-            }
-            definitions.push_back(object->GetDefinitionIndex());
-        }
-        std::sort(definitions.begin(), definitions.end());
-        definitions.erase(std::unique(definitions.begin(), definitions.end()), definitions.end());
-        for (int32_t definition : definitions)
+        std::sort(FreeingDefinitions_.begin(), FreeingDefinitions_.end());
+        FreeingDefinitions_.erase(
+            std::unique(FreeingDefinitions_.begin(), FreeingDefinitions_.end()),
+            FreeingDefinitions_.end());
+        for (int32_t definition : FreeingDefinitions_)
         {
             if (definition >= 0 &&
                 static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
@@ -456,7 +432,18 @@ void CObjectFactory::PurgeDeadObjects()
                 eraseDoomed(ComponentDeques_[static_cast<std::size_t>(slot)]);
             }
         }
-        freed.clear();
+        for (CGameObject* object : Freeing_)
+        {
+            // Another object may have taken the name since (crate1 with id 2 and crate with
+            // id 12 are both "crate12"); only the dying object's own entry goes.
+            const auto named = ObjectsByName_.find(object->GetName());
+            if (named != ObjectsByName_.end() && named->second == object)
+            {
+                ObjectsByName_.erase(named);
+            }
+            ObjectsById_.erase(object->GetId()); // frees it
+        }
+        Freeing_.clear();
     }
 
     for (GameObjectList& list : Handing_)

@@ -138,8 +138,10 @@ private:
     GameObjectList DynamicObjects_;
     // Registered objects marked dead since the last purge: what the next purge frees.
     std::vector<NObject::CGameObject*> Dying_;
+    // The purge's scratch: the objects it frees, and their definition indexes.
+    std::vector<NObject::CGameObject*> Freeing_;
+    std::vector<int32_t> FreeingDefinitions_;
     int32_t NextId_ = 1;
-    bool SoundRemovalPending_ = false;
     bool Purging_ = false;
     bool ShutDown_ = false;
     IPurgeConsumers* Consumers_ = nullptr;

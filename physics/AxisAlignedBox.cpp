@@ -19,20 +19,24 @@ AxisAlignedBox AxisAlignedBox::FromMinMax(const NMath::Vector3& min, const NMath
     return AxisAlignedBox(min + half, half);
 }
 
-std::unique_ptr<IBoundingData> AxisAlignedBox::TransformedCopy(const NMath::Matrix& transform,
-                                                               const NMath::Vector3&) const
+void AxisAlignedBox::TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3&)
 {
-    std::unique_ptr<AxisAlignedBox> copy(new (std::nothrow) AxisAlignedBox(*this));
-    if (copy)
-    {
-        copy->m_Centre = NMath::Transform(m_Centre, transform).XYZ();
-    }
-    return copy;
+    m_Centre = NMath::Transform(m_Centre, transform).XYZ();
 }
 
 std::unique_ptr<IBoundingData> AxisAlignedBox::Clone() const
 {
     return std::unique_ptr<IBoundingData>(new (std::nothrow) AxisAlignedBox(*this));
+}
+
+bool AxisAlignedBox::CopyFrom(const IBoundingData& source)
+{
+    if (source.GetType() != SHAPE_AABB)
+    {
+        return false;
+    }
+    *this = static_cast<const AxisAlignedBox&>(source);
+    return true;
 }
 
 void AxisAlignedBox::DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const

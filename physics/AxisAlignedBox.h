@@ -1,6 +1,6 @@
 #pragma once
 // A box along the world axes: centre, half extents and a margin added to every half extent.
-// A rotation never turns or grows it (TransformedCopy moves only the centre).
+// A rotation never turns or grows it (a transform moves only the centre).
 
 #include "physics/BoundingData.h"
 
@@ -18,12 +18,12 @@ public:
     // The box with these corners (margin 0).
     static AxisAlignedBox FromMinMax(const NMath::Vector3& min, const NMath::Vector3& max);
 
-    std::unique_ptr<IBoundingData> TransformedCopy(const NMath::Matrix& transform,
-                                                   const NMath::Vector3& sweep) const override;
+    void TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep) override;
     int32_t GetBoundingID() const override { return m_BoundingId; }
     void SetBoundingID(int32_t id) override { m_BoundingId = id; }
     int32_t GetType() const override { return SHAPE_AABB; }
     std::unique_ptr<IBoundingData> Clone() const override;
+    bool CopyFrom(const IBoundingData& source) override;
     // 16 lines along a path through the corners, margin included.
     void DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const override;
 

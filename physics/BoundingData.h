@@ -46,6 +46,23 @@ public:
     bool Collide(const IBoundingData& other, CollisionData& record, bool testOnly) const;
     // A field-by-field copy; null when memory is exhausted.
     virtual std::unique_ptr<IBoundingData> Clone() const = 0;
+    // Becomes a field-by-field copy of the source; false, and unchanged, when the source is
+    // a shape of another type.
+    virtual bool CopyFrom(const IBoundingData& source) = 0;
+    // Moves this shape by the matrix; the sweep is the path a ray or segment covers (other
+    // shapes ignore it).
+    virtual void TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep) = 0;
+    // Clone, then TransformInPlace; null when memory is exhausted.
+    std::unique_ptr<IBoundingData> TransformedCopy(const NMath::Matrix& transform,
+                                                   const NMath::Vector3& sweep) const final
+    {
+        std::unique_ptr<IBoundingData> copy = Clone();
+        if (copy)
+        {
+            copy->TransformInPlace(transform, sweep);
+        }
+        return copy;
+    }
 
     // The shape as a convex one, or null for a ray.
     virtual const IConvexBounding* AsConvex() const { return nullptr; }

@@ -4,6 +4,7 @@
 // it); the broad phases never see a game object themselves, so they can be tested and
 // measured on their own.
 
+#include "physics/CollisionData.h"
 #include "physics/ShapeSet.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ inline constexpr int CollisionTypeCount = 7;
 struct Collider
 {
     uint32_t id = 0;
-    // The object's CollisionType (0..6, 8 when none).
-    int32_t collisionType = 8;
+    // The object's CollisionType (0..6, NoCollisionType when none).
+    int32_t collisionType = NoCollisionType;
     // Bit c set: the object collides with objects of collision type c.
     uint8_t collidesWith = 0;
     // The object moves this update (active motion, or forced by the editor).

@@ -41,21 +41,17 @@ const ShapeSet* CCollisionWorld::GetShapeSet(int32_t bundleId) const
 
 void CCollisionWorld::ClearContacts()
 {
-    Index_.clear();
     Contacts_.clear();
+    FirstUnresolved_ = 0;
 }
 
 void CCollisionWorld::AddContact(const CollisionData& contact)
 {
     Contacts_.push_back(contact);
-    CollisionData* stored = &Contacts_.back();
-    Index_.emplace(stored->objectIdA, stored);
-    Index_.emplace(stored->objectIdB, stored);
 }
 
 void CCollisionWorld::GetContactsOf(uint32_t objectId, ContactQueue& out) const
 {
-    // The index is emptied by every resolution pass, so the list is what holds them all.
     for (const CollisionData& contact : Contacts_)
     {
         if (contact.objectIdA == objectId || contact.objectIdB == objectId)
@@ -80,24 +76,36 @@ void CCollisionWorld::GetEnvironmentContactsOf(uint32_t objectId, ContactQueue& 
 
 void CCollisionWorld::SortContacts()
 {
-    // Sorting moves the records the index points at.
-    Index_.clear();
     std::stable_sort(Contacts_.begin(), Contacts_.end(), CollisionData::PairLess);
     Contacts_.erase(std::unique(Contacts_.begin(), Contacts_.end(), CollisionData::PairEqual),
                     Contacts_.end());
+    // Sorting mixes the unresolved in among the rest: no pass resolves them any more.
+    FirstUnresolved_ = Contacts_.size();
 }
 
 // ---- World shapes ------------------------------------------------------------------------
+
+namespace
+{
+// Where the object's shapes go: its world matrix, and the path a swept shape covers in the
+// time span.
+void PlacementOf(const CGameObject& object, float timeSpan, NMath::Matrix& world,
+                 NMath::Vector3& sweep)
+{
+    const auto* transform = object.Get<NObject::TransformComponent>();
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    world = transform ? NObject::TransformHelpers::GetWorldMatrix(*transform) : NMath::Matrix();
+    sweep = motion ? motion->GetVelocity() * timeSpan : NMath::Vector3();
+}
+} // namespace
 
 std::unique_ptr<IBoundingData> CCollisionWorld::TransformShape(const IBoundingData& shape,
                                                                const CGameObject& object,
                                                                float timeSpan) const
 {
-    const auto* transform = object.Get<NObject::TransformComponent>();
-    const auto* motion = object.Get<NObject::MotionComponent>();
-    const NMath::Matrix world =
-        transform ? NObject::TransformHelpers::GetWorldMatrix(*transform) : NMath::Matrix();
-    const NMath::Vector3 sweep = motion ? motion->GetVelocity() * timeSpan : NMath::Vector3();
+    NMath::Matrix world;
+    NMath::Vector3 sweep;
+    PlacementOf(object, timeSpan, world, sweep);
     return shape.TransformedCopy(world, sweep);
 }
 
@@ -107,6 +115,20 @@ void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) co
     const ShapeSet* source = collision ? GetShapeSet(collision->GetBundleId()) : nullptr;
     if (!source)
     {
+        return;
+    }
+    // Every rebuild after the first finds the shapes of the last one: move those.
+    NMath::Matrix world;
+    NMath::Vector3 sweep;
+    PlacementOf(object, timeSpan, world, sweep);
+    ShapeSet& shapes = collision->GetWorldShapes();
+    if (shapes.TransformFrom(*source, world, sweep))
+    {
+        if (shapes.GetKind() == ShapeSet::KIND_COMPOUND &&
+            collision->GetTransformProperties().RewrapAABB)
+        {
+            shapes.UpdateBounds();
+        }
         return;
     }
     if (source->GetKind() == ShapeSet::KIND_SINGLE)
@@ -160,13 +182,19 @@ Physics_::Collider CCollisionWorld::MakeCollider(const CGameObject& object)
     {
         return collider;
     }
-    const auto* motion = object.Get<NObject::MotionComponent>();
     collider.collisionType = collision->GetCollisionType();
     collider.collidesWith = collision->GetCollidesWithBits();
-    collider.moving =
-        (motion && motion->GetFlag()) || collision->GetTransformProperties().ForceUpdate;
+    collider.moving = IsMoving(object);
     collider.shapes = &collision->GetWorldShapes();
     return collider;
+}
+
+bool CCollisionWorld::IsMoving(const CGameObject& object)
+{
+    const auto* motion = object.Get<NObject::MotionComponent>();
+    const CollisionComponent* collision = object.Get<CollisionComponent>();
+    return (motion && motion->GetFlag()) ||
+           (collision && collision->GetTransformProperties().ForceUpdate);
 }
 
 bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const
@@ -218,8 +246,9 @@ void CCollisionWorld::SyncBroadPhase(const ObjectList& dynamicColliders)
 
 void CCollisionWorld::SyncKdTree(const ObjectList& staticColliders)
 {
-    bool rebuild = !KdTree_.IsEmpty() && KdTree_.NeedsRebuild(*this);
-    rebuild = rebuild || staticColliders.size() != TreeIds_.size();
+    // Ids are never reused, and the list holds live objects only: a tree object that has
+    // gone, died or started moving shows as a change of ids.
+    bool rebuild = staticColliders.size() != TreeIds_.size();
     for (std::size_t i = 0; !rebuild && i < staticColliders.size(); ++i)
     {
         rebuild = static_cast<uint32_t>(staticColliders[i]->GetId()) != TreeIds_[i];

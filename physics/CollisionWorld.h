@@ -7,7 +7,8 @@
 //
 // Contacts: the list keeps every contact of the frame (all steps) until the next physics
 // update; after the last step it is sorted and thinned to one contact per object pair. The
-// index holds the contacts not yet resolved and is emptied by every resolution pass.
+// contacts not yet resolved are the tail of the list (those added since the last pass);
+// every resolution pass resolves that tail.
 
 #include "framework/Globals.h"
 #include "physics/Collider.h"
@@ -16,12 +17,8 @@
 #include "physics/ShapeSet.h"
 #include "physics/SweepAndPrune.h"
 
-#include "framework/PoolAllocator.h"
-
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,11 +51,10 @@ public:
     int32_t AddShapeSet(Physics_::ShapeSet&& set);
     // Null for an id that names no template.
     const Physics_::ShapeSet* GetShapeSet(int32_t bundleId) const;
-    std::size_t GetShapeSetCount() const { return ShapeSets_.size(); }
 
     // ---- Contacts ---------------------------------------------------------------------------
     void ClearContacts();
-    // Appends a copy to the list and enters it in the index under both ids.
+    // Appends a copy to the list; the next resolution pass resolves it.
     void AddContact(const Physics_::CollisionData& contact);
     // Every contact of the object, in list order.
     void GetContactsOf(uint32_t objectId, ContactQueue& out) const;
@@ -83,8 +79,8 @@ public:
     // dropping those gone, dead or no longer moving), so an object that changes between
     // static and moving is always filed where it belongs.
     void SyncBroadPhase(const ObjectList& dynamicColliders);
-    // Rebuilds the kd-tree when one of its objects has gone or the set of static colliders
-    // changed; builds it when it is empty and there are statics.
+    // Rebuilds the kd-tree when the static colliders (by id, in order) are not those it was
+    // built from, so also when one of its objects has gone or died.
     void SyncKdTree(const ObjectList& staticColliders);
     CKdTree& GetKdTree() { return KdTree_; }
     Physics_::CSweepAndPrune& GetBroadPhase() { return BroadPhase_; }
@@ -109,12 +105,15 @@ public:
     // ---- Debug drawing ----------------------------------------------------------------------
     void DrawDebugShapes(const ObjectList& objects, NGraphics::IDebugDrawer& drawer) const;
     bool DrawBoundingShapes = false;
+    // Set by the console command physicsdebug -k (not built yet); nothing draws the tree.
     bool DrawKdTree = false;
 
     // ---- Colliders by id (the broad phases' view of the objects) ------------------------------
     bool FindCollider(uint32_t id, Physics_::Collider& out) const override;
     // The collider of an object with a collision component.
     static Physics_::Collider MakeCollider(const NObject::CGameObject& object);
+    // Whether the object moves this update: its motion is active, or the editor forces it.
+    static bool IsMoving(const NObject::CGameObject& object);
 
 private:
     enum class ResolvePass
@@ -128,11 +127,10 @@ private:
     std::vector<Physics_::ShapeSet> ShapeSets_;
     CKdTree KdTree_;
     Physics_::CSweepAndPrune BroadPhase_;
-    // The deque keeps element addresses stable while it grows, so the index can point in.
+    // The deque keeps element addresses stable while it grows, so a pass can point in.
     std::deque<Physics_::CollisionData> Contacts_;
-    std::multimap<uint32_t, Physics_::CollisionData*, std::less<uint32_t>,
-                  NMemory::PoolAllocator<std::pair<const uint32_t, Physics_::CollisionData*>>>
-        Index_;
+    // Contacts_[FirstUnresolved_..] are those the next resolution pass resolves.
+    std::size_t FirstUnresolved_ = 0;
     // Object id -> broad-phase slot of the registered moving colliders.
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
     // The ids the kd-tree was built from, in build order.
@@ -140,4 +138,5 @@ private:
     // Scratch of the passes.
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;
+    std::vector<Physics_::CollisionData*> Pending_;
 };

@@ -1,6 +1,6 @@
 // The three resolution passes of a physics step and the impulse of one contact
-// (CollisionWorld.h). Each pass gives every contact of the index one impulse, marks it
-// resolved and empties the index; the contact list keeps the records for the game logic.
+// (CollisionWorld.h). Each pass gives every contact added since the last pass one impulse
+// and marks it resolved; the contact list keeps the records for the game logic.
 
 #include "physics/CollisionWorld.h"
 
@@ -121,9 +121,22 @@ void CCollisionWorld::ResolveSwept()
 
 void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
 {
-    for (auto& [id, contact] : Index_)
+    // By the smaller of the two ids, contacts of the same smaller id in the order they were
+    // found.
+    Pending_.clear();
+    for (std::size_t i = FirstUnresolved_; i < Contacts_.size(); ++i)
     {
-        // Each contact is indexed under both its ids; the byte keeps the second visit out.
+        Pending_.push_back(&Contacts_[i]);
+    }
+    std::stable_sort(Pending_.begin(), Pending_.end(),
+                     [](const CollisionData* first, const CollisionData* second)
+                     {
+                         return std::min(first->objectIdA, first->objectIdB) <
+                                std::min(second->objectIdA, second->objectIdB);
+                     });
+    for (CollisionData* contact : Pending_)
+    {
+        // A record can arrive marked (a copy of a resolved one); it gets no second impulse.
         if (contact->resolved)
         {
             continue;
@@ -152,7 +165,7 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
         }
         contact->resolved = 1;
     }
-    Index_.clear();
+    FirstUnresolved_ = Contacts_.size();
 }
 
 void CCollisionWorld::ApplyImpulse(CGameObject* objectA, CGameObject* objectB,

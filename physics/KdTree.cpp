@@ -525,8 +525,15 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
         std::fill(m_Visited.begin(), m_Visited.end(), 0);
         m_Query = 1;
     }
+    VolumeReach reach;
+    reach.min = box->GetMin();
+    reach.max = box->GetMax();
+    const Vector3 centre = box->GetCenter();
+    reach.holdsCentre = reach.min.x <= centre.x && centre.x <= reach.max.x &&
+                        reach.min.y <= centre.y && centre.y <= reach.max.y &&
+                        reach.min.z <= centre.z && centre.z <= reach.max.z;
     const size_t first = out.size();
-    const bool found = TraverseVolume(0, moving, *box, box->GetCenter(), out, lookup);
+    const bool found = TraverseVolume(0, moving, *box, reach, out, lookup);
     if (out.size() - first >= 2)
     {
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -539,7 +546,7 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
 }
 
 bool CKdTree::TraverseVolume(uint32_t node, const Collider& moving, const AxisAlignedBox& box,
-                             const Vector3& point, std::vector<CollisionData>& out,
+                             const VolumeReach& reach, std::vector<CollisionData>& out,
                              const IColliderLookup& lookup)
 {
     const uint32_t value = m_Nodes[node].value;
@@ -556,14 +563,12 @@ bool CKdTree::TraverseVolume(uint32_t node, const Collider& moving, const AxisAl
     const uint32_t lower = m_Nodes[node].children;
     const uint32_t upper = lower + 1;
     const bool upperNear = plane < box.GetCenter()[axis];
-    bool found = TraverseVolume(upperNear ? upper : lower, moving, box, point, out, lookup);
-    // The box reaches across the plane when it holds the point moved onto the plane.
-    Vector3 onPlane = point;
-    onPlane[axis] = plane;
-    if (box.ContainsPoint(onPlane))
+    bool found = TraverseVolume(upperNear ? upper : lower, moving, box, reach, out, lookup);
+    // The box reaches across the plane when it holds its centre moved onto the plane (and
+    // onto the planes above this node it reached across): only the split axis can fail.
+    if (reach.holdsCentre && reach.min[axis] <= plane && plane <= reach.max[axis])
     {
-        found =
-            TraverseVolume(upperNear ? lower : upper, moving, box, onPlane, out, lookup) || found;
+        found = TraverseVolume(upperNear ? lower : upper, moving, box, reach, out, lookup) || found;
     }
     return found;
 }

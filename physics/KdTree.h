@@ -92,8 +92,15 @@ private:
     bool TestLeafSegment(uint32_t leaf, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, float tmax,
                          const Physics_::IColliderLookup& lookup);
+    // A box query's extent, margin included, and whether the box holds its own centre (not
+    // when it is inside out or not a number: then it reaches across no plane).
+    struct VolumeReach
+    {
+        NMath::Vector3 min, max;
+        bool holdsCentre = false;
+    };
     bool TraverseVolume(uint32_t node, const Physics_::Collider& moving,
-                        const Physics_::AxisAlignedBox& box, const NMath::Vector3& point,
+                        const Physics_::AxisAlignedBox& box, const VolumeReach& reach,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
     bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving,

@@ -9,21 +9,25 @@
 
 namespace Physics_
 {
-std::unique_ptr<IBoundingData> LineSegment::TransformedCopy(const NMath::Matrix& transform,
-                                                            const NMath::Vector3& sweep) const
+void LineSegment::TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep)
 {
-    std::unique_ptr<LineSegment> copy(new (std::nothrow) LineSegment(*this));
-    if (copy)
-    {
-        copy->m_Start = NMath::Transform(m_Start, transform).XYZ();
-        copy->m_Delta = sweep;
-    }
-    return copy;
+    m_Start = NMath::Transform(m_Start, transform).XYZ();
+    m_Delta = sweep;
 }
 
 std::unique_ptr<IBoundingData> LineSegment::Clone() const
 {
     return std::unique_ptr<IBoundingData>(new (std::nothrow) LineSegment(*this));
+}
+
+bool LineSegment::CopyFrom(const IBoundingData& source)
+{
+    if (source.GetType() != SHAPE_SEGMENT)
+    {
+        return false;
+    }
+    *this = static_cast<const LineSegment&>(source);
+    return true;
 }
 
 void LineSegment::DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const

@@ -17,12 +17,12 @@ public:
     }
 
     // The start transformed as a point; the delta replaced by the sweep vector.
-    std::unique_ptr<IBoundingData> TransformedCopy(const NMath::Matrix& transform,
-                                                   const NMath::Vector3& sweep) const override;
+    void TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep) override;
     int32_t GetBoundingID() const override { return m_BoundingId; }
     void SetBoundingID(int32_t id) override { m_BoundingId = id; }
     int32_t GetType() const override { return SHAPE_SEGMENT; }
     std::unique_ptr<IBoundingData> Clone() const override;
+    bool CopyFrom(const IBoundingData& source) override;
     void DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const override;
 
     NMath::Vector3 GetCenter() const override { return m_Start; }

@@ -21,24 +21,28 @@ OrientedBox::OrientedBox(const NMath::Vector3& centre, float rotationX, float ro
     }
 }
 
-std::unique_ptr<IBoundingData> OrientedBox::TransformedCopy(const NMath::Matrix& transform,
-                                                            const NMath::Vector3&) const
+void OrientedBox::TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3&)
 {
-    std::unique_ptr<OrientedBox> copy(new (std::nothrow) OrientedBox(*this));
-    if (copy)
+    m_Centre = NMath::Transform(m_Centre, transform).XYZ();
+    for (NMath::Vector3& axis : m_Axes)
     {
-        copy->m_Centre = NMath::Transform(m_Centre, transform).XYZ();
-        for (NMath::Vector3& axis : copy->m_Axes)
-        {
-            axis = NMath::TransformNormal(axis, transform);
-        }
+        axis = NMath::TransformNormal(axis, transform);
     }
-    return copy;
 }
 
 std::unique_ptr<IBoundingData> OrientedBox::Clone() const
 {
     return std::unique_ptr<IBoundingData>(new (std::nothrow) OrientedBox(*this));
+}
+
+bool OrientedBox::CopyFrom(const IBoundingData& source)
+{
+    if (source.GetType() != SHAPE_OBB)
+    {
+        return false;
+    }
+    *this = static_cast<const OrientedBox&>(source);
+    return true;
 }
 
 void OrientedBox::DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const

@@ -13,12 +13,12 @@ public:
                 const NMath::Vector3& halfExtents, float margin, int32_t boundingId);
 
     // The centre transformed as a point, each axis as a direction (not renormalised).
-    std::unique_ptr<IBoundingData> TransformedCopy(const NMath::Matrix& transform,
-                                                   const NMath::Vector3& sweep) const override;
+    void TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep) override;
     int32_t GetBoundingID() const override { return m_BoundingId; }
     void SetBoundingID(int32_t id) override { m_BoundingId = id; }
     int32_t GetType() const override { return SHAPE_OBB; }
     std::unique_ptr<IBoundingData> Clone() const override;
+    bool CopyFrom(const IBoundingData& source) override;
     // The unit box mesh scaled to the full size (margin included) and placed on the axes.
     void DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const override;
 

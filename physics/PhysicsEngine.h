@@ -46,8 +46,8 @@ public:
         List StaticColliders;
         // Single (swept) world sets.
         List SweptColliders;
-        // Objects whose world set was first built this update and that move.
-        List NewColliders;
+        // Active motion and a transform: the poses the steps interpolate.
+        List Interpolated;
         void Clear();
     };
 
@@ -116,6 +116,4 @@ private:
     NGraphics::IDebugDrawer* DebugDrawer_ = nullptr;
     BodyLists Lists_;
     std::vector<SavedState> Saved_;
-    // Objects with active motion, for the interpolation calls.
-    std::vector<NObject::CGameObject*> Interpolated_;
 };

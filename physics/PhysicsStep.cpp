@@ -25,14 +25,6 @@ const float CPhysicsEngine::kStep = static_cast<float>(1.0 / 60.0);
 
 namespace
 {
-bool IsMoving(const CGameObject& object)
-{
-    const auto* motion = object.Get<NObject::MotionComponent>();
-    const auto* collision = object.Get<NObject::CollisionComponent>();
-    return (motion && motion->GetFlag()) ||
-           (collision && collision->GetTransformProperties().ForceUpdate);
-}
-
 ShapeSet::Kind KindOf(const CGameObject& object)
 {
     const auto* collision = object.Get<NObject::CollisionComponent>();
@@ -53,7 +45,7 @@ void CPhysicsEngine::BodyLists::Clear()
     DynamicColliders.clear();
     StaticColliders.clear();
     SweptColliders.clear();
-    NewColliders.clear();
+    Interpolated.clear();
 }
 
 CPhysicsEngine::CPhysicsEngine() = default;
@@ -73,7 +65,6 @@ bool CPhysicsEngine::Init()
 void CPhysicsEngine::Shutdown()
 {
     Lists_.Clear();
-    Interpolated_.clear();
     World_.reset();
     Gravity_.reset();
 }
@@ -124,7 +115,8 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
             lists.SweptColliders.push_back(object);
             break;
         case ShapeSet::KIND_COMPOUND:
-            (IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders).push_back(object);
+            (CCollisionWorld::IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders)
+                .push_back(object);
             break;
         case ShapeSet::KIND_EMPTY:
             pending.push_back(object);
@@ -140,14 +132,10 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
         {
             lists.SweptColliders.push_back(object);
         }
-        else if (kind == ShapeSet::KIND_COMPOUND && IsMoving(*object))
-        {
-            lists.DynamicColliders.push_back(object);
-            lists.NewColliders.push_back(object);
-        }
         else if (kind == ShapeSet::KIND_COMPOUND)
         {
-            lists.StaticColliders.push_back(object);
+            (CCollisionWorld::IsMoving(*object) ? lists.DynamicColliders : lists.StaticColliders)
+                .push_back(object);
         }
     }
     for (CGameObject* object : g_pObjectFactory->GetComponents(NObject::COMPONENT_MOTION))
@@ -158,6 +146,10 @@ void CPhysicsEngine::ClassifyBodies(BodyLists& lists)
         }
         (KindOf(*object) == ShapeSet::KIND_COMPOUND ? lists.Bodies : lists.Movers)
             .push_back(object);
+        if (HasActiveMotion(*object) && object->HasComponent(NObject::COMPONENT_TRANSFORM))
+        {
+            lists.Interpolated.push_back(object);
+        }
     }
 }
 
@@ -191,8 +183,14 @@ void CPhysicsEngine::IntegrateVelocity(CGameObject& body, float gravity, float s
     const Vector3 f1 = motion->GetForce(*properties, gravity, f0 * (step * w));
     motion->SetVelocity(motion->GetVelocity() + (f0 + f1) * (step * 0.5f * w));
 
-    const Matrix inverseInertia = GetWorldInverseInertia(*transform, *properties);
     const Vector3 t0 = motion->GetBaseVector(*properties, {});
+    if (t0.x == 0.0f && t0.y == 0.0f && t0.z == 0.0f)
+    {
+        // No torque (the usual case): the prediction at a zero offset is the same zero, and
+        // the angular velocity keeps its value.
+        return;
+    }
+    const Matrix inverseInertia = GetWorldInverseInertia(*transform, *properties);
     const Vector3 offset = NMath::TransformNormal(t0 * step, inverseInertia);
     const Vector3 t1 = motion->GetBaseVector(*properties, offset);
     motion->SetVector2(motion->GetVector2() +
@@ -289,7 +287,7 @@ void CPhysicsEngine::RebuildAndUpdate(const BodyLists::List& dynamicColliders)
 
 void CPhysicsEngine::Step()
 {
-    for (CGameObject* object : Interpolated_)
+    for (CGameObject* object : Lists_.Interpolated)
     {
         object->Get<NObject::TransformComponent>()->BeginInterpolation();
     }
@@ -350,17 +348,8 @@ void CPhysicsEngine::Update(float frameDelta)
     World_->GetBroadPhase().CollectActiveObjects(*World_);
     World_->ClearContacts();
 
-    Interpolated_.clear();
-    for (CGameObject* object : g_pObjectFactory->GetComponents(NObject::COMPONENT_MOTION))
-    {
-        if (!object->IsDead() && HasActiveMotion(*object) &&
-            object->HasComponent(NObject::COMPONENT_TRANSFORM))
-        {
-            Interpolated_.push_back(object);
-        }
-    }
     // Back to the last simulated pose before stepping on.
-    for (CGameObject* object : Interpolated_)
+    for (CGameObject* object : Lists_.Interpolated)
     {
         object->Get<NObject::TransformComponent>()->RestoreSaved();
     }
@@ -375,7 +364,7 @@ void CPhysicsEngine::Update(float frameDelta)
     }
     if (TimeScale_ != 0.0f)
     {
-        for (CGameObject* object : Interpolated_)
+        for (CGameObject* object : Lists_.Interpolated)
         {
             object->Get<NObject::TransformComponent>()->Interpolate(Accumulator_ * 60.0f);
         }

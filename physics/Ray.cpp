@@ -8,21 +8,25 @@
 
 namespace Physics_
 {
-std::unique_ptr<IBoundingData> Ray::TransformedCopy(const NMath::Matrix& transform,
-                                                    const NMath::Vector3& sweep) const
+void Ray::TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3& sweep)
 {
-    std::unique_ptr<Ray> copy(new (std::nothrow) Ray(*this));
-    if (copy)
-    {
-        copy->m_Origin = NMath::Transform(m_Origin, transform).XYZ();
-        copy->m_Direction = sweep;
-    }
-    return copy;
+    m_Origin = NMath::Transform(m_Origin, transform).XYZ();
+    m_Direction = sweep;
 }
 
 std::unique_ptr<IBoundingData> Ray::Clone() const
 {
     return std::unique_ptr<IBoundingData>(new (std::nothrow) Ray(*this));
+}
+
+bool Ray::CopyFrom(const IBoundingData& source)
+{
+    if (source.GetType() != SHAPE_RAY)
+    {
+        return false;
+    }
+    *this = static_cast<const Ray&>(source);
+    return true;
 }
 
 void Ray::DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const

@@ -99,6 +99,28 @@ void ShapeSet::MoveFrom(ShapeSet& source)
     source.m_Kind = KIND_EMPTY;
 }
 
+bool ShapeSet::TransformFrom(const ShapeSet& source, const NMath::Matrix& transform,
+                             const NMath::Vector3& sweep)
+{
+    auto sameType =
+        [](const std::unique_ptr<IBoundingData>& mine, const std::unique_ptr<IBoundingData>& theirs)
+    { return mine && theirs && mine->GetType() == theirs->GetType(); };
+    if (m_Kind == KIND_EMPTY || m_Kind != source.m_Kind || !sameType(m_Shape, source.m_Shape) ||
+        m_Shapes.size() != source.m_Shapes.size() ||
+        !std::equal(m_Shapes.begin(), m_Shapes.end(), source.m_Shapes.begin(), sameType))
+    {
+        return false;
+    }
+    m_Shape->CopyFrom(*source.m_Shape);
+    m_Shape->TransformInPlace(transform, sweep);
+    for (std::size_t i = 0; i < m_Shapes.size(); ++i)
+    {
+        m_Shapes[i]->CopyFrom(*source.m_Shapes[i]);
+        m_Shapes[i]->TransformInPlace(transform, sweep);
+    }
+    return true;
+}
+
 void ShapeSet::UpdateBounds()
 {
     if (m_Kind != KIND_COMPOUND || !m_Shape)

@@ -41,6 +41,11 @@ public:
     // Takes the source's shapes and kind and leaves the source empty; nothing when both
     // are the same set.
     void MoveFrom(ShapeSet& source);
+    // Makes this set the source's shapes moved by the matrix (TransformInPlace), reusing its
+    // own shapes; false, and unchanged, unless it already has the source's kind, member
+    // count and shape types.
+    bool TransformFrom(const ShapeSet& source, const NMath::Matrix& transform,
+                       const NMath::Vector3& sweep);
     // Kind 1 only: the enclosing box becomes the smallest box around the members' support
     // points along the six axis directions, margins included; its own margin is 0.
     void UpdateBounds();

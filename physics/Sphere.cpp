@@ -10,20 +10,24 @@
 
 namespace Physics_
 {
-std::unique_ptr<IBoundingData> Sphere::TransformedCopy(const NMath::Matrix& transform,
-                                                       const NMath::Vector3&) const
+void Sphere::TransformInPlace(const NMath::Matrix& transform, const NMath::Vector3&)
 {
-    std::unique_ptr<Sphere> copy(new (std::nothrow) Sphere(*this));
-    if (copy)
-    {
-        copy->m_Centre = NMath::Transform(m_Centre, transform).XYZ();
-    }
-    return copy;
+    m_Centre = NMath::Transform(m_Centre, transform).XYZ();
 }
 
 std::unique_ptr<IBoundingData> Sphere::Clone() const
 {
     return std::unique_ptr<IBoundingData>(new (std::nothrow) Sphere(*this));
+}
+
+bool Sphere::CopyFrom(const IBoundingData& source)
+{
+    if (source.GetType() != SHAPE_SPHERE)
+    {
+        return false;
+    }
+    *this = static_cast<const Sphere&>(source);
+    return true;
 }
 
 void Sphere::DebugDraw(NGraphics::IDebugDrawer& drawer, uint32_t colour) const

@@ -64,12 +64,9 @@ public:
     bool HasPair(uint32_t slotA, uint32_t slotB) const;
     // The object id in a slot; 0 for a free slot.
     uint32_t GetObjectId(uint32_t slot) const { return slot < m_Slots.size() ? m_Slots[slot] : 0; }
-    uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }
     uint32_t GetObjectCount() const { return m_ObjectCount; }
     const std::vector<uint32_t>& GetActiveSlots() const { return m_Active; }
     const std::vector<Endpoint>& GetEndpoints(int axis) const { return m_Lists[axis]; }
-    // Per place of an axis's list: the intervals open just before it.
-    const std::vector<int32_t>& GetOverlapCounts(int axis) const { return m_Counts[axis]; }
     // Recounts the overlap counts and positions and checks the lists' order; for tests.
     bool CheckConsistency() const;
 

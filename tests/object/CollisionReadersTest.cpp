@@ -30,7 +30,7 @@ protected:
         return *Document_.RootElement();
     }
 
-    SDefinitionContext Context{"test.xml", "test"};
+    SDefinitionContext Context{"test.xml"};
 
 private:
     TiXmlDocument Document_;

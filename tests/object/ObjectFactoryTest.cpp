@@ -276,6 +276,33 @@ TEST_F(FactoryPurgeTest, EachConsumerGetsExactlyTheNewObjectsOfItsKind)
     }
 }
 
+TEST_F(FactoryPurgeTest, TheSoundSystemDropsItsDeadOnlyWhenASoundObjectDied)
+{
+    CGameObject* crate = Factory.CreateObject("crate");
+    CGameObject* noisy = Factory.CreateObject("everything");
+    Factory.PurgeDeadObjects();
+    Factory.DestroyObject(crate);
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Consumers.SoundRemovals, 0);
+    Factory.DestroyObject(noisy);
+    Factory.PurgeDeadObjects();
+    EXPECT_EQ(Consumers.SoundRemovals, 1);
+    EXPECT_TRUE(Consumers.Sound.empty());
+}
+
+TEST_F(FactoryPurgeTest, TheGameWeaponListDropsItsDeadAndAppendsTheHandedWeapons)
+{
+    CGameObject* dead = Factory.CreateObject("everything");
+    CGameObject* live = Factory.CreateObject("everything");
+    CGameObject* handed = Factory.CreateObject("everything");
+    Factory.DestroyObject(dead);
+    GameObjectList weapons{dead, live};
+    g_pObjectList = &weapons;
+    CManagerPurgeConsumers().UpdateWeaponObjects(GameObjectList{handed});
+    g_pObjectList = nullptr;
+    EXPECT_EQ(ToVector(weapons), (Objects{live, handed}));
+}
+
 TEST_F(FactoryPurgeTest, ObjectsRegisteredDuringThePurgeReachEveryConsumerNextTime)
 {
     CGameObject* madeByAI = nullptr;

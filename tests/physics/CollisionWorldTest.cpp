@@ -1,6 +1,7 @@
 // The collision world: templates, world shapes, the contact list and its queries.
 
 #include "framework/NMath.h"
+#include "support/MathExpect.h"
 #include "support/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(CollisionWorldTest, ContactQueriesScanTheListInOrder)
     World->AddContact(Record(5, PLAYER, 1, ENVIRONMENT));
     World->AddContact(Record(6, PROJECTILE, 5, PLAYER));
     World->AddContact(Record(7, PLAYER, 8, PLAYER));
-    World->ResolveContacts(0.0f); // empties the index; the queries must not need it
+    World->ResolveContacts(0.0f); // resolved contacts stay in the queries
     CCollisionWorld::ContactQueue all, ground;
     World->GetContactsOf(5, all);
     World->GetEnvironmentContactsOf(5, ground);
@@ -128,6 +129,57 @@ TEST_F(CollisionWorldTest, RewrapFollowsARotatedCompound)
             EXPECT_EQ(box->GetHalfExtent(2, true), 1.0f);
         }
     }
+}
+
+TEST_F(CollisionWorldTest, ARebuildMovesTheShapesOfTheLastOneFromTheTemplate)
+{
+    // Two members side by side along x, the enclosing box rewrapped.
+    auto twoBoxes = [&]
+    {
+        std::vector<std::unique_ptr<Physics_::IBoundingData>> members;
+        members.push_back(std::make_unique<Physics_::AxisAlignedBox>(Vector3(-2, 0, 0),
+                                                                     Vector3(1, 1, 1), 0.0f, WALL));
+        members.push_back(std::make_unique<Physics_::AxisAlignedBox>(Vector3(2, 0, 0),
+                                                                     Vector3(1, 1, 1), 0.0f, WALL));
+        return World->AddShapeSet(ShapeSet::MakeCompound(
+            std::make_unique<Physics_::AxisAlignedBox>(Vector3(), Vector3(3, 1, 1), 0.0f),
+            std::move(members)));
+    };
+    const int32_t pair = twoBoxes();
+    const TransformComponent transform;
+    BoundingTransformProperties switches;
+    switches.RewrapAABB = true;
+    const CollisionComponent collision(ENVIRONMENT, {}, pair, switches, false);
+    CGameObject* object = Spawn({&transform, &collision});
+    object->Get<TransformComponent>()->SetPosition({3, 4, 5});
+    World->UpdateObjectShapes(*object, 0.0f);
+    const ShapeSet& shapes = object->Get<CollisionComponent>()->GetWorldShapes();
+    ASSERT_EQ(shapes.GetMembers().size(), 2u);
+    const Physics_::IBoundingData* first = shapes.GetMembers()[0].get();
+
+    // Moved and turned 90 degrees about y: the members lie along z about the new position,
+    // taken from the template rather than from where the last rebuild put them.
+    object->Get<TransformComponent>()->SetPosition({-1, 0, 2});
+    object->Get<TransformComponent>()->SetRotationMatrix(NMath::RotationY(NMath::Pi / 2));
+    World->UpdateObjectShapes(*object, 0.0f);
+    ASSERT_EQ(shapes.GetKind(), ShapeSet::KIND_COMPOUND);
+    ASSERT_EQ(shapes.GetMembers().size(), 2u);
+    EXPECT_EQ(shapes.GetMembers()[0].get(), first); // moved, not made again
+    const auto centreOf = [&](std::size_t i)
+    { return static_cast<const Physics_::IConvexBounding&>(*shapes.GetMembers()[i]).GetCenter(); };
+    KovTest::ExpectNear(centreOf(0), {-1, 0, 4});
+    KovTest::ExpectNear(centreOf(1), {-1, 0, 0});
+    KovTest::ExpectNear(shapes.GetBox()->GetCenter(), {-1, 0, 2});
+    EXPECT_NEAR(shapes.GetBox()->GetHalfExtent(0, true), 1.0f, 1e-5f);
+    EXPECT_NEAR(shapes.GetBox()->GetHalfExtent(2, true), 3.0f, 1e-5f);
+
+    // A template of another layout is built anew.
+    SBodySpec spec;
+    const int32_t single = BoxBundle(spec.Half, 0.0f, WALL);
+    object->Get<CollisionComponent>()->SetBundleId(single);
+    World->UpdateObjectShapes(*object, 0.0f);
+    ASSERT_EQ(shapes.GetMembers().size(), 1u);
+    KovTest::ExpectNear(centreOf(0), {-1, 0, 2});
 }
 
 TEST_F(CollisionWorldTest, ASweptShapeRunsAlongTheVelocityOverTheStep)

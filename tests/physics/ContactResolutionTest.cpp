@@ -1,6 +1,7 @@
 // The impulse of one contact: restitution, the depth correction, friction, and the bodies
 // that cannot take an impulse.
 
+#include "support/MathExpect.h"
 #include "support/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace NObject;
+using KovTest::ExpectNear;
 using KovTest::SBodySpec;
 using NMath::Vector3;
 using Physics_::CollisionData;
@@ -51,13 +53,6 @@ protected:
     void Apply(CGameObject* a, CGameObject* b, float restitution, float depth = 0.0f)
     {
         World->ApplyImpulse(a, b, Contact(a, b, depth), CPhysicsEngine::kStep, restitution);
-    }
-
-    static void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
-    {
-        EXPECT_NEAR(actual.x, expected.x, tolerance);
-        EXPECT_NEAR(actual.y, expected.y, tolerance);
-        EXPECT_NEAR(actual.z, expected.z, tolerance);
     }
 };
 } // namespace
@@ -145,10 +140,26 @@ TEST_F(ContactResolutionTest, APlatformPushesABodyWithTheBodysMassInTheCorrectio
 
 TEST_F(ContactResolutionTest, TwoImmovableObjectsChangeNothing)
 {
-    CGameObject* a = Immovable();
-    CGameObject* b = Immovable();
-    Apply(a, b, 1.0f, 1.0f); // nothing to check but that nothing breaks
-    EXPECT_FALSE(a->HasComponent(COMPONENT_MOTION));
+    // Inactive motion makes an object immovable whatever its mass: the two run into each
+    // other, deep, yet neither velocity nor position may change.
+    auto immovable = [&](const Vector3& position, const Vector3& velocity)
+    {
+        const TransformComponent transform;
+        MotionComponent motion(1.0f, 0.0f);
+        motion.SetFlag(false);
+        const PhysicalProperties properties({1, 1, 1}, 1.0f, 0.5f, 0.5f, 1.0f);
+        CGameObject* object = Spawn({&transform, &motion, &properties});
+        object->Get<TransformComponent>()->SetPosition(position);
+        object->Get<MotionComponent>()->SetVelocity(velocity);
+        return object;
+    };
+    CGameObject* a = immovable({0, 1, 0}, {0, -3, 0});
+    CGameObject* b = immovable({0, -1, 0}, {0, 3, 0});
+    Apply(a, b, 1.0f, 1.0f);
+    EXPECT_EQ(VelocityOf(a), Vector3(0, -3, 0));
+    EXPECT_EQ(VelocityOf(b), Vector3(0, 3, 0));
+    EXPECT_EQ(a->Get<TransformComponent>()->GetPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(b->Get<TransformComponent>()->GetPosition(), Vector3(0, -1, 0));
 }
 
 TEST_F(ContactResolutionTest, AGhostTakesNoImpulse)
@@ -171,10 +182,46 @@ TEST_F(ContactResolutionTest, AContactResolvedInOnePassIsNotResolvedAgain)
     World->ResolveCollisions();
     ExpectNear(VelocityOf(ball), {0, 4, 0});
     ball->Get<MotionComponent>()->SetVelocity({0, -4, 0});
-    World->ResolveContacts(0.0f); // the index is empty now
+    World->ResolveContacts(0.0f); // nothing new to resolve
     ExpectNear(VelocityOf(ball), {0, -4, 0});
     ASSERT_EQ(World->GetContacts().size(), 1u);
     EXPECT_EQ(World->GetContacts().front().resolved, 1);
+}
+
+TEST_F(ContactResolutionTest, APassTakesContactsBySmallerIdThenInTheOrderFound)
+{
+    // A ball falling at 4 between a floor (normal up) and a ceiling (normal down), both
+    // with restitution 1: the floor sends it up, and only then does the ceiling send it
+    // back down. Whichever contact comes first decides where the ball ends up going.
+    struct SCase
+    {
+        bool BallFirst; // the ball has the smallest id
+        float ExpectedY;
+    };
+    for (const SCase& c : {SCase{true, -4.0f}, SCase{false, 4.0f}})
+    {
+        SCOPED_TRACE(c.BallFirst ? "ball first" : "ceiling first");
+        World->ClearContacts();
+        CGameObject* ball = c.BallFirst ? PointBody({0, -4, 0}, 0, 0, 1.0f) : nullptr;
+        CGameObject* ceiling = Immovable();
+        ceiling->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 1.0f).Clone());
+        if (!ball)
+        {
+            ball = PointBody({0, -4, 0}, 0, 0, 1.0f);
+        }
+        CGameObject* floor = Immovable();
+        floor->SetComponent(PhysicalProperties({1, 1, 1}, 0.0f, 0, 0, 1.0f).Clone());
+        CollisionData down = Contact(ball, ceiling);
+        down.normal = {0, -1, 0};
+        // The floor's contact is found first. With the ball's id the smallest, both contacts
+        // go under it and keep that order: up, then down again. With the ceiling's the
+        // smallest, its contact goes first while the ball still falls away from it, and only
+        // the floor's rebound is left.
+        World->AddContact(Contact(ball, floor));
+        World->AddContact(down);
+        World->ResolveCollisions();
+        ExpectNear(VelocityOf(ball), {0, c.ExpectedY, 0});
+    }
 }
 
 TEST_F(ContactResolutionTest, TheSweptPassPutsTheBulletAtItsHitPoint)

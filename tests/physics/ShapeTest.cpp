@@ -184,6 +184,18 @@ TEST(Shapes, TransformedCopies)
     EXPECT_EQ(static_cast<const Ray&>(*movedRay).GetDirection(), Vector3(0, 3, 0));
 }
 
+TEST(Shapes, CopyFromTakesOnlyItsOwnType)
+{
+    AxisAlignedBox box({1, 2, 3}, {1, 1, 1}, 0.5f, 7);
+    EXPECT_FALSE(box.CopyFrom(Sphere({9, 9, 9}, 2.0f)));
+    EXPECT_EQ(box.GetCenter(), Vector3(1, 2, 3));
+    EXPECT_TRUE(box.CopyFrom(AxisAlignedBox({4, 5, 6}, {2, 3, 4}, 0.25f, 8)));
+    EXPECT_EQ(box.GetCenter(), Vector3(4, 5, 6));
+    EXPECT_EQ(box.GetHalfExtents(), Vector3(2, 3, 4));
+    EXPECT_EQ(box.GetMargin(), 0.25f);
+    EXPECT_EQ(box.GetBoundingID(), 8);
+}
+
 TEST(Shapes, SegmentMarginStaysZero)
 {
     LineSegment segment;
