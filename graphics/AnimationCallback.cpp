@@ -57,13 +57,8 @@ void CAnimationCallback::Run(const AnimationCallbackData& data)
     {
         return;
     }
-    NObject::CGraphicsComponent* graphics =
-        data.owner ? data.owner->Get<NObject::CGraphicsComponent>() : nullptr;
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return;
-    }
-    CAnimatedMeshInstance* instance = static_cast<NObject::CMeshComponent*>(graphics)->GetMesh();
+    NObject::CMeshComponent* mesh = data.owner ? NObject::CMeshComponent::Of(*data.owner) : nullptr;
+    CAnimatedMeshInstance* instance = mesh ? mesh->GetMesh() : nullptr;
     if (!instance)
     {
         return;

@@ -7,6 +7,7 @@
 #include "framework/ReportHelpers.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
+#include "object/GameObject.h"
 
 namespace NObject
 {
@@ -70,6 +71,16 @@ void TextureAnimation::Advance(float delta)
 // ---- CMeshComponent ------------------------------------------------------------------------
 
 CMeshComponent::CMeshComponent() = default;
+
+CMeshComponent* CMeshComponent::Of(const CGameObject& object)
+{
+    CGraphicsComponent* graphics = object.Get<CGraphicsComponent>();
+    if (!graphics || graphics->GetGraphicsType() != GRAPHICS_MESH)
+    {
+        return nullptr;
+    }
+    return static_cast<CMeshComponent*>(graphics);
+}
 
 CMeshComponent::CMeshComponent(const CMeshComponent& source)
     : CGraphicsComponent(source), Transparent_(source.Transparent_), Radius_(source.Radius_),

@@ -108,6 +108,9 @@ public:
 
     KOV_COMPONENT_ALLOC(CMeshComponent, NMemory::ComponentAlloc<CMeshComponent>)
 
+    // The object's mesh component: null when its graphics component is none or another kind.
+    static CMeshComponent* Of(const CGameObject& object);
+
     int32_t GetGraphicsType() const override { return GRAPHICS_MESH; }
     void SetVisible(bool visible) override { Visible_ = visible; }
     void SetColor(uint32_t color) override { Color_ = color; }

@@ -45,16 +45,6 @@ bool ApplicationHasState()
 {
     return !g_pApplication || g_pApplication->GetState() != 0;
 }
-
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
 } // namespace
 
 NPlatform::TexturePtr CGraphics::GetTexture(const std::string& name, bool keep)
@@ -272,7 +262,7 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
         {
             continue;
         }
-        if (NObject::CMeshComponent* mesh = MeshOf(*object))
+        if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object))
         {
             const std::string name = mesh->GetTextureName();
             mesh->SetTexture(name);
@@ -301,7 +291,8 @@ void CGraphics::ReloadMeshTextures()
 {
     for (NObject::CGameObject* object : ListMesh)
     {
-        NObject::CMeshComponent* mesh = object && !object->IsDead() ? MeshOf(*object) : nullptr;
+        NObject::CMeshComponent* mesh =
+            object && !object->IsDead() ? NObject::CMeshComponent::Of(*object) : nullptr;
         if (mesh && mesh->IsPaintable() && mesh->GetTextureName() != "NONE")
         {
             const std::string name = mesh->GetTextureName();

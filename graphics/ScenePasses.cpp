@@ -21,16 +21,6 @@ namespace
 {
 using NPlatform::RenderState;
 
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
-
 NMath::Vector4 ColorVector(std::uint32_t argb)
 {
     return {float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
@@ -147,7 +137,7 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
                              const EffectParameters& p, DrawKind kind, int& objectNumber)
 {
     NObject::CGameObject& object = *job.Object;
-    NObject::CMeshComponent* mesh = MeshOf(object);
+    NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object);
     NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
     if (!mesh || !transform)
     {
@@ -345,7 +335,7 @@ void CShaderManager::DrawSkybox()
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
     NPlatform::CEffect* effect = jobs.empty() ? nullptr : GetEffect("Skybox.fx");
     const RenderJob* job = jobs.empty() ? nullptr : &jobs.front();
-    NObject::CMeshComponent* mesh = job ? MeshOf(*job->Object) : nullptr;
+    NObject::CMeshComponent* mesh = job ? NObject::CMeshComponent::Of(*job->Object) : nullptr;
     const MaterialSubset* subset = mesh ? GetJobSubset(*job) : nullptr;
     if (effect && subset && mesh->GetMesh() && job->Frame)
     {

@@ -19,16 +19,6 @@ namespace NGraphics
 namespace
 {
 const char* const kShaderFolder = "Assets/Shaders\\";
-
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
 } // namespace
 
 void EffectParameters::LookUp(const NPlatform::CEffect& effect)
@@ -140,7 +130,8 @@ void CShaderManager::SortJobsByShader()
 {
     for (const RenderJob& job : NewJobs_)
     {
-        const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+        const NObject::CMeshComponent* mesh =
+            job.Object ? NObject::CMeshComponent::Of(*job.Object) : nullptr;
         if (!mesh)
         {
             continue;
@@ -240,7 +231,7 @@ void CShaderManager::ComputeFrustum()
 
 bool CShaderManager::CullJob(const NObject::CGameObject& object) const
 {
-    const NObject::CMeshComponent* mesh = MeshOf(object);
+    const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object);
     const NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
     if (!mesh || !mesh->IsVisible())
     {
@@ -264,7 +255,8 @@ bool CShaderManager::CullJob(const NObject::CGameObject& object) const
 
 const MaterialSubset* CShaderManager::GetJobSubset(const RenderJob& job) const
 {
-    const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+    const NObject::CMeshComponent* mesh =
+        job.Object ? NObject::CMeshComponent::Of(*job.Object) : nullptr;
     if (!mesh)
     {
         return nullptr;
@@ -340,7 +332,7 @@ void CShaderManager::RestoreQueuedTextures()
         {
             if (job.Object && !job.Object->IsDead())
             {
-                if (NObject::CMeshComponent* mesh = MeshOf(*job.Object))
+                if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*job.Object))
                 {
                     const std::string name = mesh->GetTextureName();
                     mesh->SetTexture(name);

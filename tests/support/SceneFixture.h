@@ -146,7 +146,7 @@ protected:
 
     static NObject::CMeshComponent* MeshOf(NObject::CGameObject* object)
     {
-        return dynamic_cast<NObject::CMeshComponent*>(object->Get<NObject::CGraphicsComponent>());
+        return NObject::CMeshComponent::Of(*object);
     }
 
     // The purge (new objects into the render lists), then one frame of the renderer.
