@@ -27,12 +27,17 @@ std::deque<AnimationCallbackData*> CAnimationCallback::Take()
 
 void CAnimationCallback::Update()
 {
+    if (m_Queue.empty())
+    {
+        return;
+    }
     // Actions may fire new callbacks only through later draws, never into this queue now.
-    std::deque<AnimationCallbackData*> queue = Take();
-    for (AnimationCallbackData* data : queue)
+    m_Running.swap(m_Queue);
+    for (AnimationCallbackData* data : m_Running)
     {
         Run(*data);
     }
+    m_Running.clear();
 }
 
 void CAnimationCallback::Run(const AnimationCallbackData& data)

@@ -39,7 +39,16 @@ public:
                              CMesh& dst) const;
 
 private:
+    // One vertex's weighted sums while skinning.
+    struct Blend
+    {
+        NMath::Vector3 position, normal, tangent, binormal;
+        float weight = 0.0f;
+    };
+
     std::vector<Bone> m_Bones;
+    // UpdateSkinnedMesh's scratch, kept between calls (a skin is updated every frame).
+    mutable std::vector<Blend> m_Blend;
 };
 
 struct SMeshContainer
