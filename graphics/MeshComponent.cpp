@@ -13,9 +13,13 @@ namespace NObject
 {
 namespace
 {
-NPlatform::TexturePtr CachedTexture(const std::string& name)
+// Loads a frame's texture into the cache now rather than at its first draw.
+void WarmTextureCache(const std::string& name)
 {
-    return g_pGraphics ? g_pGraphics->GetTexture(name, false) : nullptr;
+    if (g_pGraphics)
+    {
+        g_pGraphics->GetTexture(name, false);
+    }
 }
 } // namespace
 
@@ -27,7 +31,7 @@ TextureAnimation::TextureAnimation(const TextureAnimation& source) : Name_(sourc
     {
         auto copy = std::make_unique<TextureFrame>();
         copy->TextureName = frame->TextureName;
-        copy->Texture = CachedTexture(frame->TextureName);
+        WarmTextureCache(frame->TextureName);
         copy->Duration = frame->Duration;
         Frames_.push_back(std::move(copy));
     }
@@ -41,7 +45,7 @@ void TextureAnimation::Assign(const std::string& name,
     {
         auto frame = std::make_unique<TextureFrame>();
         frame->TextureName = description.TextureName;
-        frame->Texture = CachedTexture(description.TextureName);
+        WarmTextureCache(description.TextureName);
         frame->Duration = description.Duration;
         Frames_.push_back(std::move(frame));
     }
