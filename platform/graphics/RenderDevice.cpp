@@ -977,6 +977,11 @@ unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 
 void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState& sampler)
 {
+    BindTexture(unit, texture, texture ? SamplerFor(sampler) : 0u);
+}
+
+void CRenderDevice::BindTexture(int unit, CTexture* texture, unsigned sampler)
+{
     if (texture && texture != m_Target.get())
     {
         // Rebuilding the mips binds the texture on the scratch unit: before choosing ours.
@@ -998,7 +1003,7 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState&
     }
     glBindTexture(texture->GetKind() == CTexture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                   texture->GetGLName());
-    glBindSampler(GLuint(unit), SamplerFor(sampler));
+    glBindSampler(GLuint(unit), GLuint(sampler));
 }
 
 bool CRenderDevice::BuildProgram(const std::string& vertexBody, int vertexLine,
