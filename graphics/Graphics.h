@@ -222,6 +222,8 @@ public:
 
 private:
     void TimeStage(Timing slot);
+    // Every listed and queued object takes its texture again by name.
+    void RestoreObjectTextures();
     void FillPresentParameters(NPlatform::PresentParameters& parameters) const;
 
     CCamera Camera_;

@@ -271,9 +271,8 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
     }
 }
 
-void CGraphics::RestoreRenderLists()
+void CGraphics::RestoreObjectTextures()
 {
-    // Placeholder: the head-up display is reset here once it exists.
     RestoreListTextures(ListMesh);
     RestoreListTextures(List2D);
     RestoreListTextures(ListBillboardTransparent);
@@ -283,6 +282,12 @@ void CGraphics::RestoreRenderLists()
     {
         ShaderManager_->RestoreQueuedTextures();
     }
+}
+
+void CGraphics::RestoreRenderLists()
+{
+    // Placeholder: the head-up display is reset here once it exists.
+    RestoreObjectTextures();
     // The materials' targets went with ReleaseRenderTargets.
     ReloadMaterials();
 }

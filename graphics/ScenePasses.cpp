@@ -4,6 +4,7 @@
 
 #include "graphics/ShaderManager.h"
 
+#include "framework/Color.h"
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
 #include "framework/NMath.h"
@@ -23,8 +24,8 @@ using NPlatform::RenderState;
 
 NMath::Vector4 ColorVector(std::uint32_t argb)
 {
-    return {float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
-            float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f};
+    const NMath::ColorF c = NMath::UnpackColor(argb);
+    return {c.r, c.g, c.b, c.a};
 }
 
 // The mesh a job draws: the container's skinned copy when it has a skin.

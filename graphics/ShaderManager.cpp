@@ -291,7 +291,7 @@ void CShaderManager::OnResetDevice()
 
 void CShaderManager::RestoreQueuedTextures()
 {
-    auto restore = [](JobQueue& queue)
+    for (const JobQueue& queue : Queues_)
     {
         for (const RenderJob& job : queue)
         {
@@ -304,14 +304,7 @@ void CShaderManager::RestoreQueuedTextures()
                 }
             }
         }
-    };
-    restore(Queues_[kQueueCelPostProcess]);
-    restore(Queues_[kQueueCel]);
-    for (int q = 1; q <= 10; ++q)
-    {
-        restore(Queues_[std::size_t(q)]);
     }
-    restore(Queues_[kQueueNoLight]);
 }
 
 void CShaderManager::ClearJobs()

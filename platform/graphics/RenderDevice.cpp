@@ -1,5 +1,6 @@
 #include "platform/graphics/RenderDevice.h"
 
+#include "framework/Color.h"
 #include "platform/graphics/GLCommon.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -472,8 +473,8 @@ Result CRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, st
     GLbitfield mask = 0;
     if (flags & kClearTarget)
     {
-        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
-                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        const NMath::ColorF colour = NMath::UnpackColor(argb);
+        glClearColor(colour.r, colour.g, colour.b, colour.a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & kClearZBuffer)
