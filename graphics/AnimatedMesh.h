@@ -46,6 +46,7 @@ public:
     void Destroy();
 
     NPlatform::SFrame* GetRoot() const { return m_File.root.get(); }
+    const NPlatform::MeshFileHierarchy& GetFile() const { return m_File; }
     const NPlatform::CAnimationController* GetController() const { return m_Controller.get(); }
     const std::string& GetName() const { return m_Name; }
 

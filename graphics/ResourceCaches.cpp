@@ -19,7 +19,6 @@ namespace NGraphics
 namespace
 {
 const char* const kTextureFolder = "Assets/Textures\\";
-const char* const kMeshFolder = "Assets/Meshes\\";
 const char* const kMaterialFolder = "Assets/Materials\\";
 const char* const kCubeTexture = "cube_skybox.dds";
 
@@ -152,21 +151,16 @@ std::unique_ptr<CAnimatedMesh> CGraphics::LoadMesh(const std::string& name)
         LogError("Unable to load mesh from file " + name);
         return nullptr;
     }
-    // The static copy for picking and painting: every mesh of the file merged, in the
-    // 56-byte layout, faces in the file's order (the order intersections report).
+    // The static copy for picking and painting: every mesh of the file merged at the bind
+    // pose, in the 56-byte layout, faces in the file's order (the order intersections
+    // report). Made from the loaded meshes: the file is read once.
     bool hadNormals = false;
     std::string error;
-    std::shared_ptr<NPlatform::CMesh> merged =
-        NPlatform::LoadMergedMeshFile(std::string(kMeshFolder) + name, hadNormals, error);
-    if (!merged)
-    {
-        LogError("Error: unable to load mesh from file: " + name);
-        return mesh;
-    }
-    std::shared_ptr<NPlatform::CMesh> copy = merged->Clone(NPlatform::StaticMeshLayout());
+    std::shared_ptr<NPlatform::CMesh> copy =
+        NPlatform::MergeMeshHierarchy(mesh->GetFile(), hadNormals, error);
     if (!copy)
     {
-        LogError("Error: Unable to clone mesh");
+        LogError("Error: unable to load mesh from file: " + name);
         return mesh;
     }
     if (!hadNormals && !copy->ComputeNormals())

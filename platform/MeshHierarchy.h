@@ -55,6 +55,10 @@ struct SMeshContainer
 {
     std::string name;
     std::shared_ptr<CMesh> mesh;
+    // The file's material index of the mesh, and whether the file gave its normals (when
+    // not, mesh holds computed ones).
+    std::uint32_t materialIndex = 0;
+    bool fileHadNormals = true;
     // Null for a plain mesh.
     std::shared_ptr<CSkinInfo> skinInfo;
     std::vector<NMath::Matrix> boneOffsets;

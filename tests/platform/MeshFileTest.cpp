@@ -129,9 +129,13 @@ TEST(MeshFile, AnimationKeysReproduceTheFilesPoses)
 
 TEST(MeshFile, MergedMeshBakesFrameTransforms)
 {
-    bool hadNormals = false;
+    MeshFileHierarchy h;
     std::string error;
-    auto mesh = LoadMergedMeshFile(kFixtures + "KnownPose.x", hadNormals, error);
+    ASSERT_TRUE(LoadMeshHierarchyFile(kFixtures + "KnownPose.x", h, error)) << error;
+    // The bind pose, whatever an animation wrote into the frames since.
+    FindFrame(h.root.get(), "Arm")->transformation = NMath::Translation(50, 0, 0);
+    bool hadNormals = false;
+    auto mesh = MergeMeshHierarchy(h, hadNormals, error);
     ASSERT_TRUE(mesh) << error;
     EXPECT_TRUE(hadNormals);
     EXPECT_TRUE(SameLayout(mesh->GetLayout(), StaticMeshLayout()));
@@ -187,8 +191,12 @@ TEST(MeshFile, MissingAndBrokenFilesFailWithAReason)
     std::string error;
     EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + "NoSuchFile.x", h, error));
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + "Broken.x", h, error));
+    EXPECT_FALSE(error.empty());
+    // Nothing to merge.
     bool hadNormals;
     error.clear();
-    EXPECT_FALSE(LoadMergedMeshFile(kFixtures + "Broken.x", hadNormals, error));
+    EXPECT_FALSE(MergeMeshHierarchy(MeshFileHierarchy{}, hadNormals, error));
     EXPECT_FALSE(error.empty());
 }
