@@ -6,27 +6,18 @@
 #include "framework/Globals.h"
 #include "framework/NMath.h"
 #include "support/LogCapture.h"
+#include "support/MathExpect.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace NGraphics;
+using KovTest::ExpectNear;
 using NMath::Matrix;
 
 namespace
 {
 const std::string kFixtures = std::string(KOV_SOURCE_DIR) + "/tests/fixtures/meshes/";
-
-void ExpectNear(const Matrix& a, const Matrix& b, float tol = 1e-5f)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << r << "," << c;
-        }
-    }
-}
 
 struct FrameDelta
 {
