@@ -112,7 +112,6 @@ void CShaderManager::RenderScene()
         // Nothing draws the shapes of this frame; kept, they would pile up frame after frame.
         DebugRecords_.clear();
     }
-    NewJobs_.clear();
 }
 
 void CShaderManager::DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh* mesh)

@@ -202,20 +202,19 @@ void CShaderManager::ComputeFrustum(const NMath::Matrix& m)
 bool CShaderManager::CullJob(const NObject::CMeshComponent& mesh,
                              const NObject::TransformComponent& transform)
 {
-    if (!mesh.IsVisible())
-    {
-        return true;
-    }
+    bool culled = !mesh.IsVisible();
     const NMath::Vector3 p = transform.GetPosition();
     const float r = mesh.GetRadius();
-    for (const NMath::Plane& plane : Frustum_)
+    for (std::size_t i = 0; i < Frustum_.size() && !culled; ++i)
     {
-        if (plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d < -r)
-        {
-            return true;
-        }
+        const NMath::Plane& plane = Frustum_[i];
+        culled = plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d < -r;
     }
-    return false;
+    if (culled)
+    {
+        Graphics_.CountCulledJob();
+    }
+    return culled;
 }
 
 const MaterialSubset* CShaderManager::GetJobSubset(const RenderJob& job) const

@@ -61,7 +61,6 @@ struct CEffect::Technique
 struct CEffect::Recorded
 {
     int index = 0;
-    int offset = 0;
     std::vector<float> floats;
     std::vector<int> ints;
     TexturePtr texture;
