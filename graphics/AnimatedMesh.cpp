@@ -51,7 +51,7 @@ std::unique_ptr<CAnimatedMeshInstance> CAnimatedMesh::CreateInstance() const
         }
     }
     auto instance = std::make_unique<CAnimatedMeshInstance>();
-    instance->Setup(m_File.root.get(), std::move(clone), m_Name);
+    instance->Setup(m_File.root.get(), std::move(clone), m_Name, &m_LastPose);
     return instance;
 }
 
@@ -59,14 +59,28 @@ void CAnimatedMesh::Destroy()
 {
     m_Controller.reset();
     m_File = {};
+    m_LastPose = {};
 }
+
+namespace
+{
+std::uint64_t NextInstanceId()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+} // namespace
+
+// Never reused, so that a stamp left by a destroyed instance matches no other.
+CAnimatedMeshInstance::CAnimatedMeshInstance() : m_Id(NextInstanceId()) {}
 
 void CAnimatedMeshInstance::Setup(NPlatform::SFrame* root,
                                   std::unique_ptr<NPlatform::CAnimationController> controller,
-                                  const std::string& name)
+                                  const std::string& name, SPoseStamp* lastPose)
 {
     m_Name = name;
     m_Root = root;
+    m_LastPose = lastPose;
     if (m_Root)
     {
         Walk(m_Root);
@@ -102,11 +116,15 @@ void CAnimatedMeshInstance::Walk(NPlatform::SFrame* frame)
             if (m_FirstContainer == nullptr)
             {
                 m_FirstContainer = c;
-                m_FirstContainerFrame = f;
             }
             if (!c->skinInfo)
             {
                 continue;
+            }
+            if (m_SkinnedContainer == nullptr)
+            {
+                m_SkinnedContainer = c;
+                m_SkinnedContainerFrame = f;
             }
             // One working copy per container, shared by every instance (they skin into it
             // right before drawing); making one per instance would leak the previous one.
@@ -142,6 +160,13 @@ void UpdateCombinedMatrices(NPlatform::SFrame* frame, const NMath::Matrix& paren
 
 void CAnimatedMeshInstance::Update(const NMath::Matrix& parent, std::uint64_t frame)
 {
+    if (!m_PoseChanged && m_LastPose && m_LastPose->Instance == m_Id &&
+        m_LastPose->Frame == frame && m_LastPose->Parent == parent)
+    {
+        // The frames and the skinned copy hold this very pose already (a later draw of the
+        // frame would only sample the same clock again).
+        return;
+    }
     if (m_Controller)
     {
         double delta = 0.0;
@@ -154,22 +179,27 @@ void CAnimatedMeshInstance::Update(const NMath::Matrix& parent, std::uint64_t fr
         m_Time += delta > 0.0 ? delta : 0.0;
     }
     UpdateCombinedMatrices(m_Root, parent);
-    NPlatform::SMeshContainer* c = m_FirstContainer;
-    if (c && c->skinInfo && c->skinnedMesh)
+    NPlatform::SMeshContainer* c = m_SkinnedContainer;
+    if (c && c->skinnedMesh)
     {
         // Skin into the container frame's own space: the draw applies that frame's
         // combined matrix as World, which would otherwise move the vertices twice.
-        const NMath::Matrix toFrame = NMath::InverseOrIdentity(m_FirstContainerFrame->combined);
+        const NMath::Matrix toFrame = NMath::InverseOrIdentity(m_SkinnedContainerFrame->combined);
         for (std::uint32_t b = 0; b < c->skinInfo->GetNumBones(); ++b)
         {
             const NMath::Matrix& combined = c->boneMatrixPointers[b]
                                                 ? *c->boneMatrixPointers[b]
-                                                : m_FirstContainerFrame->combined;
+                                                : m_SkinnedContainerFrame->combined;
             m_BoneMatrices[b] =
                 NMath::Multiply(NMath::Multiply(c->boneOffsets[b], combined), toFrame);
         }
         c->skinInfo->UpdateSkinnedMesh(m_BoneMatrices.data(), *c->mesh, *c->skinnedMesh);
     }
+    if (m_LastPose)
+    {
+        *m_LastPose = {m_Id, frame, parent};
+    }
+    m_PoseChanged = false;
 }
 
 void CAnimatedMeshInstance::PlayAnimation(const std::string& setName)
@@ -189,6 +219,7 @@ void CAnimatedMeshInstance::SetAnimation(int index)
     {
         return;
     }
+    m_PoseChanged = true;
     const double t = m_Time;
     const std::uint32_t oldTrack = std::uint32_t(m_CurrentTrack);
     const std::uint32_t newTrack = oldTrack == 0 ? 1 : 0;
@@ -211,6 +242,7 @@ void CAnimatedMeshInstance::StopAnimation()
 {
     if (m_Controller)
     {
+        m_PoseChanged = true;
         m_Controller->KeyTrackEnable(std::uint32_t(m_CurrentTrack), false, m_Time);
     }
 }
@@ -239,6 +271,7 @@ void CAnimatedMeshInstance::AddCallbackKeys(
         {
             continue;
         }
+        m_PoseChanged = true;
         auto old = m_Controller->GetAnimationSet(std::uint32_t(it->second));
         std::vector<NPlatform::CallbackKey> list;
         for (AnimationCallbackData* c : callbacks)

@@ -2,9 +2,10 @@
 // Animated meshes: CAnimatedMesh is a mesh file loaded once (frame tree, containers, skins,
 // animation controller), cached by name; CAnimatedMeshInstance is one object's view of it
 // with its own controller clone, clock and track state. The hierarchy is shared: an
-// instance writes its pose into the frames right before it is drawn (Update), so every
-// draw recomputes the matrices, but the clock advances at most once per frame whatever the
-// number of containers or passes that draw the instance.
+// instance writes its pose into the frames right before it is drawn (Update). The clock
+// advances at most once per frame whatever the number of containers or passes that draw
+// the instance, and the pose is written again only when another instance (or another
+// parent matrix, or another frame) wrote the shared frames since.
 
 #include "framework/NMathTypes.h"
 #include "graphics/AnimationCallback.h"
@@ -19,6 +20,15 @@
 namespace NGraphics
 {
 class CAnimatedMeshInstance;
+
+// Who last wrote a pose into a mesh's shared frames and skinned copies: which instance
+// (0 for none), in which frame and under which parent matrix.
+struct SPoseStamp
+{
+    std::uint64_t Instance = 0;
+    std::uint64_t Frame = 0;
+    NMath::Matrix Parent;
+};
 
 class CAnimatedMesh
 {
@@ -36,6 +46,7 @@ public:
     void Destroy();
 
     NPlatform::SFrame* GetRoot() const { return m_File.root.get(); }
+    const NPlatform::MeshFileHierarchy& GetFile() const { return m_File; }
     const NPlatform::CAnimationController* GetController() const { return m_Controller.get(); }
     const std::string& GetName() const { return m_Name; }
 
@@ -43,20 +54,24 @@ private:
     NPlatform::MeshFileHierarchy m_File;
     std::unique_ptr<NPlatform::CAnimationController> m_Controller;
     std::string m_Name;
+    // Written by the instances' draws (the frames it describes are shared the same way).
+    mutable SPoseStamp m_LastPose;
 };
 
 class CAnimatedMeshInstance
 {
 public:
-    CAnimatedMeshInstance() = default;
+    CAnimatedMeshInstance();
     CAnimatedMeshInstance(const CAnimatedMeshInstance&) = delete;
     CAnimatedMeshInstance& operator=(const CAnimatedMeshInstance&) = delete;
 
+    // lastPose: the stamp of the mesh whose frames root is (null: pose at every Update).
     void Setup(NPlatform::SFrame* root, std::unique_ptr<NPlatform::CAnimationController> controller,
-               const std::string& name);
+               const std::string& name, SPoseStamp* lastPose = nullptr);
     // Advances the clock by speed x g_FrameDelta when frame differs from the last advanced
     // frame (callbacks to g_pAnimationCallback), writes the pose, recomputes the combined
-    // matrices under parent and skins the first skinned container.
+    // matrices under parent and skins the first skinned container. Nothing is written again
+    // when this instance was the last to pose the frames, in this frame, under this parent.
     void Update(const NMath::Matrix& parent, std::uint64_t frame);
     void PlayAnimation(const std::string& setName);
     // The 0.25-second cross-fade onto the other track.
@@ -71,6 +86,8 @@ public:
 
     NPlatform::SFrame* GetRoot() const { return m_Root; }
     NPlatform::SMeshContainer* GetFirstContainer() const { return m_FirstContainer; }
+    // The container Update skins (null when none has a skin).
+    NPlatform::SMeshContainer* GetSkinnedContainer() const { return m_SkinnedContainer; }
     const NPlatform::CAnimationController* GetController() const { return m_Controller.get(); }
     double GetTime() const { return m_Time; }
     int GetCurrentSet() const { return m_CurrentSet; }
@@ -84,8 +101,13 @@ private:
 
     NPlatform::SFrame* m_Root = nullptr;
     std::string m_Name;
+    const std::uint64_t m_Id;
+    SPoseStamp* m_LastPose = nullptr;
+    // The tracks changed since the last pose (a new animation, a stop, new callback keys).
+    bool m_PoseChanged = true;
     NPlatform::SMeshContainer* m_FirstContainer = nullptr;
-    NPlatform::SFrame* m_FirstContainerFrame = nullptr;
+    NPlatform::SMeshContainer* m_SkinnedContainer = nullptr;
+    NPlatform::SFrame* m_SkinnedContainerFrame = nullptr;
     std::vector<NMath::Matrix> m_BoneMatrices;
     std::uint32_t m_BoneCount = 0;
     std::unique_ptr<NPlatform::CAnimationController> m_Controller;

@@ -27,12 +27,17 @@ std::deque<AnimationCallbackData*> CAnimationCallback::Take()
 
 void CAnimationCallback::Update()
 {
+    if (m_Queue.empty())
+    {
+        return;
+    }
     // Actions may fire new callbacks only through later draws, never into this queue now.
-    std::deque<AnimationCallbackData*> queue = Take();
-    for (AnimationCallbackData* data : queue)
+    m_Running.swap(m_Queue);
+    for (AnimationCallbackData* data : m_Running)
     {
         Run(*data);
     }
+    m_Running.clear();
 }
 
 void CAnimationCallback::Run(const AnimationCallbackData& data)
@@ -57,13 +62,8 @@ void CAnimationCallback::Run(const AnimationCallbackData& data)
     {
         return;
     }
-    NObject::CGraphicsComponent* graphics =
-        data.owner ? data.owner->Get<NObject::CGraphicsComponent>() : nullptr;
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return;
-    }
-    CAnimatedMeshInstance* instance = static_cast<NObject::CMeshComponent*>(graphics)->GetMesh();
+    NObject::CMeshComponent* mesh = data.owner ? NObject::CMeshComponent::Of(*data.owner) : nullptr;
+    CAnimatedMeshInstance* instance = mesh ? mesh->GetMesh() : nullptr;
     if (!instance)
     {
         return;

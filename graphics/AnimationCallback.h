@@ -43,5 +43,7 @@ public:
 
 private:
     std::deque<AnimationCallbackData*> m_Queue;
+    // The records Update is running (kept, with its storage, between frames).
+    std::deque<AnimationCallbackData*> m_Running;
 };
 } // namespace NGraphics

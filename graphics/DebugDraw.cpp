@@ -109,8 +109,7 @@ NObject::CGameObject* CGraphics::AddEditorHighlight(const NMath::ColorF& colour,
     {
         return nullptr;
     }
-    auto* component =
-        dynamic_cast<NObject::CMeshComponent*>(object->Get<NObject::CGraphicsComponent>());
+    NObject::CMeshComponent* component = NObject::CMeshComponent::Of(*object);
     NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
     if (!component || !transform)
     {

@@ -10,6 +10,7 @@
 #include "framework/Timer.h"
 #include "framework/Window.h"
 #include "physics/PhysicsEngine.h"
+#include "platform/Mesh.h"
 #include "platform/Timer.h"
 #include "platform/graphics/VideoMemory.h"
 
@@ -24,12 +25,6 @@ using NPlatform::CVertexDeclaration;
 using NPlatform::VertexElementType;
 using NPlatform::VertexUsage;
 
-const CVertexDeclaration
-    kMeshDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
-                      {12, VertexElementType::Float3, VertexUsage::Normal},
-                      {24, VertexElementType::Float3, VertexUsage::Tangent},
-                      {36, VertexElementType::Float3, VertexUsage::Binormal},
-                      {48, VertexElementType::Float2, VertexUsage::TexCoord0}});
 const CVertexDeclaration
     kScreenQuadDeclaration({{0, VertexElementType::Float3, VertexUsage::Position},
                             {12, VertexElementType::Float2, VertexUsage::TexCoord0}},
@@ -198,7 +193,7 @@ bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
 
     g_pPaintQuadDeclaration = &kPaintQuadDeclaration;
     g_pScreenQuadDeclaration = &kScreenQuadDeclaration;
-    g_pMeshDeclaration = &kMeshDeclaration;
+    g_pMeshDeclaration = &NPlatform::StaticMeshLayout();
 
     ClearLights();
     StageTimer_ = std::make_unique<CTimer>();
@@ -323,15 +318,7 @@ void CGraphics::OnResetDevice()
     }
     Camera_.Aspect = g_Settings.fAspectRatio;
     PreloadTextures();
-    RestoreListTextures(ListMesh);
-    RestoreListTextures(List2D);
-    RestoreListTextures(ListBillboardTransparent);
-    RestoreListTextures(ListBillboardOpaque);
-    RestoreListTextures(ListUI);
-    if (ShaderManager_)
-    {
-        ShaderManager_->RestoreQueuedTextures();
-    }
+    RestoreObjectTextures();
     ReloadMeshTextures();
     if (Line_)
     {

@@ -207,7 +207,9 @@ public:
     const NMath::Matrix& GetProjection() const { return Projection_; }
     NMath::Matrix& Projection() { return Projection_; }
     std::array<float, kTimingCount>& Timings() { return Timings_; }
+    // Jobs the scene passes culled since the last timing overlay (which shows and resets it).
     std::uint32_t CulledCount() const { return Culled_; }
+    void CountCulledJob() { ++Culled_; }
     float ProfilerAccumulator() const { return ProfilerAccumulator_; }
 
     // Tests: the two pauses of ResetDevice (one second each in the game).
@@ -222,6 +224,8 @@ public:
 
 private:
     void TimeStage(Timing slot);
+    // Every listed and queued object takes its texture again by name.
+    void RestoreObjectTextures();
     void FillPresentParameters(NPlatform::PresentParameters& parameters) const;
 
     CCamera Camera_;

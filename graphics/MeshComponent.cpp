@@ -7,14 +7,19 @@
 #include "framework/ReportHelpers.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
+#include "object/GameObject.h"
 
 namespace NObject
 {
 namespace
 {
-NPlatform::TexturePtr CachedTexture(const std::string& name)
+// Loads a frame's texture into the cache now rather than at its first draw.
+void WarmTextureCache(const std::string& name)
 {
-    return g_pGraphics ? g_pGraphics->GetTexture(name, false) : nullptr;
+    if (g_pGraphics)
+    {
+        g_pGraphics->GetTexture(name, false);
+    }
 }
 } // namespace
 
@@ -26,7 +31,7 @@ TextureAnimation::TextureAnimation(const TextureAnimation& source) : Name_(sourc
     {
         auto copy = std::make_unique<TextureFrame>();
         copy->TextureName = frame->TextureName;
-        copy->Texture = CachedTexture(frame->TextureName);
+        WarmTextureCache(frame->TextureName);
         copy->Duration = frame->Duration;
         Frames_.push_back(std::move(copy));
     }
@@ -40,7 +45,7 @@ void TextureAnimation::Assign(const std::string& name,
     {
         auto frame = std::make_unique<TextureFrame>();
         frame->TextureName = description.TextureName;
-        frame->Texture = CachedTexture(description.TextureName);
+        WarmTextureCache(description.TextureName);
         frame->Duration = description.Duration;
         Frames_.push_back(std::move(frame));
     }
@@ -70,6 +75,16 @@ void TextureAnimation::Advance(float delta)
 // ---- CMeshComponent ------------------------------------------------------------------------
 
 CMeshComponent::CMeshComponent() = default;
+
+CMeshComponent* CMeshComponent::Of(const CGameObject& object)
+{
+    CGraphicsComponent* graphics = object.Get<CGraphicsComponent>();
+    if (!graphics || graphics->GetGraphicsType() != GRAPHICS_MESH)
+    {
+        return nullptr;
+    }
+    return static_cast<CMeshComponent*>(graphics);
+}
 
 CMeshComponent::CMeshComponent(const CMeshComponent& source)
     : CGraphicsComponent(source), Transparent_(source.Transparent_), Radius_(source.Radius_),

@@ -27,11 +27,11 @@ class CAnimatedMeshInstance;
 
 namespace NObject
 {
+// A frame keeps only its texture's name: the draws look it up in the cache, which may have
+// replaced the texture (device reset, level change) since the frame was made.
 struct TextureFrame
 {
     std::string TextureName;
-    // The texture when the frame was made; draws look the name up again.
-    NPlatform::TexturePtr Texture;
     float Duration = 0.0f;
 };
 
@@ -46,7 +46,7 @@ class TextureAnimation
 {
 public:
     TextureAnimation() = default;
-    // Same name, frames made anew (textures looked up again), rewound.
+    // Same name, frames made anew (their textures loaded into the cache), rewound.
     TextureAnimation(const TextureAnimation& source);
     TextureAnimation& operator=(const TextureAnimation&) = delete;
 
@@ -107,6 +107,9 @@ public:
     ~CMeshComponent() override;
 
     KOV_COMPONENT_ALLOC(CMeshComponent, NMemory::ComponentAlloc<CMeshComponent>)
+
+    // The object's mesh component: null when its graphics component is none or another kind.
+    static CMeshComponent* Of(const CGameObject& object);
 
     int32_t GetGraphicsType() const override { return GRAPHICS_MESH; }
     void SetVisible(bool visible) override { Visible_ = visible; }

@@ -18,16 +18,6 @@ namespace NGraphics
 {
 namespace
 {
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
-
 void EraseDead(std::vector<NObject::CGameObject*>& list)
 {
     std::erase_if(list, [](const NObject::CGameObject* o) { return !o || o->IsDead(); });
@@ -106,7 +96,7 @@ void CGraphics::QueueFrameJobs(NPlatform::SFrame* frame, NObject::CGameObject* o
     {
         return;
     }
-    const NObject::CMeshComponent* mesh = MeshOf(*object);
+    const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
     const bool transparent = mesh && mesh->IsTransparent();
     for (NPlatform::SMeshContainer* c = frame->meshContainer.get(); c; c = c->next.get())
     {
@@ -131,7 +121,7 @@ void CGraphics::Render3D()
         {
             continue;
         }
-        NObject::CMeshComponent* mesh = MeshOf(*object);
+        NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
         if (!mesh || !mesh->GetMesh())
         {
             // No mesh ("Mesh" with a "Type", or a file that did not load): nothing to draw,
@@ -150,7 +140,7 @@ void CGraphics::Render3D()
     }
     for (NObject::CGameObject* object : ListHighlight)
     {
-        NObject::CMeshComponent* mesh = object ? MeshOf(*object) : nullptr;
+        NObject::CMeshComponent* mesh = object ? NObject::CMeshComponent::Of(*object) : nullptr;
         if (!mesh || !mesh->GetMesh())
         {
             continue;

@@ -19,7 +19,6 @@ namespace NGraphics
 namespace
 {
 const char* const kTextureFolder = "Assets/Textures\\";
-const char* const kMeshFolder = "Assets/Meshes\\";
 const char* const kMaterialFolder = "Assets/Materials\\";
 const char* const kCubeTexture = "cube_skybox.dds";
 
@@ -44,16 +43,6 @@ static_assert(std::size(kPreloadedTextures) == 28);
 bool ApplicationHasState()
 {
     return !g_pApplication || g_pApplication->GetState() != 0;
-}
-
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
 }
 } // namespace
 
@@ -162,21 +151,16 @@ std::unique_ptr<CAnimatedMesh> CGraphics::LoadMesh(const std::string& name)
         LogError("Unable to load mesh from file " + name);
         return nullptr;
     }
-    // The static copy for picking and painting: every mesh of the file merged, in the
-    // 56-byte layout, faces in the file's order (the order intersections report).
+    // The static copy for picking and painting: every mesh of the file merged at the bind
+    // pose, in the 56-byte layout, faces in the file's order (the order intersections
+    // report). Made from the loaded meshes: the file is read once.
     bool hadNormals = false;
     std::string error;
-    std::shared_ptr<NPlatform::CMesh> merged =
-        NPlatform::LoadMergedMeshFile(std::string(kMeshFolder) + name, hadNormals, error);
-    if (!merged)
-    {
-        LogError("Error: unable to load mesh from file: " + name);
-        return mesh;
-    }
-    std::shared_ptr<NPlatform::CMesh> copy = merged->Clone(NPlatform::StaticMeshLayout());
+    std::shared_ptr<NPlatform::CMesh> copy =
+        NPlatform::MergeMeshHierarchy(mesh->GetFile(), hadNormals, error);
     if (!copy)
     {
-        LogError("Error: Unable to clone mesh");
+        LogError("Error: unable to load mesh from file: " + name);
         return mesh;
     }
     if (!hadNormals && !copy->ComputeNormals())
@@ -272,7 +256,7 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
         {
             continue;
         }
-        if (NObject::CMeshComponent* mesh = MeshOf(*object))
+        if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object))
         {
             const std::string name = mesh->GetTextureName();
             mesh->SetTexture(name);
@@ -281,9 +265,8 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
     }
 }
 
-void CGraphics::RestoreRenderLists()
+void CGraphics::RestoreObjectTextures()
 {
-    // Placeholder: the head-up display is reset here once it exists.
     RestoreListTextures(ListMesh);
     RestoreListTextures(List2D);
     RestoreListTextures(ListBillboardTransparent);
@@ -293,6 +276,12 @@ void CGraphics::RestoreRenderLists()
     {
         ShaderManager_->RestoreQueuedTextures();
     }
+}
+
+void CGraphics::RestoreRenderLists()
+{
+    // Placeholder: the head-up display is reset here once it exists.
+    RestoreObjectTextures();
     // The materials' targets went with ReleaseRenderTargets.
     ReloadMaterials();
 }
@@ -301,7 +290,8 @@ void CGraphics::ReloadMeshTextures()
 {
     for (NObject::CGameObject* object : ListMesh)
     {
-        NObject::CMeshComponent* mesh = object && !object->IsDead() ? MeshOf(*object) : nullptr;
+        NObject::CMeshComponent* mesh =
+            object && !object->IsDead() ? NObject::CMeshComponent::Of(*object) : nullptr;
         if (mesh && mesh->IsPaintable() && mesh->GetTextureName() != "NONE")
         {
             const std::string name = mesh->GetTextureName();

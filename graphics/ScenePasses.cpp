@@ -1,9 +1,10 @@
 // The scene passes: the thirteen queues drawn in their fixed order, the optional
-// edge-detection post-process, the debug shapes. Each queue draw knows its effect file and
-// the parameters it hands the effect.
+// edge-detection post-process, the debug shapes. Each queue is drawn with the effect file
+// kQueueEffects gives it, and its draw kind says which parameters the effect is handed.
 
 #include "graphics/ShaderManager.h"
 
+#include "framework/Color.h"
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
 #include "framework/NMath.h"
@@ -21,20 +22,10 @@ namespace
 {
 using NPlatform::RenderState;
 
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
-
 NMath::Vector4 ColorVector(std::uint32_t argb)
 {
-    return {float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
-            float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f};
+    const NMath::ColorF c = NMath::UnpackColor(argb);
+    return {c.r, c.g, c.b, c.a};
 }
 
 // The mesh a job draws: the container's skinned copy when it has a skin.
@@ -53,7 +44,10 @@ void CShaderManager::RenderScene()
 {
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
     DrawnJobs = 0;
-    ComputeFrustum();
+    Eye_ = Graphics_.GetCamera().GetPosition();
+    View_ = Graphics_.GetCamera().View;
+    ViewProjection_ = NMath::Multiply(View_, Graphics_.GetProjection());
+    ComputeFrustum(ViewProjection_);
     SortJobsByShader();
     SortTransparentJobs();
 
@@ -79,9 +73,9 @@ void CShaderManager::RenderScene()
         // depth, and what it leaves there hides the later queues behind these meshes.
         device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0x00000000, 1.0f, 0);
         DrawSkybox();
-        DrawCel(kQueueCelPostProcess);
-        DrawFace();
-        DrawNoLight();
+        DrawQueue(kQueueCelPostProcess);
+        DrawQueue(kQueueFace);
+        DrawQueue(kQueueNoLight);
         Graphics_.PopRenderTarget();
 
         DrawEdgeDetection(output, normalDepth);
@@ -89,27 +83,27 @@ void CShaderManager::RenderScene()
     else
     {
         DrawSkybox();
-        DrawCel(kQueueCelPostProcess);
-        DrawFace();
-        DrawNoLight();
+        DrawQueue(kQueueCelPostProcess);
+        DrawQueue(kQueueFace);
+        DrawQueue(kQueueNoLight);
     }
 
     device.SetRenderState(RenderState::ZEnable, 1);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
-    DrawColorPhong();
-    DrawColorFace();
-    DrawColorCel();
-    DrawPlayer();
-    DrawBlob();
-    DrawCel(kQueueCel);
+    DrawQueue(kQueueColorPhong);
+    DrawQueue(kQueueColorFace);
+    DrawQueue(kQueueColorCel);
+    DrawQueue(kQueuePlayer);
+    DrawQueue(kQueueBlob);
+    DrawQueue(kQueueCel);
 
     device.SetRenderState(RenderState::ZWriteEnable, 0);
-    DrawCel(kQueueTransparent);
+    DrawQueue(kQueueTransparent);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
 
     if (g_Settings.bDebugdraw)
     {
-        DrawDebug();
+        DrawQueue(kQueueDebug);
         Queues_[kQueueDebug].clear();
         DrawDebugMeshes();
     }
@@ -118,7 +112,6 @@ void CShaderManager::RenderScene()
         // Nothing draws the shapes of this frame; kept, they would pile up frame after frame.
         DebugRecords_.clear();
     }
-    NewJobs_.clear();
 }
 
 void CShaderManager::DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh* mesh)
@@ -147,7 +140,7 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
                              const EffectParameters& p, DrawKind kind, int& objectNumber)
 {
     NObject::CGameObject& object = *job.Object;
-    NObject::CMeshComponent* mesh = MeshOf(object);
+    NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object);
     NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
     if (!mesh || !transform)
     {
@@ -155,7 +148,7 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
     }
     // Texture animations run once per drawn frame, also while culled.
     mesh->AdvanceTextureAnimation(g_FrameDelta, Graphics_.GetFrameNumber());
-    if (CullJob(object))
+    if (CullJob(*mesh, *transform))
     {
         return;
     }
@@ -269,6 +262,8 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.DiffuseColor, diffuse);
         break;
+    case DrawKind::Sky:
+        break; // DrawSkybox's own
     }
 
     const bool depthWrites =
@@ -290,7 +285,21 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
     }
 }
 
-void CShaderManager::DrawQueue(RenderQueue queue, const char* file, DrawKind kind)
+void CShaderManager::DrawQueue(RenderQueue queue)
+{
+    const QueueEffect& effect = kQueueEffects[std::size_t(queue)];
+    if (effect.File && effect.Kind != DrawKind::Sky)
+    {
+        DrawJobs(queue, effect.File, effect.Kind);
+    }
+}
+
+void CShaderManager::DrawNormalDepth(RenderQueue queue)
+{
+    DrawJobs(queue, "NormalDepth.fx", DrawKind::NormalDepth);
+}
+
+void CShaderManager::DrawJobs(RenderQueue queue, const char* file, DrawKind kind)
 {
     JobQueue& jobs = Queues_[std::size_t(queue)];
     RemoveDeadJobs(jobs);
@@ -312,15 +321,13 @@ void CShaderManager::DrawQueue(RenderQueue queue, const char* file, DrawKind kin
         }
         BlobRadius_ += BlobDirection_ * g_FrameDelta;
     }
-    NPlatform::CEffect* effect = GetEffect(file);
-    if (!effect)
+    const EffectEntry* entry = FindEffect(file);
+    if (!entry)
     {
         return;
     }
-    const EffectParameters& parameters = GetParameters(*effect);
-    Eye_ = Graphics_.GetCamera().GetPosition();
-    View_ = Graphics_.GetCamera().View;
-    ViewProjection_ = NMath::Multiply(View_, Graphics_.GetProjection());
+    NPlatform::CEffect* effect = entry->Effect.get();
+    const EffectParameters& parameters = entry->Parameters;
     NPlatform::TexturePtr shadowMap;
     if (kind == DrawKind::Cel && parameters.ShadowMapTex != NPlatform::kNoParameter)
     {
@@ -343,25 +350,25 @@ void CShaderManager::DrawSkybox()
     JobQueue& jobs = Queues_[kQueueSkybox];
     RemoveDeadJobs(jobs);
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
-    NPlatform::CEffect* effect = jobs.empty() ? nullptr : GetEffect("Skybox.fx");
+    const EffectEntry* entry =
+        jobs.empty() ? nullptr : FindEffect(kQueueEffects[kQueueSkybox].File);
     const RenderJob* job = jobs.empty() ? nullptr : &jobs.front();
-    NObject::CMeshComponent* mesh = job ? MeshOf(*job->Object) : nullptr;
+    NObject::CMeshComponent* mesh = job ? NObject::CMeshComponent::Of(*job->Object) : nullptr;
     const MaterialSubset* subset = mesh ? GetJobSubset(*job) : nullptr;
-    if (effect && subset && mesh->GetMesh() && job->Frame)
+    if (entry && subset && mesh->GetMesh() && job->Frame)
     {
-        const EffectParameters& p = GetParameters(*effect);
-        const NMath::Vector3 eye = Graphics_.GetCamera().GetPosition();
+        NPlatform::CEffect* effect = entry->Effect.get();
+        const EffectParameters& p = entry->Parameters;
+        const NMath::Vector3& eye = Eye_;
         // Only the first sky is drawn, never culled, and it follows the camera.
         mesh->GetMesh()->Update(NMath::Translation(eye.x, eye.y - 5.0f, eye.z),
                                 Graphics_.GetFrameNumber());
         const NMath::Matrix& world = job->Frame->combined;
-        const NMath::Matrix viewProjection =
-            NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
         device.SetRenderState(RenderState::ZEnable, 0);
         device.SetRenderState(RenderState::ZWriteEnable, 0);
         effect->SetTechnique(subset->Technique);
         effect->ApplyParameterBlock(subset->Block);
-        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(world, viewProjection));
+        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(world, ViewProjection_));
         effect->SetMatrix(p.World, world);
         effect->SetVector(p.DiffuseColor, NMath::Vector4(1, 1, 1, 1));
         effect->SetVector(p.Eye, NMath::Vector4(eye.x, eye.y, eye.z, 0.0f));
@@ -389,65 +396,16 @@ void CShaderManager::DrawSkybox()
     device.SetRenderState(RenderState::DestBlend, NPlatform::kBlendInvSrcAlpha);
 }
 
-void CShaderManager::DrawCel(RenderQueue queue)
-{
-    DrawQueue(queue, "CelShader.fx", DrawKind::Cel);
-}
-
-void CShaderManager::DrawColorCel()
-{
-    DrawQueue(kQueueColorCel, "ColorCelShader.fx", DrawKind::ColorCel);
-}
-
-void CShaderManager::DrawColorPhong()
-{
-    DrawQueue(kQueueColorPhong, "ColorPhong.fx", DrawKind::ColorPhong);
-}
-
-void CShaderManager::DrawFace()
-{
-    DrawQueue(kQueueFace, "FaceShader.fx", DrawKind::Face);
-}
-
-void CShaderManager::DrawColorFace()
-{
-    DrawQueue(kQueueColorFace, "ColorFaceShader.fx", DrawKind::ColorFace);
-}
-
-void CShaderManager::DrawPlayer()
-{
-    DrawQueue(kQueuePlayer, "Player.fx", DrawKind::Player);
-}
-
-void CShaderManager::DrawBlob()
-{
-    DrawQueue(kQueueBlob, "BlobShader.fx", DrawKind::Blob);
-}
-
-void CShaderManager::DrawDebug()
-{
-    DrawQueue(kQueueDebug, "DebugDraw.fx", DrawKind::Debug);
-}
-
-void CShaderManager::DrawNoLight()
-{
-    DrawQueue(kQueueNoLight, "NoLight.fx", DrawKind::NoLight);
-}
-
-void CShaderManager::DrawNormalDepth(RenderQueue queue)
-{
-    DrawQueue(queue, "NormalDepth.fx", DrawKind::NormalDepth);
-}
-
 void CShaderManager::DrawEdgeDetection(const NPlatform::TexturePtr& input,
                                        const NPlatform::TexturePtr& normalDepth)
 {
-    NPlatform::CEffect* effect = GetEffect("PPEdgeDetection.fx");
-    if (!effect || !input || !normalDepth)
+    const EffectEntry* entry = FindEffect("PPEdgeDetection.fx");
+    if (!entry || !input || !normalDepth)
     {
         return;
     }
-    const EffectParameters& p = GetParameters(*effect);
+    NPlatform::CEffect* effect = entry->Effect.get();
+    const EffectParameters& p = entry->Parameters;
     const NPlatform::TextureDesc desc = normalDepth->GetLevelDesc(0);
     const float w = float(desc.width), h = float(desc.height);
     // Screen pixels, y down. Our clip space puts pixel centres where this projection puts
@@ -486,19 +444,18 @@ void CShaderManager::DrawEdgeDetection(const NPlatform::TexturePtr& input,
 
 void CShaderManager::DrawDebugMeshes()
 {
-    NPlatform::CEffect* effect = GetEffect("DebugDraw.fx");
-    if (!effect)
+    const EffectEntry* entry = FindEffect(kQueueEffects[kQueueDebug].File);
+    if (!entry)
     {
         DebugRecords_.clear();
         return;
     }
-    const EffectParameters& p = GetParameters(*effect);
-    const NMath::Matrix viewProjection =
-        NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
+    NPlatform::CEffect* effect = entry->Effect.get();
+    const EffectParameters& p = entry->Parameters;
     for (const DebugMeshRecord& record : DebugRecords_)
     {
         effect->SetTechnique(effect->GetTechnique(0));
-        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(record.World, viewProjection));
+        effect->SetMatrix(p.WorldViewProjection, NMath::Multiply(record.World, ViewProjection_));
         effect->SetMatrix(p.World, record.World);
         effect->SetVector(p.DiffuseColor, ColorVector(record.Color));
         if (record.Kind < DebugMeshes_.size() && DebugMeshes_[record.Kind])

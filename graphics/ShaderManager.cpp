@@ -19,16 +19,6 @@ namespace NGraphics
 namespace
 {
 const char* const kShaderFolder = "Assets/Shaders\\";
-
-NObject::CMeshComponent* MeshOf(const NObject::CGameObject& object)
-{
-    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
-    if (!graphics || graphics->GetGraphicsType() != NObject::CGraphicsComponent::GRAPHICS_MESH)
-    {
-        return nullptr;
-    }
-    return static_cast<NObject::CMeshComponent*>(graphics);
-}
 } // namespace
 
 void EffectParameters::LookUp(const NPlatform::CEffect& effect)
@@ -99,7 +89,7 @@ std::unique_ptr<NPlatform::CEffect> CShaderManager::LoadEffect(const std::string
     return effect;
 }
 
-NPlatform::CEffect* CShaderManager::GetEffect(const std::string& name)
+const CShaderManager::EffectEntry* CShaderManager::FindEffect(const std::string& name)
 {
     EffectEntry& entry = Effects_[name];
     if (!entry.Effect)
@@ -110,37 +100,37 @@ NPlatform::CEffect* CShaderManager::GetEffect(const std::string& name)
             entry.Parameters.LookUp(*entry.Effect);
         }
     }
-    return entry.Effect.get();
+    return entry.Effect ? &entry : nullptr;
 }
 
-const EffectParameters& CShaderManager::GetParameters(const NPlatform::CEffect& effect) const
+NPlatform::CEffect* CShaderManager::GetEffect(const std::string& name)
 {
-    for (const auto& [name, entry] : Effects_)
-    {
-        if (entry.Effect.get() == &effect)
-        {
-            return entry.Parameters;
-        }
-    }
-    static const EffectParameters kNone = []
-    {
-        EffectParameters none;
-        none.WorldViewProjection = none.World = none.View = none.Eye = none.DiffuseColor =
-            none.DiffuseTex = none.BumpTex = none.Lights = none.ShadowMapTex = none.CubeTexture =
-                none.FaceTex = none.ViewProjMatrix = none.Time = none.RandSeed = none.Radius =
-                    none.NoLightColor = none.NoLightTexture = none.ObjId = none.Projection =
-                        none.InputTex = none.NormalDepthTex = none.TexelSize =
-                            NPlatform::kNoParameter;
-        return none;
-    }();
-    return kNone;
+    const EffectEntry* entry = FindEffect(name);
+    return entry ? entry->Effect.get() : nullptr;
 }
+
+const std::array<CShaderManager::QueueEffect, kQueueCount> CShaderManager::kQueueEffects = {{
+    {"CelShader.fx", DrawKind::Cel},             // kQueueCelPostProcess
+    {"ColorCelShader.fx", DrawKind::ColorCel},   // kQueueColorCel
+    {"ColorPhong.fx", DrawKind::ColorPhong},     // kQueueColorPhong
+    {"FaceShader.fx", DrawKind::Face},           // kQueueFace
+    {"ColorFaceShader.fx", DrawKind::ColorFace}, // kQueueColorFace
+    {"Player.fx", DrawKind::Player},             // kQueuePlayer
+    {"BlobShader.fx", DrawKind::Blob},           // kQueueBlob
+    {"Skybox.fx", DrawKind::Sky},                // kQueueSkybox
+    {"CelShader.fx", DrawKind::Cel},             // kQueueTransparent
+    {"DebugDraw.fx", DrawKind::Debug},           // kQueueDebug
+    {nullptr, DrawKind::Cel},                    // kQueueUnused
+    {"CelShader.fx", DrawKind::Cel},             // kQueueCel
+    {"NoLight.fx", DrawKind::NoLight},           // kQueueNoLight
+}};
 
 void CShaderManager::SortJobsByShader()
 {
     for (const RenderJob& job : NewJobs_)
     {
-        const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+        const NObject::CMeshComponent* mesh =
+            job.Object ? NObject::CMeshComponent::Of(*job.Object) : nullptr;
         if (!mesh)
         {
             continue;
@@ -150,81 +140,52 @@ void CShaderManager::SortJobsByShader()
         {
             continue; // a material without subsets is reported by the material
         }
-        const std::string& file = subset->ShaderFile;
-        int queue = -1;
-        if (file == "CelShader.fx")
+        const auto routed = std::find_if(kQueueEffects.begin(), kQueueEffects.end(),
+                                         [&subset](const QueueEffect& q)
+                                         { return q.File && subset->ShaderFile == q.File; });
+        if (routed == kQueueEffects.end())
+        {
+            continue;
+        }
+        RenderQueue queue = RenderQueue(routed - kQueueEffects.begin());
+        if (routed->Kind == DrawKind::Cel)
         {
             queue = job.Transparent          ? kQueueTransparent
                     : mesh->GetPostProcess() ? kQueueCelPostProcess
                                              : kQueueCel;
         }
-        else if (file == "ColorCelShader.fx")
-        {
-            queue = kQueueColorCel;
-        }
-        else if (file == "ColorPhong.fx")
-        {
-            queue = kQueueColorPhong;
-        }
-        else if (file == "FaceShader.fx")
-        {
-            queue = kQueueFace;
-        }
-        else if (file == "ColorFaceShader.fx")
-        {
-            queue = kQueueColorFace;
-        }
-        else if (file == "Player.fx")
-        {
-            queue = kQueuePlayer;
-        }
-        else if (file == "BlobShader.fx")
-        {
-            queue = kQueueBlob;
-        }
-        else if (file == "Skybox.fx")
-        {
-            queue = kQueueSkybox;
-        }
-        else if (file == "DebugDraw.fx")
-        {
-            queue = kQueueDebug;
-        }
-        else if (file == "NoLight.fx")
-        {
-            queue = kQueueNoLight;
-        }
-        if (queue >= 0)
-        {
-            Queues_[std::size_t(queue)].push_back(job);
-        }
+        Queues_[std::size_t(queue)].push_back(job);
     }
     NewJobs_.clear();
-}
-
-bool CShaderManager::CompareDepth(const RenderJob& a, const RenderJob& b) const
-{
-    const CCamera& camera = Graphics_.GetCamera();
-    const NMath::Vector3 eye = camera.GetPosition();
-    auto depth = [&](const RenderJob& job)
-    {
-        const NObject::TransformComponent* transform =
-            job.Object ? job.Object->Get<NObject::TransformComponent>() : nullptr;
-        return transform ? NMath::Dot(camera.Look, transform->GetPosition() - eye) : 0.0f;
-    };
-    return depth(a) > depth(b);
 }
 
 void CShaderManager::SortTransparentJobs()
 {
     JobQueue& queue = Queues_[kQueueTransparent];
-    std::stable_sort(queue.begin(), queue.end(),
-                     [this](const RenderJob& a, const RenderJob& b) { return CompareDepth(a, b); });
+    // One depth per job along the look, then a stable sort of the depths.
+    const CCamera& camera = Graphics_.GetCamera();
+    const NMath::Vector3 eye = camera.GetPosition();
+    DepthOrder_.clear();
+    for (std::size_t i = 0; i < queue.size(); ++i)
+    {
+        const NObject::CGameObject* object = queue[i].Object;
+        const NObject::TransformComponent* transform =
+            object ? object->Get<NObject::TransformComponent>() : nullptr;
+        DepthOrder_.emplace_back(
+            transform ? NMath::Dot(camera.Look, transform->GetPosition() - eye) : 0.0f, i);
+    }
+    std::stable_sort(DepthOrder_.begin(), DepthOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    SortedJobs_.clear();
+    for (const auto& [depth, index] : DepthOrder_)
+    {
+        SortedJobs_.push_back(queue[index]);
+    }
+    queue.swap(SortedJobs_);
 }
 
-void CShaderManager::ComputeFrustum()
+void CShaderManager::ComputeFrustum(const NMath::Matrix& m)
 {
-    const NMath::Matrix m = NMath::Multiply(Graphics_.GetCamera().View, Graphics_.GetProjection());
     auto column = [&m](int j)
     { return NMath::Vector4(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]); };
     const NMath::Vector4 c1 = column(0), c2 = column(1), c3 = column(2), c4 = column(3);
@@ -238,33 +199,28 @@ void CShaderManager::ComputeFrustum()
     Frustum_[5] = plane(c4 - c3); // far
 }
 
-bool CShaderManager::CullJob(const NObject::CGameObject& object) const
+bool CShaderManager::CullJob(const NObject::CMeshComponent& mesh,
+                             const NObject::TransformComponent& transform)
 {
-    const NObject::CMeshComponent* mesh = MeshOf(object);
-    const NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
-    if (!mesh || !mesh->IsVisible())
+    bool culled = !mesh.IsVisible();
+    const NMath::Vector3 p = transform.GetPosition();
+    const float r = mesh.GetRadius();
+    for (std::size_t i = 0; i < Frustum_.size() && !culled; ++i)
     {
-        return true;
+        const NMath::Plane& plane = Frustum_[i];
+        culled = plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d < -r;
     }
-    if (!transform)
+    if (culled)
     {
-        return false;
+        Graphics_.CountCulledJob();
     }
-    const NMath::Vector3 p = transform->GetPosition();
-    const float r = mesh->GetRadius();
-    for (const NMath::Plane& plane : Frustum_)
-    {
-        if (plane.a * p.x + plane.b * p.y + plane.c * p.z + plane.d < -r)
-        {
-            return true;
-        }
-    }
-    return false;
+    return culled;
 }
 
 const MaterialSubset* CShaderManager::GetJobSubset(const RenderJob& job) const
 {
-    const NObject::CMeshComponent* mesh = job.Object ? MeshOf(*job.Object) : nullptr;
+    const NObject::CMeshComponent* mesh =
+        job.Object ? NObject::CMeshComponent::Of(*job.Object) : nullptr;
     if (!mesh)
     {
         return nullptr;
@@ -334,27 +290,20 @@ void CShaderManager::OnResetDevice()
 
 void CShaderManager::RestoreQueuedTextures()
 {
-    auto restore = [](JobQueue& queue)
+    for (const JobQueue& queue : Queues_)
     {
         for (const RenderJob& job : queue)
         {
             if (job.Object && !job.Object->IsDead())
             {
-                if (NObject::CMeshComponent* mesh = MeshOf(*job.Object))
+                if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*job.Object))
                 {
                     const std::string name = mesh->GetTextureName();
                     mesh->SetTexture(name);
                 }
             }
         }
-    };
-    restore(Queues_[kQueueCelPostProcess]);
-    restore(Queues_[kQueueCel]);
-    for (int q = 1; q <= 10; ++q)
-    {
-        restore(Queues_[std::size_t(q)]);
     }
-    restore(Queues_[kQueueNoLight]);
 }
 
 void CShaderManager::ClearJobs()

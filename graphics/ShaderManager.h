@@ -28,6 +28,7 @@ namespace NObject
 {
 class CGameObject;
 class CMeshComponent;
+class TransformComponent;
 } // namespace NObject
 
 namespace NGraphics
@@ -83,9 +84,28 @@ using JobQueue = std::deque<RenderJob>;
 // (kNoParameter where the effect has none: setting it does nothing).
 struct EffectParameters
 {
-    NPlatform::ParameterHandle WorldViewProjection, World, View, Eye, DiffuseColor, DiffuseTex,
-        BumpTex, Lights, ShadowMapTex, CubeTexture, FaceTex, ViewProjMatrix, Time, RandSeed, Radius,
-        NoLightColor, NoLightTexture, ObjId, Projection, InputTex, NormalDepthTex, TexelSize;
+    NPlatform::ParameterHandle WorldViewProjection = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle World = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle View = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle Eye = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle DiffuseColor = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle DiffuseTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle BumpTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle Lights = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle ShadowMapTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle CubeTexture = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle FaceTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle ViewProjMatrix = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle Time = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle RandSeed = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle Radius = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle NoLightColor = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle NoLightTexture = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle ObjId = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle Projection = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle InputTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle NormalDepthTex = NPlatform::kNoParameter;
+    NPlatform::ParameterHandle TexelSize = NPlatform::kNoParameter;
 
     void LookUp(const NPlatform::CEffect& effect);
 };
@@ -105,18 +125,16 @@ public:
     std::unique_ptr<NPlatform::CEffect> LoadEffect(const std::string& name);
     // The compiled effect of a file, compiled on first use (and tried again while it fails).
     NPlatform::CEffect* GetEffect(const std::string& name);
-    // The parameter handles of an effect GetEffect returned.
-    const EffectParameters& GetParameters(const NPlatform::CEffect& effect) const;
 
     void SortJobsByShader();
-    // Queue 8, farthest first.
+    // Queue 8, farthest first along the camera's look (equals keep their order).
     void SortTransparentJobs();
-    bool CompareDepth(const RenderJob& a, const RenderJob& b) const;
-    void ComputeFrustum();
+    // The six planes of the view x projection matrix.
+    void ComputeFrustum(const NMath::Matrix& viewProjection);
     const std::array<NMath::Plane, 6>& GetFrustum() const { return Frustum_; }
     // True when the object is not to be drawn (invisible, or its bounding sphere outside a
-    // frustum plane).
-    bool CullJob(const NObject::CGameObject& object) const;
+    // frustum plane); each culled job counts in the renderer's culled count.
+    bool CullJob(const NObject::CMeshComponent& mesh, const NObject::TransformComponent& transform);
     const MaterialSubset* GetJobSubset(const RenderJob& job) const;
     // Drops the jobs of dead objects, keeping the order of the rest.
     static void RemoveDeadJobs(JobQueue& queue);
@@ -134,15 +152,9 @@ public:
     // The scene passes (ScenePasses.cpp).
     void RenderScene();
     void DrawSkybox();
-    void DrawCel(RenderQueue queue);
-    void DrawColorCel();
-    void DrawColorPhong();
-    void DrawFace();
-    void DrawColorFace();
-    void DrawPlayer();
-    void DrawBlob();
-    void DrawDebug();
-    void DrawNoLight();
+    // The jobs of a queue with the queue's own effect.
+    void DrawQueue(RenderQueue queue);
+    // The jobs of a queue with the normal-depth effect (the edge detection's input).
     void DrawNormalDepth(RenderQueue queue);
     void DrawEdgeDetection(const NPlatform::TexturePtr& input,
                            const NPlatform::TexturePtr& normalDepth);
@@ -194,9 +206,20 @@ private:
         NoLight,
         NormalDepth,
         Debug,
+        Sky, // drawn on its own (DrawSkybox)
     };
+    // Per queue, the effect file its jobs are routed by and drawn with (null: none), and
+    // what the draw sets. Cel jobs go to one of the three Cel queues by their object.
+    struct QueueEffect
+    {
+        const char* File;
+        DrawKind Kind;
+    };
+    static const std::array<QueueEffect, kQueueCount> kQueueEffects;
 
-    void DrawQueue(RenderQueue queue, const char* file, DrawKind kind);
+    // The entry of a file whose effect compiled (compiled on first use), else null.
+    const EffectEntry* FindEffect(const std::string& name);
+    void DrawJobs(RenderQueue queue, const char* file, DrawKind kind);
     void DrawJob(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
                  const EffectParameters& p, DrawKind kind, int& objectNumber);
 
@@ -207,9 +230,12 @@ private:
     std::vector<DebugMeshRecord> DebugRecords_;
     std::array<JobQueue, kQueueCount> Queues_;
     std::array<NMath::Plane, 6> Frustum_{};
-    // Read once per queue draw.
+    // The camera, read once per scene.
     NMath::Matrix View_, ViewProjection_;
     NMath::Vector3 Eye_;
+    // SortTransparentJobs' scratch.
+    std::vector<std::pair<float, std::size_t>> DepthOrder_;
+    JobQueue SortedJobs_;
     float BlobTime_ = 0.0f;
     float BlobRadius_ = 5.0f;
     float BlobDirection_ = 1.0f;

@@ -59,8 +59,7 @@ bool BuildTestSceneIfRequested()
             LogError(std::string("Test scene: no ") + placement.definition);
             continue;
         }
-        NObject::CGraphicsComponent* graphics = object->Get<NObject::CGraphicsComponent>();
-        auto* mesh = dynamic_cast<NObject::CMeshComponent*>(graphics);
+        NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
         if (mesh && mesh->GetMesh() && mesh->GetMesh()->GetSetCount() > 0)
         {
             mesh->GetMesh()->PlayAnimation("Walk");

@@ -296,25 +296,25 @@ Result CAnimationController::AdvanceTime(double delta, IAnimationCallbackHandler
     }
     if (delta > 0.0)
     {
-        std::vector<float> speedBefore(m_Tracks.size());
-        std::vector<bool> enabledBefore(m_Tracks.size());
+        m_SpeedBefore.resize(m_Tracks.size());
+        m_EnabledBefore.resize(m_Tracks.size());
         for (std::size_t i = 0; i < m_Tracks.size(); ++i)
         {
-            speedBefore[i] = m_Tracks[i].desc.speed;
-            enabledBefore[i] = m_Tracks[i].desc.enabled;
+            m_SpeedBefore[i] = m_Tracks[i].desc.speed;
+            m_EnabledBefore[i] = m_Tracks[i].desc.enabled;
         }
         m_Time += delta;
         ApplyEvents(m_Time);
         for (std::uint32_t i = 0; i < m_Tracks.size(); ++i)
         {
             TrackDesc& d = m_Tracks[i].desc;
-            if (!enabledBefore[i])
+            if (!m_EnabledBefore[i])
             {
                 continue;
             }
             // Speeds move linearly within the step, so the mean speed is exact.
             const double p0 = d.position;
-            const double p1 = p0 + delta * 0.5 * (double(speedBefore[i]) + double(d.speed));
+            const double p1 = p0 + delta * 0.5 * (double(m_SpeedBefore[i]) + double(d.speed));
             d.position = p1;
             if (!handler || !d.set || d.set->GetCallbackKeys().empty() || !(p1 > p0))
             {
@@ -348,13 +348,8 @@ Result CAnimationController::AdvanceTime(double delta, IAnimationCallbackHandler
 
 void CAnimationController::WriteOutputs()
 {
-    struct Accum
-    {
-        NMath::Vector3 s, t;
-        NMath::Quaternion q{0, 0, 0, 0};
-        float weight = 0.0f;
-    };
-    std::vector<Accum> acc(m_Outputs.size());
+    std::vector<Accum>& acc = m_Accum;
+    acc.assign(m_Outputs.size(), Accum{});
     for (const Track& track : m_Tracks)
     {
         const TrackDesc& d = track.desc;

@@ -171,6 +171,13 @@ private:
         TrackDesc desc;
         std::vector<int> outputOfChannel; // -1: the channel animates no registered output
     };
+    // One output's weighted sum of the tracks' poses.
+    struct Accum
+    {
+        NMath::Vector3 s, t;
+        NMath::Quaternion q{0, 0, 0, 0};
+        float weight = 0.0f;
+    };
 
     Result AddEvent(const Event& e);
     void ApplyEvents(double time);
@@ -183,5 +190,9 @@ private:
     std::vector<Track> m_Tracks;
     std::vector<Event> m_Events;
     double m_Time = 0.0;
+    // Scratch of AdvanceTime and WriteOutputs, kept to spare an allocation at every step.
+    std::vector<float> m_SpeedBefore;
+    std::vector<char> m_EnabledBefore;
+    std::vector<Accum> m_Accum;
 };
 } // namespace NPlatform

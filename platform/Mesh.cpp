@@ -105,31 +105,36 @@ std::shared_ptr<CMesh> CMesh::Create(const CVertexDeclaration& layout, std::uint
     return std::shared_ptr<CMesh>(new CMesh(layout, vertexCount, faceCount));
 }
 
-void CMesh::Touch()
+void CMesh::Touch(bool vertices, bool indices)
 {
     ++m_Version;
     m_Bvh.reset();
-    if (m_Gpu)
+    if (m_Gpu && vertices)
     {
-        m_Gpu->MarkStale();
+        m_Gpu->MarkVerticesStale();
+    }
+    if (m_Gpu && indices)
+    {
+        m_Gpu->MarkIndicesStale();
     }
 }
 
 std::byte* CMesh::VertexDataForWrite()
 {
-    Touch();
+    Touch(true, false);
     return m_Vertices.data();
 }
 
 std::uint16_t* CMesh::IndexDataForWrite()
 {
-    Touch();
+    Touch(false, true);
     return m_Indices.data();
 }
 
 std::uint32_t* CMesh::AttributeDataForWrite()
 {
-    Touch();
+    // The attributes stay on the CPU: the draw reads the table from here.
+    Touch(false, false);
     return m_Attributes.data();
 }
 
@@ -293,7 +298,7 @@ void CMesh::OptimizeInPlace()
         }
         m_Indices.swap(indices);
         m_Attributes.swap(attributes);
-        Touch();
+        Touch(false, true);
     }
     UpdateAttributeTable();
 }

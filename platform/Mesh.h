@@ -117,7 +117,8 @@ public:
 
 private:
     CMesh(const CVertexDeclaration& layout, std::uint32_t vertexCount, std::uint32_t faceCount);
-    void Touch();
+    // A CPU copy changed: the picking tree goes, the GPU copy uploads what changed.
+    void Touch(bool vertices, bool indices);
 
     CVertexDeclaration m_Layout;
     std::uint32_t m_VertexCount = 0;

@@ -53,7 +53,8 @@ const aiScene* ReadScene(Assimp::Importer& importer, const std::string& gamePath
     return scene;
 }
 
-// One aiMesh in StaticMeshLayout(); positions moved by transform when given.
+// One aiMesh in StaticMeshLayout(), with normals (computed when the file has none) and
+// tangents.
 std::shared_ptr<CMesh> ConvertMesh(const aiMesh* m, std::string& error)
 {
     if (m->mNumVertices > 65536u)
@@ -143,6 +144,8 @@ std::unique_ptr<SFrame> ConvertNode(const aiScene* scene, const aiNode* node, st
             ok = false;
             break;
         }
+        container->materialIndex = am->mMaterialIndex;
+        container->fileHadNormals = am->mNormals != nullptr;
         container->skinInfo = ConvertSkin(am);
         if (container->skinInfo)
         {
@@ -218,14 +221,15 @@ std::shared_ptr<CAnimationSet> ConvertAnimation(const aiAnimation* a, unsigned i
                                            std::move(channels));
 }
 
-void CollectCombined(const aiNode* node, const NMath::Matrix& parent,
-                     std::vector<std::pair<const aiNode*, NMath::Matrix>>& out)
+// Each frame with its combined bind matrix, parents before children, in the file's order.
+void CollectBindPose(const SFrame* frame, const NMath::Matrix& parent,
+                     std::vector<std::pair<const SFrame*, NMath::Matrix>>& out)
 {
-    const NMath::Matrix combined = NMath::Multiply(ToMatrix(node->mTransformation), parent);
-    out.push_back({node, combined});
-    for (unsigned c = 0; c < node->mNumChildren; ++c)
+    for (const SFrame* f = frame; f != nullptr; f = f->sibling.get())
     {
-        CollectCombined(node->mChildren[c], combined, out);
+        const NMath::Matrix combined = NMath::Multiply(f->restTransformation, parent);
+        out.push_back({f, combined});
+        CollectBindPose(f->firstChild.get(), combined, out);
     }
 }
 
@@ -267,27 +271,20 @@ bool LoadMeshHierarchyFile(const std::string& gamePath, MeshFileHierarchy& out, 
     return true;
 }
 
-std::shared_ptr<CMesh> LoadMergedMeshFile(const std::string& gamePath, bool& fileHadNormals,
+std::shared_ptr<CMesh> MergeMeshHierarchy(const MeshFileHierarchy& hierarchy, bool& fileHadNormals,
                                           std::string& error)
 {
-    Assimp::Importer importer;
-    const aiScene* scene = ReadScene(importer, gamePath, error);
-    if (scene == nullptr)
-    {
-        return nullptr;
-    }
-    std::vector<std::pair<const aiNode*, NMath::Matrix>> nodes;
-    CollectCombined(scene->mRootNode, NMath::Matrix::Identity(), nodes);
+    std::vector<std::pair<const SFrame*, NMath::Matrix>> frames;
+    CollectBindPose(hierarchy.root.get(), NMath::Matrix::Identity(), frames);
     std::size_t vertices = 0, faces = 0;
     fileHadNormals = true;
-    for (const auto& [node, m] : nodes)
+    for (const auto& [frame, m] : frames)
     {
-        for (unsigned i = 0; i < node->mNumMeshes; ++i)
+        for (const SMeshContainer* c = frame->meshContainer.get(); c; c = c->next.get())
         {
-            const aiMesh* am = scene->mMeshes[node->mMeshes[i]];
-            vertices += am->mNumVertices;
-            faces += am->mNumFaces;
-            fileHadNormals = fileHadNormals && am->mNormals != nullptr;
+            vertices += c->mesh->GetNumVertices();
+            faces += c->mesh->GetNumFaces();
+            fileHadNormals = fileHadNormals && c->fileHadNormals;
         }
     }
     if (faces == 0)
@@ -305,42 +302,36 @@ std::shared_ptr<CMesh> LoadMergedMeshFile(const std::string& gamePath, bool& fil
     std::uint16_t* idx = mesh->IndexDataForWrite();
     std::uint32_t* attr = mesh->AttributeDataForWrite();
     std::uint32_t vbase = 0, fbase = 0;
-    for (const auto& [node, m] : nodes)
+    for (const auto& [frame, m] : frames)
     {
-        NMath::Matrix normalMatrix = NMath::Transpose(NMath::InverseOrIdentity(m));
-        for (unsigned i = 0; i < node->mNumMeshes; ++i)
+        const NMath::Matrix normalMatrix = NMath::Transpose(NMath::InverseOrIdentity(m));
+        for (const SMeshContainer* c = frame->meshContainer.get(); c; c = c->next.get())
         {
-            const aiMesh* am = scene->mMeshes[node->mMeshes[i]];
-            for (unsigned v = 0; v < am->mNumVertices; ++v)
+            const CMesh& part = *c->mesh;
+            for (std::uint32_t v = 0; v < part.GetNumVertices(); ++v)
             {
-                const aiVector3D& p = am->mVertices[v];
                 mesh->SetVector(VertexUsage::Position, vbase + v,
-                                NMath::TransformCoord(NMath::Vector3(p.x, p.y, p.z), m));
-                if (am->mNormals)
+                                NMath::TransformCoord(part.GetPosition(v), m));
+                if (c->fileHadNormals)
                 {
-                    const aiVector3D& n = am->mNormals[v];
                     mesh->SetVector(VertexUsage::Normal, vbase + v,
                                     NMath::Normalize(NMath::TransformNormal(
-                                        NMath::Vector3(n.x, n.y, n.z), normalMatrix)));
+                                        part.GetVector(VertexUsage::Normal, v), normalMatrix)));
                 }
-                if (am->mTextureCoords[0])
-                {
-                    const aiVector3D& t = am->mTextureCoords[0][v];
-                    mesh->SetVector(VertexUsage::TexCoord0, vbase + v, {t.x, t.y, 0.0f});
-                }
+                mesh->SetVector(VertexUsage::TexCoord0, vbase + v,
+                                part.GetVector(VertexUsage::TexCoord0, v));
             }
-            for (unsigned f = 0; f < am->mNumFaces; ++f)
+            const std::uint16_t* partIdx = part.IndexData();
+            for (std::size_t i = 0; i < std::size_t(part.GetNumFaces()) * 3; ++i)
             {
-                const aiFace& face = am->mFaces[f];
-                for (unsigned k = 0; k < 3; ++k)
-                {
-                    idx[std::size_t(fbase + f) * 3 + k] = std::uint16_t(
-                        vbase + (k < face.mNumIndices ? face.mIndices[k] : face.mIndices[0]));
-                }
-                attr[fbase + f] = am->mMaterialIndex;
+                idx[std::size_t(fbase) * 3 + i] = std::uint16_t(vbase + partIdx[i]);
             }
-            vbase += am->mNumVertices;
-            fbase += am->mNumFaces;
+            for (std::uint32_t f = 0; f < part.GetNumFaces(); ++f)
+            {
+                attr[fbase + f] = c->materialIndex;
+            }
+            vbase += part.GetNumVertices();
+            fbase += part.GetNumFaces();
         }
     }
     mesh->UpdateAttributeTable();

@@ -29,10 +29,12 @@ struct MeshFileHierarchy
 // ("unsupported" for point or line meshes).
 bool LoadMeshHierarchyFile(const std::string& gamePath, MeshFileHierarchy& out, std::string& error);
 
-// Every mesh of the file merged into one, each moved by its frame's combined bind matrix,
-// in StaticMeshLayout(); the attribute of a face is its material index. fileHadNormals says
-// whether the file gave normals (when not, the normals are left zero for the caller).
-std::shared_ptr<CMesh> LoadMergedMeshFile(const std::string& gamePath, bool& fileHadNormals,
+// Every mesh of a loaded hierarchy merged into one, each moved by its frame's combined bind
+// matrix (the frames' rest transformations), in StaticMeshLayout(), faces in the file's
+// order; the attribute of a face is its material index. fileHadNormals says whether the
+// file gave normals for every mesh (when not, the normals are left zero for the caller).
+// Null with the reason in error when there is no face or too many vertices for one mesh.
+std::shared_ptr<CMesh> MergeMeshHierarchy(const MeshFileHierarchy& hierarchy, bool& fileHadNormals,
                                           std::string& error);
 
 // The animation controller of a hierarchy: its frames as outputs, its sets registered, two

@@ -13,25 +13,29 @@ Result CMeshGpuCopy::Draw(CRenderDevice& device, const CMesh& mesh, std::uint32_
     {
         return kOk;
     }
-    if (m_Stale)
+    if (m_VerticesStale)
     {
         const std::size_t bytes = std::size_t(mesh.GetNumVertices()) * mesh.GetStride();
-        Result r = m_Vertices.IsValid() && m_Vertices.GetSize() == bytes
-                       ? m_Vertices.Update(0, bytes, mesh.VertexData())
-                       : m_Vertices.Create(bytes, mesh.VertexData());
+        const Result r = m_Vertices.IsValid() && m_Vertices.GetSize() == bytes
+                             ? m_Vertices.Update(0, bytes, mesh.VertexData())
+                             : m_Vertices.Create(bytes, mesh.VertexData());
         if (Failed(r))
         {
             return r;
         }
+        m_VerticesStale = false;
+    }
+    if (m_IndicesStale)
+    {
         const std::size_t count = std::size_t(mesh.GetNumFaces()) * 3;
-        r = m_Indices.IsValid() && m_Indices.GetCount() == count
-                ? m_Indices.Update(0, count, mesh.IndexData())
-                : m_Indices.Create(count, false, mesh.IndexData());
+        const Result r = m_Indices.IsValid() && m_Indices.GetCount() == count
+                             ? m_Indices.Update(0, count, mesh.IndexData())
+                             : m_Indices.Create(count, false, mesh.IndexData());
         if (Failed(r))
         {
             return r;
         }
-        m_Stale = false;
+        m_IndicesStale = false;
     }
     device.SetVertexDeclaration(&mesh.GetLayout());
     if (mesh.GetAttributeTable().empty())

@@ -4,8 +4,6 @@
 
 #include "framework/NMath.h"
 
-#include <vector>
-
 namespace NPlatform
 {
 SFrame::~SFrame()
@@ -55,8 +53,7 @@ Result CSkinInfo::UpdateSkinnedMesh(const NMath::Matrix* boneTransforms, const C
         return kErrInvalidCall;
     }
     const std::uint32_t n = src.GetNumVertices();
-    std::vector<NMath::Vector3> pos(n), nor(n), tan(n), bin(n);
-    std::vector<float> total(n, 0.0f);
+    m_Blend.assign(n, Blend{});
     for (std::uint32_t b = 0; b < m_Bones.size(); ++b)
     {
         const Bone& bone = m_Bones[b];
@@ -69,25 +66,28 @@ Result CSkinInfo::UpdateSkinnedMesh(const NMath::Matrix* boneTransforms, const C
             {
                 continue;
             }
-            pos[v] += NMath::TransformCoord(src.GetPosition(v), m) * w;
-            nor[v] += NMath::TransformNormal(src.GetVector(VertexUsage::Normal, v), m) * w;
-            tan[v] += NMath::TransformNormal(src.GetVector(VertexUsage::Tangent, v), m) * w;
-            bin[v] += NMath::TransformNormal(src.GetVector(VertexUsage::Binormal, v), m) * w;
-            total[v] += w;
+            Blend& blend = m_Blend[v];
+            blend.position += NMath::TransformCoord(src.GetPosition(v), m) * w;
+            blend.normal += NMath::TransformNormal(src.GetVector(VertexUsage::Normal, v), m) * w;
+            blend.tangent += NMath::TransformNormal(src.GetVector(VertexUsage::Tangent, v), m) * w;
+            blend.binormal +=
+                NMath::TransformNormal(src.GetVector(VertexUsage::Binormal, v), m) * w;
+            blend.weight += w;
         }
     }
     std::copy(src.VertexData(), src.VertexData() + std::size_t(n) * src.GetStride(),
               dst.VertexDataForWrite());
     for (std::uint32_t v = 0; v < n; ++v)
     {
-        if (total[v] == 0.0f)
+        const Blend& blend = m_Blend[v];
+        if (blend.weight == 0.0f)
         {
             continue;
         }
-        dst.SetVector(VertexUsage::Position, v, pos[v]);
-        dst.SetVector(VertexUsage::Normal, v, NMath::Normalize(nor[v]));
-        dst.SetVector(VertexUsage::Tangent, v, NMath::Normalize(tan[v]));
-        dst.SetVector(VertexUsage::Binormal, v, NMath::Normalize(bin[v]));
+        dst.SetVector(VertexUsage::Position, v, blend.position);
+        dst.SetVector(VertexUsage::Normal, v, NMath::Normalize(blend.normal));
+        dst.SetVector(VertexUsage::Tangent, v, NMath::Normalize(blend.tangent));
+        dst.SetVector(VertexUsage::Binormal, v, NMath::Normalize(blend.binormal));
     }
     return kOk;
 }

@@ -39,13 +39,26 @@ public:
                              CMesh& dst) const;
 
 private:
+    // One vertex's weighted sums while skinning.
+    struct Blend
+    {
+        NMath::Vector3 position, normal, tangent, binormal;
+        float weight = 0.0f;
+    };
+
     std::vector<Bone> m_Bones;
+    // UpdateSkinnedMesh's scratch, kept between calls (a skin is updated every frame).
+    mutable std::vector<Blend> m_Blend;
 };
 
 struct SMeshContainer
 {
     std::string name;
     std::shared_ptr<CMesh> mesh;
+    // The file's material index of the mesh, and whether the file gave its normals (when
+    // not, mesh holds computed ones).
+    std::uint32_t materialIndex = 0;
+    bool fileHadNormals = true;
     // Null for a plain mesh.
     std::shared_ptr<CSkinInfo> skinInfo;
     std::vector<NMath::Matrix> boneOffsets;

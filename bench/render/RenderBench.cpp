@@ -169,7 +169,7 @@ void BM_TextThroughLayer(benchmark::State& state)
             request.Right = request.Left + 200;
             request.Bottom = request.Top + 30;
             request.Text = TextOf(i);
-            request.Font = 0;
+            request.Font = i % 3; // the three fixed fonts, as the baseline lays them out
             request.Color = {1.0f, 1.0f, float(i % 2), 1.0f};
             text.QueueText(request);
         }

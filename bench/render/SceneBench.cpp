@@ -12,10 +12,9 @@
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
-#include "platform/Window.h"
 #include "platform/graphics/RawMeshLoop.h"
 #include "support/Ratios.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/support/RendererOnWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +39,8 @@ double ThreadCpuSeconds()
 
 struct SScene
 {
-    NPlatform::WindowHandle window = nullptr;
-    std::unique_ptr<NGraphics::CGraphics> graphics;
+    KovTest::CRendererOnWindow renderer;
+    NGraphics::CGraphics* graphics = nullptr;
     std::unique_ptr<CObjectFactory> factory;
     std::vector<NObject::CGameObject*> objects;
     bool ready = false;
@@ -51,37 +50,19 @@ struct SScene
     {
         std::filesystem::current_path(std::string(KOV_SOURCE_DIR) + "/data");
         InitGlobalSettings();
-        std::string error;
-        if (!KovTest::CVirtualDisplay::Ensure() || !NPlatform::InitVideo(error))
-        {
-            problem = "no display";
-            return;
-        }
-        NPlatform::SWindowDesc desc;
-        desc.title = "scene bench";
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.visible = false;
-        window = NPlatform::CreateGameWindow(desc, error);
-        if (!window)
-        {
-            problem = error;
-            return;
-        }
-        g_Settings.bWindowed = true;
-        g_Settings.uWindowWidth = kWidth;
-        g_Settings.uWindowHeight = kHeight;
         g_Settings.bVSync = false;
         g_Settings.bPostProcessing = false;
         g_Settings.bDebugdraw = false;
         g_Settings.fFOV = 1.0f;
-        graphics = std::make_unique<NGraphics::CGraphics>();
-        g_pGraphics = graphics.get();
-        if (!graphics->InitOnWindow(window))
+        std::string error;
+        const KovTest::RendererStart started =
+            renderer.Start("scene bench", kWidth, kHeight, error);
+        if (started != KovTest::RendererStart::Ok)
         {
-            problem = "no renderer";
+            problem = started == KovTest::RendererStart::NoDisplay ? "no display" : error;
             return;
         }
+        graphics = renderer.Graphics();
         factory = std::make_unique<CObjectFactory>();
         g_pObjectFactory = factory.get();
         // A field of 50 x 40 small objects, every one in view.
@@ -116,12 +97,8 @@ struct SScene
         }
         g_pObjectFactory = nullptr;
         factory.reset();
-        g_pGraphics = nullptr;
-        graphics.reset();
-        if (window)
-        {
-            NPlatform::DestroyGameWindow(window);
-        }
+        renderer.Stop();
+        graphics = nullptr;
     }
 
     NObject::CGameObject* MakeObject(const char* mesh, const NMath::Vector3& position)

@@ -47,9 +47,9 @@ struct CEffect::Pass
     int program = -1;
     std::vector<std::pair<RenderState, std::uint32_t>> states;
     std::map<std::string, SamplerState> samplers;
-    // The same per parameter index (the default where the pass names none), so that a draw
-    // finds its samplers without a name.
-    std::vector<SamplerState> samplerByParameter;
+    // The device's sampler object per texture parameter index (the default state's where
+    // the pass names none), resolved when the effect is built so that a draw binds it as is.
+    std::vector<unsigned> samplerByParameter;
 };
 
 struct CEffect::Technique
@@ -61,7 +61,6 @@ struct CEffect::Technique
 struct CEffect::Recorded
 {
     int index = 0;
-    int offset = 0;
     std::vector<float> floats;
     std::vector<int> ints;
     TexturePtr texture;
@@ -705,14 +704,16 @@ bool CEffect::Build(std::string& errors)
                     return false;
                 }
             }
-            pass.samplerByParameter.assign(m_Parameters.size(), SamplerState{});
+            pass.samplerByParameter.assign(m_Parameters.size(), 0u);
             for (std::size_t i = 0; i < m_Parameters.size(); ++i)
             {
-                auto found = pass.samplers.find(m_Parameters[i].name);
-                if (found != pass.samplers.end())
+                if (!m_Parameters[i].IsTexture())
                 {
-                    pass.samplerByParameter[i] = found->second;
+                    continue;
                 }
+                auto found = pass.samplers.find(m_Parameters[i].name);
+                pass.samplerByParameter[i] = m_Device.SamplerFor(
+                    found != pass.samplers.end() ? found->second : SamplerState{});
             }
             for (std::size_t i = 0; i < m_Programs.size(); ++i)
             {

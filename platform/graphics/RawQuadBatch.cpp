@@ -1,5 +1,6 @@
 #include "platform/graphics/RawQuadBatch.h"
 
+#include "framework/Color.h"
 #include "platform/graphics/GLCommon.h"
 
 namespace NPlatform
@@ -73,9 +74,8 @@ bool CRawQuadBatch::Draw(const std::vector<RawQuad>& quads, const CTexture& text
     m_Vertices.reserve(quads.size() * 6 * 8);
     for (const RawQuad& q : quads)
     {
-        const float r = float((q.argb >> 16) & 0xFF) / 255.0f,
-                    g = float((q.argb >> 8) & 0xFF) / 255.0f, b = float(q.argb & 0xFF) / 255.0f,
-                    a = float(q.argb >> 24) / 255.0f;
+        const NMath::ColorF colour = NMath::UnpackColor(q.argb);
+        const float r = colour.r, g = colour.g, b = colour.b, a = colour.a;
         const float corners[6][4] = {
             {q.left, q.top, q.u0, q.v0},    {q.right, q.top, q.u1, q.v0},
             {q.left, q.bottom, q.u0, q.v1}, {q.left, q.bottom, q.u0, q.v1},

@@ -1,5 +1,6 @@
 #include "platform/graphics/RenderDevice.h"
 
+#include "framework/Color.h"
 #include "platform/graphics/GLCommon.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -472,8 +473,8 @@ Result CRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, st
     GLbitfield mask = 0;
     if (flags & kClearTarget)
     {
-        glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
-                     float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+        const NMath::ColorF colour = NMath::UnpackColor(argb);
+        glClearColor(colour.r, colour.g, colour.b, colour.a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (flags & kClearZBuffer)
@@ -977,6 +978,11 @@ unsigned CRenderDevice::SamplerFor(const SamplerState& sampler)
 
 void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState& sampler)
 {
+    BindTexture(unit, texture, texture ? SamplerFor(sampler) : 0u);
+}
+
+void CRenderDevice::BindTexture(int unit, CTexture* texture, unsigned sampler)
+{
     if (texture && texture != m_Target.get())
     {
         // Rebuilding the mips binds the texture on the scratch unit: before choosing ours.
@@ -998,7 +1004,7 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, const SamplerState&
     }
     glBindTexture(texture->GetKind() == CTexture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
                   texture->GetGLName());
-    glBindSampler(GLuint(unit), SamplerFor(sampler));
+    glBindSampler(GLuint(unit), GLuint(sampler));
 }
 
 bool CRenderDevice::BuildProgram(const std::string& vertexBody, int vertexLine,

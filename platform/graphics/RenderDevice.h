@@ -184,6 +184,10 @@ public:
     // Deletes the program (forgetting it if bound).
     void ReleaseProgram(SProgramBinding& program);
     void BindTexture(int unit, CTexture* texture, const SamplerState& sampler);
+    // The same with a sampler object SamplerFor gave.
+    void BindTexture(int unit, CTexture* texture, unsigned sampler);
+    // The device's sampler object for a state: made on first use, valid until Destroy.
+    unsigned SamplerFor(const SamplerState& sampler);
     // Compiles and links a program from GLSL bodies written against Effect.h's conventions.
     bool BuildProgram(const std::string& vertexBody, int vertexLine,
                       const std::string& fragmentBody, int fragmentLine,
@@ -197,7 +201,6 @@ private:
     void BindTargetFramebuffer(CTexture* target);
     Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
     void FlushProgramState();
-    unsigned SamplerFor(const SamplerState& sampler);
     std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
                        std::size_t size);
 

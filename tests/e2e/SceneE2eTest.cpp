@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -25,30 +24,7 @@ namespace
 constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 
-struct SImage
-{
-    int width = 0, height = 0;
-    std::string rgb;
-    const std::uint8_t* At(int x, int y) const
-    {
-        return reinterpret_cast<const std::uint8_t*>(rgb.data()) +
-               (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
-    }
-};
-
-SImage ReadImage(const KovE2e::CVirtualDisplay& display, const std::string& file)
-{
-    SImage image;
-    std::istringstream size(
-        KovE2e::RunOnDisplay(display, "identify -format '%w %h' '" + file + "'"));
-    size >> image.width >> image.height;
-    image.rgb = KovE2e::RunOnDisplay(display, "convert '" + file + "' -depth 8 rgb:-");
-    if (image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3)
-    {
-        image.width = image.height = 0;
-    }
-    return image;
-}
+using KovE2e::SImage;
 
 // Where a world point lands on the screen, by the game's own camera and projection.
 struct SPixel
@@ -173,7 +149,7 @@ std::vector<SImage> RunScene(bool postProcessing, int shots)
         const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(i) + ".png");
         EXPECT_TRUE(KovE2e::WaitForFile(file, 30s)) << game.Stderr();
         std::this_thread::sleep_for(600ms); // the file is complete, and the enemy walked on
-        images.push_back(ReadImage(display, file.string()));
+        images.push_back(KovE2e::ReadImage(display, "'" + file.string() + "'"));
         EXPECT_EQ(images.back().width, kWidth);
     }
     if (std::getenv("KOV_E2E_KEEP"))

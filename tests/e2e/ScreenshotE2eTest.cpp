@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 
 using namespace std::chrono_literals;
 
@@ -16,30 +15,8 @@ namespace
 constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 
-struct SImage
-{
-    int width = 0, height = 0;
-    std::string rgb;
-    const std::uint8_t* At(int x, int y) const
-    {
-        return reinterpret_cast<const std::uint8_t*>(rgb.data()) +
-               (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
-    }
-};
-
-// ImageMagick's reading of a picture (a file, or "x:" of a window) as RGB bytes.
-SImage ReadImage(const KovE2e::CVirtualDisplay& display, const std::string& source)
-{
-    SImage image;
-    std::istringstream size(KovE2e::RunOnDisplay(display, "identify -format '%w %h' " + source));
-    size >> image.width >> image.height;
-    image.rgb = KovE2e::RunOnDisplay(display, "convert " + source + " -depth 8 rgb:-");
-    if (image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3)
-    {
-        image.width = image.height = 0;
-    }
-    return image;
-}
+using KovE2e::ReadImage;
+using KovE2e::SImage;
 
 bool IsRed(const std::uint8_t* p)
 {

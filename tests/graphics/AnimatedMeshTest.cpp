@@ -6,26 +6,18 @@
 #include "framework/Globals.h"
 #include "framework/NMath.h"
 #include "support/LogCapture.h"
+#include "support/MathExpect.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace NGraphics;
+using KovTest::ExpectNear;
 using NMath::Matrix;
 
 namespace
 {
 const std::string kFixtures = std::string(KOV_SOURCE_DIR) + "/tests/fixtures/meshes/";
-
-void ExpectNear(const Matrix& a, const Matrix& b, float tol = 1e-5f)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << r << "," << c;
-        }
-    }
-}
 
 struct FrameDelta
 {
@@ -122,6 +114,68 @@ TEST(AnimatedMesh, SkinsInTheContainersSpaceWithOneWorkingCopy)
         EXPECT_NEAR(p.x, q.x, 1e-5f);
         EXPECT_NEAR(p.y, q.y, 1e-5f);
     }
+}
+
+TEST(AnimatedMesh, SkinsTheFirstContainerThatHasASkin)
+{
+    // Skinned.x with a plain mesh ahead of the skinned strip on the same frame.
+    std::string text = KovTest::ReadFile(kFixtures + "Skinned.x");
+    const std::size_t strip = text.find("  Mesh Strip {");
+    ASSERT_NE(strip, std::string::npos);
+    text.insert(strip, "  Mesh Plate {\n    3;\n    0.0;0.0;5.0;,\n    1.0;0.0;5.0;,\n"
+                       "    0.0;1.0;5.0;;\n    1;\n    3;0,2,1;;\n  }\n");
+    KovTest::CTempFolder folder;
+    const std::string path = folder.Write("PlateThenStrip.x", text).string();
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(path, "PlateThenStrip.x"));
+    auto inst = mesh.CreateInstance();
+    ASSERT_TRUE(inst->GetFirstContainer());
+    EXPECT_FALSE(inst->GetFirstContainer()->skinInfo);
+    NPlatform::SMeshContainer* c = inst->GetSkinnedContainer();
+    ASSERT_TRUE(c && c->skinInfo && c->skinnedMesh);
+    EXPECT_EQ(c->mesh->GetNumVertices(), 4u);
+    // Bone1 one unit higher than at bind pose: the corners it carries follow it.
+    NPlatform::FindFrame(inst->GetRoot(), "Bone1")->transformation = NMath::Translation(0, 2, 0);
+    FrameDelta fd(0.0f);
+    inst->Update(Matrix::Identity(), 1);
+    for (std::uint32_t v = 0; v < 4; ++v)
+    {
+        const float bind = c->mesh->GetPosition(v).y;
+        EXPECT_NEAR(c->skinnedMesh->GetPosition(v).y, bind > 1.0f ? 3.0f : bind, 1e-5f) << v;
+    }
+}
+
+TEST(AnimatedMesh, PosesAgainOnlyWhenSomethingElseWroteTheSharedFrames)
+{
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "KnownPose.x", "KnownPose.x"));
+    auto a = mesh.CreateInstance();
+    auto b = mesh.CreateInstance();
+    NPlatform::SFrame* root = NPlatform::FindFrame(mesh.GetRoot(), "Root");
+    const Matrix local = NMath::Translation(1, 2, 3);
+    FrameDelta fd(0.0f);
+    const Matrix here = NMath::Translation(10, 0, 0), there = NMath::Translation(20, 0, 0);
+    a->Update(here, 1);
+    ExpectNear(root->combined, NMath::Multiply(local, here));
+    // Drawn again in the same frame under the same parent: nothing is written (a scribble
+    // on the shared frame stays).
+    root->combined = Matrix::Zero();
+    a->Update(here, 1);
+    EXPECT_EQ(root->combined, Matrix::Zero());
+    // Another instance, another parent, another frame or another animation: posed again.
+    b->Update(there, 1);
+    ExpectNear(root->combined, NMath::Multiply(local, there));
+    a->Update(here, 1);
+    ExpectNear(root->combined, NMath::Multiply(local, here));
+    a->Update(there, 1);
+    ExpectNear(root->combined, NMath::Multiply(local, there));
+    root->combined = Matrix::Zero();
+    a->Update(there, 2);
+    ExpectNear(root->combined, NMath::Multiply(local, there));
+    root->combined = Matrix::Zero();
+    a->SetAnimation(0);
+    a->Update(there, 2);
+    EXPECT_NE(root->combined, Matrix::Zero());
 }
 
 TEST(AnimatedMesh, CallbackKeysBelongToTheirInstance)

@@ -5,9 +5,11 @@
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
 #include "framework/NMath.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
+using KovTest::ExpectNear;
 using NGraphics::CCamera;
 
 namespace
@@ -26,13 +28,6 @@ protected:
 
     CCamera Camera;
 };
-
-void ExpectNear(const NMath::Vector3& a, const NMath::Vector3& b)
-{
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 } // namespace
 
 TEST(CameraConstructionTest, StartValues)

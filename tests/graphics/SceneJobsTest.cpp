@@ -227,6 +227,11 @@ TEST_F(SceneTest, CullingKeepsTheJobsAndSkipsTheDraw)
         EXPECT_EQ(drawn, cases[i].drawn) << i;
         EXPECT_EQ(QueueOf(objects[i]), NGraphics::kQueueCelPostProcess) << i;
     }
+    // The culled jobs count for the timing overlay, which shows the count and starts again.
+    EXPECT_EQ(m_Graphics->CulledCount(), 4u);
+    m_Graphics->DrawProfile();
+    EXPECT_EQ(m_Graphics->GetTextManager()->GetLayer(1).back().Text.rfind("Culled: 4/", 0), 0u);
+    EXPECT_EQ(m_Graphics->CulledCount(), 0u);
     // The frustum's planes are normalised.
     for (const NMath::Plane& p : Shaders().GetFrustum())
     {

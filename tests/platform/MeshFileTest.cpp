@@ -3,34 +3,18 @@
 
 #include "platform/MeshFile.h"
 #include "framework/NMath.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
 using namespace NPlatform;
+using KovTest::ExpectNear;
 using NMath::Matrix;
 using NMath::Vector3;
 
 namespace
 {
 const std::string kFixtures = std::string(KOV_SOURCE_DIR) + "/tests/fixtures/meshes/";
-
-void ExpectNear(const Matrix& a, const Matrix& b, float tol = 1e-5f)
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-        {
-            EXPECT_NEAR(a.m[r][c], b.m[r][c], tol) << r << "," << c;
-        }
-    }
-}
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 const Matrix kArm(0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1);
 } // namespace
@@ -129,9 +113,13 @@ TEST(MeshFile, AnimationKeysReproduceTheFilesPoses)
 
 TEST(MeshFile, MergedMeshBakesFrameTransforms)
 {
-    bool hadNormals = false;
+    MeshFileHierarchy h;
     std::string error;
-    auto mesh = LoadMergedMeshFile(kFixtures + "KnownPose.x", hadNormals, error);
+    ASSERT_TRUE(LoadMeshHierarchyFile(kFixtures + "KnownPose.x", h, error)) << error;
+    // The bind pose, whatever an animation wrote into the frames since.
+    FindFrame(h.root.get(), "Arm")->transformation = NMath::Translation(50, 0, 0);
+    bool hadNormals = false;
+    auto mesh = MergeMeshHierarchy(h, hadNormals, error);
     ASSERT_TRUE(mesh) << error;
     EXPECT_TRUE(hadNormals);
     EXPECT_TRUE(SameLayout(mesh->GetLayout(), StaticMeshLayout()));
@@ -187,8 +175,12 @@ TEST(MeshFile, MissingAndBrokenFilesFailWithAReason)
     std::string error;
     EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + "NoSuchFile.x", h, error));
     EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + "Broken.x", h, error));
+    EXPECT_FALSE(error.empty());
+    // Nothing to merge.
     bool hadNormals;
     error.clear();
-    EXPECT_FALSE(LoadMergedMeshFile(kFixtures + "Broken.x", hadNormals, error));
+    EXPECT_FALSE(MergeMeshHierarchy(MeshFileHierarchy{}, hadNormals, error));
     EXPECT_FALSE(error.empty());
 }

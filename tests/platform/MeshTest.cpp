@@ -3,12 +3,14 @@
 
 #include "platform/Mesh.h"
 #include "framework/NMath.h"
+#include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace NPlatform;
+using KovTest::ExpectNear;
 using NMath::Vector3;
 
 namespace
@@ -44,13 +46,6 @@ std::shared_ptr<CMesh> MakeGrid(int n, float bump)
     }
     mesh->UpdateAttributeTable();
     return mesh;
-}
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
 }
 } // namespace
 

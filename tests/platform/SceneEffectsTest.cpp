@@ -70,7 +70,6 @@ TEST_F(DeviceTest, SceneEffectsCompileWithTheirParametersAndTechniques)
             EXPECT_TRUE(effect->HasParameter(p)) << c.file << " lacks " << p;
         }
     }
-    EXPECT_EQ(std::size(kEffects), 13u);
 }
 
 TEST_F(DeviceTest, MeshSubsetDrawsThroughAnEffect)

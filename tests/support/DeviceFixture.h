@@ -5,6 +5,7 @@
 #include "platform/graphics/Effect.h"
 #include "platform/graphics/OffscreenWindow.h"
 #include "platform/graphics/RenderDevice.h"
+#include "support/BackBuffer.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,7 @@ protected:
     }
 
     // RGBA of one back-buffer pixel, (0, 0) the top-left.
-    std::uint32_t Pixel(int x, int y)
-    {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        m_Device.ReadBackBuffer(rgba, w, h);
-        const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-               (std::uint32_t(p[2]) << 8) | p[3];
-    }
+    std::uint32_t Pixel(int x, int y) { return KovTest::BackBufferPixel(m_Device, x, y); }
 
     std::unique_ptr<NPlatform::CEffect> Compile(const std::string& text)
     {

@@ -7,13 +7,11 @@
 #include "framework/GameSettings.h"
 #include "framework/Globals.h"
 #include "graphics/Graphics.h"
-#include "platform/Window.h"
+#include "support/RendererOnWindow.h"
 #include "support/TempFolder.h"
-#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 class GraphicsTest : public ::testing::Test
@@ -28,66 +26,40 @@ protected:
         g_pConsole = &m_Console;
         std::filesystem::create_directory_symlink(
             std::filesystem::path(KOV_SOURCE_DIR) / "data" / "Assets", m_Folder.Path() / "Assets");
+        g_Settings.bWidescreen = false;
         std::string error;
-        if (!KovTest::CVirtualDisplay::Ensure() || !NPlatform::InitVideo(error))
+        const KovTest::RendererStart started =
+            m_Renderer.Start("graphics test", kWidth, kHeight, error);
+        if (started == KovTest::RendererStart::NoDisplay)
         {
             GTEST_SKIP() << "no display: " << error;
         }
-        NPlatform::SWindowDesc desc;
-        desc.title = "graphics test";
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.visible = false;
-        m_Window = NPlatform::CreateGameWindow(desc, error);
-        ASSERT_TRUE(m_Window) << error;
-        g_Settings.bWindowed = true;
-        g_Settings.uWindowWidth = kWidth;
-        g_Settings.uWindowHeight = kHeight;
-        g_Settings.bWidescreen = false;
-        m_Graphics = std::make_unique<NGraphics::CGraphics>();
-        m_Graphics->ResetPauseMilliseconds = 0;
-        ASSERT_TRUE(m_Graphics->InitOnWindow(m_Window));
-        g_pGraphics = m_Graphics.get();
+        ASSERT_EQ(started, KovTest::RendererStart::Ok) << error;
+        m_Graphics = m_Renderer.Graphics();
     }
 
     void TearDown() override
     {
-        g_pGraphics = nullptr;
-        m_Graphics.reset();
-        if (m_Window)
-        {
-            NPlatform::DestroyGameWindow(m_Window);
-        }
+        m_Renderer.Stop();
+        m_Graphics = nullptr;
         g_pConsole = nullptr;
-        g_pTextManager = nullptr;
     }
 
     NPlatform::CRenderDevice& Device() { return m_Graphics->GetDevice(); }
 
     // RGBA of one back-buffer pixel, (0, 0) the top-left.
-    std::uint32_t Pixel(int x, int y)
-    {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        Device().ReadBackBuffer(rgba, w, h);
-        const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-               (std::uint32_t(p[2]) << 8) | p[3];
-    }
+    std::uint32_t Pixel(int x, int y) { return KovTest::BackBufferPixel(Device(), x, y); }
 
     // Pixels of the back buffer inside [x0, x1) x [y0, y1) that are not black.
     int LitPixels(int x0, int y0, int x1, int y1)
     {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        Device().ReadBackBuffer(rgba, w, h);
+        const KovTest::SBackBuffer buffer(Device());
         int lit = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int y = std::max(0, y0); y < std::min(buffer.height, y1); ++y)
         {
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+            for (int x = std::max(0, x0); x < std::min(buffer.width, x1); ++x)
             {
-                const std::uint8_t* p =
-                    &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                const std::uint8_t* p = buffer.At(x, y);
                 lit += (p[0] | p[1] | p[2]) != 0;
             }
         }
@@ -108,6 +80,6 @@ protected:
 
     KovTest::CTempFolder m_Folder{true};
     CConsole m_Console;
-    NPlatform::WindowHandle m_Window = nullptr;
-    std::unique_ptr<NGraphics::CGraphics> m_Graphics;
+    KovTest::CRendererOnWindow m_Renderer;
+    NGraphics::CGraphics* m_Graphics = nullptr;
 };

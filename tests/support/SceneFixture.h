@@ -14,10 +14,9 @@
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
-#include "platform/Window.h"
 #include "support/LogCapture.h"
+#include "support/RendererOnWindow.h"
 #include "support/TempFolder.h"
-#include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -66,28 +65,18 @@ protected:
         }
         fs::create_directory_symlink(fs::path(KOV_SOURCE_DIR) / "data" / "Game Data",
                                      m_Folder.Path() / "Game Data");
-        std::string error;
-        if (!KovTest::CVirtualDisplay::Ensure() || !NPlatform::InitVideo(error))
-        {
-            GTEST_SKIP() << "no display: " << error;
-        }
-        NPlatform::SWindowDesc desc;
-        desc.title = "scene test";
-        desc.width = kWidth;
-        desc.height = kHeight;
-        desc.visible = false;
-        m_Window = NPlatform::CreateGameWindow(desc, error);
-        ASSERT_TRUE(m_Window) << error;
-        g_Settings.bWindowed = true;
-        g_Settings.uWindowWidth = kWidth;
-        g_Settings.uWindowHeight = kHeight;
         g_Settings.bWidescreen = false;
         g_Settings.bPostProcessing = false;
         g_Settings.bDebugdraw = false;
-        m_Graphics = std::make_unique<NGraphics::CGraphics>();
-        m_Graphics->ResetPauseMilliseconds = 0;
-        g_pGraphics = m_Graphics.get();
-        ASSERT_TRUE(m_Graphics->InitOnWindow(m_Window));
+        std::string error;
+        const KovTest::RendererStart started =
+            m_Renderer.Start("scene test", kWidth, kHeight, error);
+        if (started == KovTest::RendererStart::NoDisplay)
+        {
+            GTEST_SKIP() << "no display: " << error;
+        }
+        ASSERT_EQ(started, KovTest::RendererStart::Ok) << error;
+        m_Graphics = m_Renderer.Graphics();
         m_Factory = std::make_unique<CObjectFactory>();
         NGraphics::RegisterMeshComponentReader(m_Factory->GetDefinitionReader());
         g_pObjectFactory = m_Factory.get();
@@ -105,13 +94,8 @@ protected:
         }
         g_pObjectFactory = nullptr;
         m_Factory.reset();
-        g_pGraphics = nullptr;
-        m_Graphics.reset();
-        if (m_Window)
-        {
-            NPlatform::DestroyGameWindow(m_Window);
-        }
-        g_pTextManager = nullptr;
+        m_Renderer.Stop();
+        m_Graphics = nullptr;
         g_FrameDelta = 0.0f;
     }
 
@@ -146,7 +130,7 @@ protected:
 
     static NObject::CMeshComponent* MeshOf(NObject::CGameObject* object)
     {
-        return dynamic_cast<NObject::CMeshComponent*>(object->Get<NObject::CGraphicsComponent>());
+        return NObject::CMeshComponent::Of(*object);
     }
 
     // The purge (new objects into the render lists), then one frame of the renderer.
@@ -183,20 +167,12 @@ protected:
     }
 
     // RGBA of one back-buffer pixel, (0, 0) the top-left.
-    std::uint32_t Pixel(int x, int y)
-    {
-        std::vector<std::uint8_t> rgba;
-        int w = 0, h = 0;
-        Device().ReadBackBuffer(rgba, w, h);
-        const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-               (std::uint32_t(p[2]) << 8) | p[3];
-    }
+    std::uint32_t Pixel(int x, int y) { return KovTest::BackBufferPixel(Device(), x, y); }
 
     KovTest::CTempFolder m_Folder{true};
     LogCapture m_Log;
-    NPlatform::WindowHandle m_Window = nullptr;
-    std::unique_ptr<NGraphics::CGraphics> m_Graphics;
+    KovTest::CRendererOnWindow m_Renderer;
+    NGraphics::CGraphics* m_Graphics = nullptr;
     std::unique_ptr<CObjectFactory> m_Factory;
     int m_NextId = 1;
 };

@@ -101,12 +101,6 @@ def surface(w, h, base, dark, seed, scale=8.0, grid=0, grid_color=None, speckle=
     return img
 
 
-def stripes(w, h, a, b, width, angle=math.pi / 4):
-    ca, sa = math.cos(angle), math.sin(angle)
-    return [[(a if int((x * ca + y * sa) / width) % 2 == 0 else b) for x in range(w)]
-            for y in range(h)]
-
-
 def splat(size, seed, blobs, spread, alpha_edge=1.5, dots=0):
     """A white paint splat on transparent: overlapping soft discs around the centre."""
     rnd = random.Random(seed)
@@ -211,12 +205,3 @@ def rect(img, x0, y0, x1, y1, color):
     for y in range(max(0, y0), min(len(img), y1)):
         for x in range(max(0, x0), min(len(img[0]), x1)):
             img[y][x] = color
-
-
-def disc(img, cx, cy, r, color, edge=1.0):
-    for y in range(max(0, int(cy - r - 2)), min(len(img), int(cy + r + 2))):
-        for x in range(max(0, int(cx - r - 2)), min(len(img[0]), int(cx + r + 2))):
-            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
-            t = max(0.0, min(1.0, (r - d) / edge + 0.5))
-            if t > 0:
-                img[y][x] = mix(img[y][x], color, t)

@@ -78,16 +78,6 @@ def m_rotation_x(a):
     return [1.0, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1.0]
 
 
-def m_rotation_y(a):
-    c, s = math.cos(a), math.sin(a)
-    return [c, 0, -s, 0, 0, 1.0, 0, 0, s, 0, c, 0, 0, 0, 0, 1.0]
-
-
-def m_rotation_z(a):
-    c, s = math.cos(a), math.sin(a)
-    return [c, s, 0, 0, -s, c, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0]
-
-
 def m_mul(a, b):
     out = [0.0] * 16
     for r in range(4):

@@ -478,4 +478,16 @@ bool WaitForFile(const fs::path& path, Seconds timeout,
         timeout);
 }
 
+SImage ReadImage(const CVirtualDisplay& display, const std::string& source)
+{
+    SImage image;
+    std::istringstream size(RunOnDisplay(display, "identify -format '%w %h' " + source));
+    size >> image.width >> image.height;
+    image.rgb = RunOnDisplay(display, "convert " + source + " -depth 8 rgb:-");
+    if (image.rgb.size() != std::size_t(image.width) * std::size_t(image.height) * 3)
+    {
+        image.width = image.height = 0;
+    }
+    return image;
+}
 } // namespace KovE2e

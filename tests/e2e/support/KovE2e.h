@@ -16,6 +16,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -121,4 +122,19 @@ bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window);
 // Waits until the file exists and the predicate (if any) holds for its content.
 bool WaitForFile(const std::filesystem::path& path, Seconds timeout,
                  const std::function<bool(const std::string&)>& predicate = {});
+// A picture as 8-bit RGB, rows from the top.
+struct SImage
+{
+    int width = 0, height = 0;
+    std::string rgb;
+    const std::uint8_t* At(int x, int y) const
+    {
+        return reinterpret_cast<const std::uint8_t*>(rgb.data()) +
+               (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+    }
+};
+
+// ImageMagick's reading of a picture as RGB bytes. source is its argument as the shell takes
+// it: a quoted file name, or "x:" and a window id. 0 x 0 when it cannot be read.
+SImage ReadImage(const CVirtualDisplay& display, const std::string& source);
 } // namespace KovE2e
