@@ -1,6 +1,7 @@
 #include "platform/graphics/RawMeshLoop.h"
 
 #include "platform/graphics/GLCommon.h"
+#include "platform/graphics/RawProgram.h"
 
 namespace NPlatform
 {
@@ -37,25 +38,11 @@ void main()
 }
 )";
 
-GLuint Compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
 } // namespace
 
 CRawMeshLoop::CRawMeshLoop(CRenderDevice& device) : m_Device(device)
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    m_Program = LinkRawProgram(kVertex, kFragment);
     m_WvpLocation = glGetUniformLocation(m_Program, "wvp");
     m_WorldLocation = glGetUniformLocation(m_Program, "world");
     m_ColorLocation = glGetUniformLocation(m_Program, "color");

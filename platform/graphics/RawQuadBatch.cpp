@@ -2,6 +2,7 @@
 
 #include "framework/Color.h"
 #include "platform/graphics/GLCommon.h"
+#include "platform/graphics/RawProgram.h"
 
 namespace NPlatform
 {
@@ -29,25 +30,11 @@ out vec4 fragColor;
 void main() { fragColor = texture(tex, vTexCoord) * vColor; }
 )";
 
-GLuint Compile(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
 } // namespace
 
 CRawQuadBatch::CRawQuadBatch(CRenderDevice& device) : m_Device(device)
 {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vs);
-    glAttachShader(m_Program, fs);
-    glLinkProgram(m_Program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    m_Program = LinkRawProgram(kVertex, kFragment);
     m_ScreenLocation = glGetUniformLocation(m_Program, "screen");
     m_TextureLocation = glGetUniformLocation(m_Program, "tex");
     glGenVertexArrays(1, &m_VertexArray);
