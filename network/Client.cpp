@@ -21,7 +21,7 @@ void CClient::Update(float frameDelta)
     PendingTimeout_ -= frameDelta;
     if (PendingHost_)
     {
-        if (PendingTimeout_ <= 0.0f)
+        if (PendingTimeout_ <= kTimerTolerance)
         {
             // No answer: the next update asks the first found host again.
             PendingHost_.reset();

@@ -59,7 +59,7 @@ int CConnection::Flush(NPlatform::IDatagramTransport& transport, std::uint32_t o
                        float frameDelta)
 {
     ResendTimer_ -= frameDelta;
-    const bool due = ResendTimer_ <= 0.0f;
+    const bool due = ResendTimer_ <= kTimerTolerance;
 
     // Resends are chosen before the new messages are packed, so that these (which join the
     // unacknowledged list as they are packed) are not offered twice. A message still in the

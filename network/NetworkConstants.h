@@ -35,6 +35,10 @@ inline constexpr std::size_t kPayloadOffset = 82;
 inline constexpr std::size_t kRecordHeaderSize = 12;
 inline constexpr std::size_t kRecordSequenceOffset = 8;
 
+// Timers run out at this much above zero, so that twelve frames of 1/60 s make 0.2 s (and 180
+// make 3 s) whatever the rounding of the sum.
+inline constexpr float kTimerTolerance = 1e-4f;
+
 // Reliable delivery.
 inline constexpr float kResendInterval = 0.2f;
 inline constexpr std::size_t kMaxResendsPerInterval = 10;

@@ -15,7 +15,7 @@ void CServer::Update(float frameDelta)
     Receive();
 
     AnnounceTimer_ -= frameDelta;
-    if (AnnounceTimer_ <= 0.0f)
+    if (AnnounceTimer_ <= kTimerTolerance)
     {
         AnnounceTimer_ = kAnnounceInterval;
         Announce();
