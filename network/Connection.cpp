@@ -192,6 +192,17 @@ SProcessResult CConnection::ProcessPacket(const SDatagramView& datagram, std::ui
     return result;
 }
 
+std::size_t CConnection::TrimDelivered(std::size_t count)
+{
+    if (Delivered_.size() <= count)
+    {
+        return 0;
+    }
+    const std::size_t dropped = Delivered_.size() - count;
+    Delivered_.resize(count);
+    return dropped;
+}
+
 std::vector<SDeliveredMessage> CConnection::TakeDelivered()
 {
     std::vector<SDeliveredMessage> taken;

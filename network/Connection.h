@@ -68,6 +68,11 @@ public:
     // The messages delivered since the last take, in delivery order.
     const std::vector<SDeliveredMessage>& GetDelivered() const { return Delivered_; }
     std::vector<SDeliveredMessage> TakeDelivered();
+    // Takes the delivered messages for which take(message) holds; the others stay, in order.
+    template <typename Predicate>
+    std::vector<SDeliveredMessage> TakeDeliveredWhere(Predicate take);
+    // Drops the delivered messages after the first count; returns how many went.
+    std::size_t TrimDelivered(std::size_t count);
 
     std::uint32_t GetNextSequence() const { return NextSequence_; }
     std::uint32_t GetLastDelivered() const { return LastDelivered_; }
@@ -105,4 +110,15 @@ private:
     // The error number of the last failed send, so that a lasting failure is logged once.
     int LastSendError_ = 0;
 };
+template <typename Predicate>
+std::vector<SDeliveredMessage> CConnection::TakeDeliveredWhere(Predicate take)
+{
+    std::vector<SDeliveredMessage> taken, kept;
+    for (SDeliveredMessage& message : Delivered_)
+    {
+        (take(message) ? taken : kept).push_back(std::move(message));
+    }
+    Delivered_.swap(kept);
+    return taken;
+}
 } // namespace NNetwork

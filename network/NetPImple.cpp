@@ -241,7 +241,21 @@ void CNetPImple::CollectMessages()
     }
     for (CConnection& host : FoundHosts_)
     {
-        Admit(host.TakeDelivered(), ERecordOrigin::FoundHost, collected);
+        // Only the handshake goes on now; game messages wait in the connection for the
+        // acceptance to make it the peer (they are then taken as the peer's), and are dropped
+        // with it when it never does.
+        Admit(host.TakeDeliveredWhere(
+                  [](const SDeliveredMessage& message)
+                  {
+                      const std::uint32_t id = RecordId(message.Record.data());
+                      return id == kGameBroadcastId || id == kConnectMessageId;
+                  }),
+              ERecordOrigin::FoundHost, collected);
+        if (host.TrimDelivered(kMaxHeldMessages) > 0)
+        {
+            DropLog_.Report(host.GetAddress(), "messages",
+                            "more than 64 waiting for a host not connected");
+        }
     }
     Admit(Broadcast_.TakeDelivered(), ERecordOrigin::Broadcast, collected);
     for (RecordBytes& record : collected)

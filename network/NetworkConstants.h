@@ -52,6 +52,9 @@ inline constexpr float kPendingHostTimeout = 5.0f;
 inline constexpr std::size_t kMaxDatagramsPerUpdate = 64;
 inline constexpr std::size_t kMaxPeers = 8;
 inline constexpr std::size_t kMaxFoundHosts = 16;
+// Game messages from a found host wait (in order) until it becomes the peer: its acceptance
+// and its first messages can share a datagram. At most this many wait per host.
+inline constexpr std::size_t kMaxHeldMessages = 64;
 // Host names travel in 16-byte fields, zero-terminated when shorter; longer local names are
 // not sent at all (the name is then empty).
 inline constexpr std::size_t kNameFieldSize = 16;

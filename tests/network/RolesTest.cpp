@@ -59,6 +59,28 @@ TEST_F(RolesTest, AClientFindsTheHostConnectsAndBothSayIt)
     EXPECT_EQ(log.Count("Accepted incoming connection"), 1) << "later requests are ignored";
 }
 
+TEST_F(RolesTest, AMessageThatTravelsWithTheAcceptanceIsNotLost)
+{
+    SMachine& host = rig.Add("kovhost", kHostAddress, true);
+    SMachine& client = rig.Add("kovclient", kClientAddress, false);
+    ASSERT_TRUE(rig.RunUntil([&] { return host.Network->GetPeers().size() == 1; }, 60));
+    // Queued behind the acceptance, it shares its datagram and reaches the client while the
+    // host is still only a found host there.
+    host.Network->SendChat("welcome");
+    std::size_t records = 0;
+    rig.Wire.OnSend = [&](const NPlatform::SWireDatagram& d)
+    {
+        if (d.Source == kHostAddress && d.Destination == kClientAddress && records == 0)
+        {
+            records = d.Bytes[50];
+        }
+    };
+    ASSERT_TRUE(rig.RunUntil([&] { return client.Game.Received.size() == 1; }, 60));
+    EXPECT_EQ(records, 2u);
+    EXPECT_EQ(ChatText(client.Game.Received[0]), "kovhost: welcome");
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST_F(RolesTest, TheHostAnnouncesAtOnceAndThenEveryThreeSeconds)
 {
     rig.Add("kovhost", kHostAddress, true);

@@ -237,6 +237,29 @@ TEST_F(TrustTableTest, T10OnlyWholeNetworkRecordsFromPeersReachTheGame)
         << "refused reliable records still count as delivered, so the stream goes on";
 }
 
+// A found host (heard, not connected) cannot pile up messages in the client: they wait for the
+// connection up to a limit.
+TEST_F(TrustTableTest, AFoundHostsWaitingMessagesAreCapped)
+{
+    rig.Wire.DropIf = [](const NPlatform::SWireDatagram& d) { return d.Source == kHostAddress; };
+    Send(kSecondClientAddress, kClientAddress,
+         Datagram({BuildGameBroadcast({1, kSecondClientAddress, "flooder"})}, 0xFFFFFFFFu), 1);
+    ASSERT_EQ(client.Network->GetFoundHosts().size(), 1u);
+    std::uint32_t sequence = 1;
+    for (int i = 0; i < 10; ++i)
+    {
+        std::vector<RecordBytes> chats;
+        for (int j = 0; j < 10; ++j)
+        {
+            chats.push_back(Chat("x", sequence++));
+        }
+        Send(kSecondClientAddress, kClientAddress, Datagram(chats, kClientAddress), 1);
+    }
+    EXPECT_EQ(client.Network->GetFoundHosts()[0].GetDelivered().size(), 64u);
+    EXPECT_EQ(log.ErrorCount("more than 64 waiting for a host not connected"), 1);
+    EXPECT_TRUE(client.Game.Received.empty());
+}
+
 // T11: an announcement that names another machine as the host, and one with an unterminated
 // name.
 TEST_F(TrustTableTest, T11AnnouncementsNameTheirRealSource)

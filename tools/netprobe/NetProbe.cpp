@@ -1,0 +1,270 @@
+// netprobe: the game's network object without the game, for tests between machines (or
+// network namespaces). It takes a role, runs frames of 1/60 s in real time, calls the network
+// operations the console's commands call, and prints every console line on stdout.
+//
+//   netprobe host|client [--frames N] [--connect ADDRESS] [--chat TEXT] [--until TEXT]
+//                        [--spray]
+//
+// --connect  lists ADDRESS as a found host at the start, as "connecthostip" does
+// --chat     sends TEXT as chat once connected
+// --until    ends the run (after one more second for the last acknowledgements) once a
+//            console line holds TEXT; exits 0 then, 1 when the frames run out first
+// --spray    before starting, broadcasts a handful of malformed datagrams to port 8008
+//
+// Only for machines on a test network: the host broadcasts to every machine it can reach.
+
+#include "framework/Console.h"
+#include "framework/ErrorLog.h"
+#include "framework/GameSettings.h"
+#include "framework/Globals.h"
+#include "framework/ReportHelpers.h"
+#include "network/AddressText.h"
+#include "network/Client.h"
+#include "network/Network.h"
+#include "network/NetworkIdentity.h"
+#include "network/Packet.h"
+#include "network/Server.h"
+#include "network/WireBytes.h"
+#include "platform/Timer.h"
+#include "platform/net/UdpSocket.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct SOptions
+{
+    bool Host = false;
+    int Frames = 600;
+    std::string Connect;
+    std::string Chat;
+    std::string Until;
+    bool Spray = false;
+};
+
+bool ReadOptions(int argc, char** argv, SOptions& options)
+{
+    if (argc < 2 || (std::strcmp(argv[1], "host") != 0 && std::strcmp(argv[1], "client") != 0))
+    {
+        return false;
+    }
+    options.Host = std::strcmp(argv[1], "host") == 0;
+    for (int i = 2; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (option == "--spray")
+        {
+            options.Spray = true;
+        }
+        else if (option == "--frames" && hasValue)
+        {
+            options.Frames = std::atoi(argv[++i]);
+        }
+        else if (option == "--connect" && hasValue)
+        {
+            options.Connect = argv[++i];
+        }
+        else if (option == "--chat" && hasValue)
+        {
+            options.Chat = argv[++i];
+        }
+        else if (option == "--until" && hasValue)
+        {
+            options.Until = argv[++i];
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The game logic's part: the handshake goes back to the network object, chat is printed.
+class CProbeGame : public NNetwork::IReceivedMessageSink
+{
+public:
+    void PostReceivedMessage(NNetwork::RecordBytes record) override
+    {
+        Queue.push_back(std::move(record));
+    }
+
+    void Drain(NNetwork::CNetPImple& network)
+    {
+        std::vector<NNetwork::RecordBytes> records;
+        records.swap(Queue);
+        for (const NNetwork::RecordBytes& record : records)
+        {
+            switch (NNetwork::RecordId(record.data()))
+            {
+            case 15:
+                ConsolePrint(reinterpret_cast<const char*>(record.data() + 12));
+                break;
+            case 16:
+                network.OnGameBroadcast(record.data(), record.size());
+                break;
+            case 17:
+                network.OnConnectMessage(record.data(), record.size());
+                break;
+            default:
+                ConsolePrint("Received message " +
+                             std::to_string(NNetwork::RecordId(record.data())));
+                break;
+            }
+        }
+    }
+
+    std::vector<NNetwork::RecordBytes> Queue;
+};
+
+// Malformed datagrams of the kinds a careless or hostile machine could send.
+void Spray()
+{
+    NPlatform::CUdpSocket socket;
+    int error = 0;
+    if (socket.Open(0, error) != NPlatform::EOpenResult::Opened)
+    {
+        std::printf("spray: no socket (error %d)\n", error);
+        return;
+    }
+    NNetwork::CPacket good;
+    std::vector<std::uint8_t> chat(20, 0);
+    NNetwork::WriteU32(chat.data(), 15);
+    good.AddMessage(chat.data(), chat.size());
+    good.SetDestination(NPlatform::kBroadcastAddress);
+    const std::vector<std::uint8_t> base(good.Data(), good.Data() + good.WireSize());
+
+    std::vector<std::vector<std::uint8_t>> datagrams;
+    datagrams.emplace_back(base.begin(), base.begin() + 40); // too short
+    datagrams.push_back(base);
+    datagrams.back().resize(1200, 0x41); // too long: cut by the receiver's buffer
+    datagrams.push_back(base);
+    datagrams.back()[33] = 'X'; // marker
+    datagrams.push_back(base);
+    NNetwork::WriteU16(datagrams.back().data() + 48, 65535); // payload length
+    datagrams.push_back(base);
+    datagrams.back()[50] = 200; // count
+    datagrams.push_back(base);
+    NNetwork::WriteU16(datagrams.back().data() + 52, 3); // a message shorter than its header
+    for (const auto& datagram : datagrams)
+    {
+        socket.SendTo(NPlatform::kBroadcastAddress, NNetwork::kNetworkPort, datagram.data(),
+                      datagram.size(), error);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SOptions options;
+    if (!ReadOptions(argc, argv, options))
+    {
+        std::fprintf(stderr, "usage: netprobe host|client [--frames N] [--connect ADDRESS] "
+                             "[--chat TEXT] [--until TEXT] [--spray]\n");
+        return 2;
+    }
+    CConsole console;
+    CDebuggingSystem errors; // no Errors.txt: reports reach the console
+    console.Init();
+    g_pConsole = &console;
+    g_pDebug = &errors;
+    InitGlobalSettings();
+
+    if (options.Spray)
+    {
+        Spray();
+    }
+
+    std::unique_ptr<NNetwork::CNetPImple> network;
+    g_ppNetwork = &network;
+    CProbeGame game;
+    NNetwork::SNetworkIdentity identity =
+        NNetwork::ReadNetworkIdentity(g_Settings.sNetworkAddress, g_Settings.uGameVersion);
+    auto socket = std::make_unique<NPlatform::CUdpSocket>();
+    if (options.Host)
+    {
+        network = std::make_unique<NNetwork::CServer>(std::move(socket), identity, game);
+    }
+    else
+    {
+        network = std::make_unique<NNetwork::CClient>(std::move(socket), identity, game);
+    }
+    std::uint32_t printed = 1; // the greeting
+    auto printNew = [&]
+    {
+        // The console keeps its newest lines first.
+        const std::uint32_t count = console.LineCount();
+        std::vector<std::string> lines;
+        for (const std::string& line : console.Output())
+        {
+            if (lines.size() == count - printed)
+            {
+                break;
+            }
+            lines.push_back(line);
+        }
+        bool matched = false;
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        {
+            std::printf("%s\n", line->c_str());
+            matched |= !options.Until.empty() && line->find(options.Until) != std::string::npos;
+        }
+        std::fflush(stdout);
+        printed = count;
+        return matched;
+    };
+
+    if (!network->Init())
+    {
+        printNew();
+        return 1;
+    }
+    ConsolePrint("netprobe: " + std::string(options.Host ? "host" : "client") + " " +
+                 NNetwork::GetHostName() + " at " + NNetwork::FormatAddress(identity.OwnAddress));
+    printNew();
+    if (!options.Connect.empty())
+    {
+        NNetwork::ConnectToAddress(options.Connect);
+    }
+
+    bool listed = false;
+    bool chatted = false;
+    int linger = -1;
+    const std::int64_t frequency = NPlatform::PerformanceFrequency();
+    std::int64_t next = NPlatform::PerformanceCounter();
+    for (int frame = 0; frame < options.Frames; ++frame)
+    {
+        NNetwork::UpdateNetwork(kFrame);
+        game.Drain(*network);
+        if (!listed && !network->GetFoundHosts().empty())
+        {
+            NNetwork::ListFoundHosts();
+            listed = true;
+        }
+        if (!chatted && !options.Chat.empty() && !network->GetPeers().empty())
+        {
+            NNetwork::SendChat(options.Chat);
+            chatted = true;
+        }
+        if (printNew() && linger < 0)
+        {
+            linger = 60;
+        }
+        if (linger >= 0 && linger-- == 0)
+        {
+            return 0;
+        }
+        next += frequency / 60;
+        const std::int64_t wait = (next - NPlatform::PerformanceCounter()) * 1000 / frequency;
+        NPlatform::SleepMilliseconds(int(wait));
+    }
+    printNew();
+    return options.Until.empty() ? 0 : 1;
+}
