@@ -1,6 +1,6 @@
 #include "network/Client.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "network/HandshakeMessages.h"
 
 namespace NNetwork

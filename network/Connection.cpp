@@ -1,6 +1,6 @@
 #include "network/Connection.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 #include <algorithm>
 #include <utility>

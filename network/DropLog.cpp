@@ -1,6 +1,6 @@
 #include "network/DropLog.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "network/AddressText.h"
 
 namespace NNetwork

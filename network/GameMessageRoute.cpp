@@ -1,7 +1,7 @@
 #include "network/GameMessageRoute.h"
 
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "network/HandshakeMessages.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "network/NetPImple.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "network/AddressText.h"
 #include "network/HandshakeMessages.h"
 

@@ -1,8 +1,8 @@
 #include "network/Network.h"
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "network/AddressText.h"
 #include "network/Client.h"
 #include "network/GameMessageRoute.h"

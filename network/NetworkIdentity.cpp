@@ -1,6 +1,6 @@
 #include "network/NetworkIdentity.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "network/AddressText.h"
 #include "network/NetworkConstants.h"
 

@@ -2,7 +2,7 @@
 // console's network operations without and with a network object.
 
 #include "NetworkRig.h"
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "network/AddressText.h"
 #include "network/Network.h"
 #include "network/NetworkIdentity.h"
@@ -140,7 +140,7 @@ TEST_F(NetworkOperationsTest, ConnectHostIpListsARemoteHostAndAsksIt)
     ConnectToAddress("10.77.0.300");
     log.Clear();
     ListFoundHosts();
-    EXPECT_EQ(log.Count(": 0 Remote host: 10.77.0.44"), 1);
+    EXPECT_EQ(log.Count("0 Remote host: 10.77.0.44"), 1);
     ConnectToAddress("10.77.0.1");
     EXPECT_EQ(GetHostName(), "kovclient");
     EXPECT_EQ(GetLocalAddress(), NetworkTest::kClientAddress);

@@ -231,7 +231,7 @@ TEST(NamespaceTest, TwoMachinesDiscoverConnectAndChatOverRealSockets)
     EXPECT_NE(hostText.find("Accepted incoming connection from kovclient"), std::string::npos);
     EXPECT_NE(hostText.find("kovclient: hello host"), std::string::npos);
     EXPECT_NE(clientText.find("Recieved game broadcast from kovhost"), std::string::npos);
-    EXPECT_NE(clientText.find(": 0 kovhost: 10.77.0.1"), std::string::npos) << clientText;
+    EXPECT_NE(clientText.find("0 kovhost: 10.77.0.1"), std::string::npos) << clientText;
     EXPECT_NE(clientText.find("Connection established with kovhost"), std::string::npos);
     EXPECT_NE(clientText.find("kovhost: hello client"), std::string::npos);
 

@@ -163,8 +163,8 @@ TEST_F(RolesTest, ListFoundHostsPrintsIndexNameAndAddress)
     EXPECT_EQ(log.Count("Recieved game broadcast from newer"), 0);
     log.Clear();
     client.Network->ListFoundHosts();
-    EXPECT_EQ(log.Count(": 0 kovhost: 10.77.0.1"), 1);
-    EXPECT_EQ(log.Count(": 1 other: 192.0.2.7"), 1);
+    EXPECT_EQ(log.Count("0 kovhost: 10.77.0.1"), 1);
+    EXPECT_EQ(log.Count("1 other: 192.0.2.7"), 1);
     EXPECT_EQ(client.Network->GetFoundHosts().size(), 2u);
 }
 

@@ -13,11 +13,9 @@
 //
 // Only for machines on a test network: the host broadcasts to every machine it can reach.
 
-#include "framework/Console.h"
-#include "framework/ErrorLog.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "network/AddressText.h"
 #include "network/Client.h"
 #include "network/Network.h"
@@ -86,6 +84,27 @@ bool ReadOptions(int argc, char** argv, SOptions& options)
     }
     return true;
 }
+
+// The console: every line goes straight to stdout; it notes when the awaited text appears.
+class CProbeConsole final : public IReportSink
+{
+public:
+    explicit CProbeConsole(std::string until) : Until_(std::move(until)) {}
+
+    void ReportError(const std::string& text) override { Print("ERROR: " + text); }
+    void Print(const std::string& text) override
+    {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        Matched |= !Until_.empty() && text.find(Until_) != std::string::npos;
+    }
+    void ShowFatalError(const std::string& text) override { Print("FATAL: " + text); }
+
+    bool Matched = false;
+
+private:
+    std::string Until_;
+};
 
 // The game logic's part: the handshake goes back to the network object, chat is printed.
 class CProbeGame : public NNetwork::IReceivedMessageSink
@@ -170,11 +189,8 @@ int main(int argc, char** argv)
                              "[--chat TEXT] [--until TEXT] [--spray]\n");
         return 2;
     }
-    CConsole console;
-    CDebuggingSystem errors; // no Errors.txt: reports reach the console
-    console.Init();
-    g_pConsole = &console;
-    g_pDebug = &errors;
+    CProbeConsole console(options.Until);
+    InstallReportSink(&console);
     InitGlobalSettings();
 
     if (options.Spray)
@@ -196,39 +212,12 @@ int main(int argc, char** argv)
     {
         network = std::make_unique<NNetwork::CClient>(std::move(socket), identity, game);
     }
-    std::uint32_t printed = 1; // the greeting
-    auto printNew = [&]
-    {
-        // The console keeps its newest lines first.
-        const std::uint32_t count = console.LineCount();
-        std::vector<std::string> lines;
-        for (const std::string& line : console.Output())
-        {
-            if (lines.size() == count - printed)
-            {
-                break;
-            }
-            lines.push_back(line);
-        }
-        bool matched = false;
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        {
-            std::printf("%s\n", line->c_str());
-            matched |= !options.Until.empty() && line->find(options.Until) != std::string::npos;
-        }
-        std::fflush(stdout);
-        printed = count;
-        return matched;
-    };
-
     if (!network->Init())
     {
-        printNew();
         return 1;
     }
     ConsolePrint("netprobe: " + std::string(options.Host ? "host" : "client") + " " +
                  NNetwork::GetHostName() + " at " + NNetwork::FormatAddress(identity.OwnAddress));
-    printNew();
     if (!options.Connect.empty())
     {
         NNetwork::ConnectToAddress(options.Connect);
@@ -253,7 +242,7 @@ int main(int argc, char** argv)
             NNetwork::SendChat(options.Chat);
             chatted = true;
         }
-        if (printNew() && linger < 0)
+        if (console.Matched && linger < 0)
         {
             linger = 60;
         }
@@ -265,6 +254,5 @@ int main(int argc, char** argv)
         const std::int64_t wait = (next - NPlatform::PerformanceCounter()) * 1000 / frequency;
         NPlatform::SleepMilliseconds(int(wait));
     }
-    printNew();
     return options.Until.empty() ? 0 : 1;
 }
