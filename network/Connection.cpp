@@ -88,10 +88,10 @@ int CConnection::Flush(NPlatform::IDatagramTransport& transport, std::uint32_t o
         if (message.Reliable)
         {
             const std::uint32_t sequence = RecordSequence(message.Record.data());
-            Unacknowledged_.emplace(sequence, std::move(message.Record));
+            Unacknowledged_.emplace_back(sequence, std::move(message.Record));
         }
     }
-    // The map's nodes stay where they are while new ones are added.
+    // Appending to the deque leaves its elements where they are.
     for (const RecordBytes* record : resends)
     {
         AppendToPacket(*record);
@@ -151,8 +151,10 @@ SProcessResult CConnection::ProcessPacket(const SDatagramView& datagram, std::ui
     // messages that never arrived.
     const std::uint32_t acknowledgement = std::min(datagram.Acknowledgement, NextSequence_ - 1);
     HighestAcknowledgement_ = std::max(HighestAcknowledgement_, acknowledgement);
-    Unacknowledged_.erase(Unacknowledged_.begin(),
-                          Unacknowledged_.upper_bound(HighestAcknowledgement_));
+    while (!Unacknowledged_.empty() && Unacknowledged_.front().first <= HighestAcknowledgement_)
+    {
+        Unacknowledged_.pop_front();
+    }
 
     // Payload order is the order the sender packed them in.
     for (std::size_t i = 0; i < datagram.Count; ++i)
@@ -178,6 +180,14 @@ SProcessResult CConnection::ProcessPacket(const SDatagramView& datagram, std::ui
         if (std::uint64_t(sequence) > std::uint64_t(LastDelivered_) + kReceiveWindow)
         {
             ++result.OutsideWindow;
+            continue;
+        }
+        if (sequence == LastDelivered_ + 1 && Waiting_.empty())
+        {
+            // The usual case, in order: straight through.
+            ++LastDelivered_;
+            Delivered_.push_back(
+                {RecordBytes(message.Record, message.Record + message.Size), source});
             continue;
         }
         Waiting_.try_emplace(sequence, message.Record, message.Record + message.Size);

@@ -19,6 +19,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace NNetwork
@@ -92,8 +93,9 @@ private:
     // Received ahead of their turn, by sequence number (a second copy is not kept).
     std::map<std::uint32_t, RecordBytes> Waiting_;
     std::deque<SOutgoingMessage> Outgoing_;
-    // Sent and not yet acknowledged, by sequence number.
-    std::map<std::uint32_t, RecordBytes> Unacknowledged_;
+    // Sent and not yet acknowledged, oldest (lowest sequence) first: sequences are given in
+    // packing order, so appending keeps the order.
+    std::deque<std::pair<std::uint32_t, RecordBytes>> Unacknowledged_;
     std::vector<SDeliveredMessage> Delivered_;
     std::vector<CPacket> PacketsToSend_;
     std::uint32_t Address_ = 0;

@@ -120,10 +120,10 @@ TEST_F(ConnectionTest, ReliableMessagesTakeSequenceNumbersFromOne)
         sequences.push_back(RecordSequence(m.Record.data()));
         EXPECT_EQ(m.Source, kHostAddress);
     }
-    // The unreliable one is delivered at once; the reliable ones in order.
-    EXPECT_EQ(sequences, (std::vector<std::uint32_t>{0, 1, 2}));
-    EXPECT_FALSE(b.Delivered[0].Reliable());
-    EXPECT_TRUE(b.Delivered[1].Reliable());
+    // Arriving in order, they keep the order they were queued in.
+    EXPECT_EQ(sequences, (std::vector<std::uint32_t>{1, 0, 2}));
+    EXPECT_TRUE(b.Delivered[0].Reliable());
+    EXPECT_FALSE(b.Delivered[1].Reliable());
 }
 
 TEST_F(ConnectionTest, DeliversInOrderAndOnceUnderLossDuplicationAndReordering)
