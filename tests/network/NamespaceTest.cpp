@@ -214,6 +214,17 @@ TEST(NamespaceTest, TwoMachinesDiscoverConnectAndChatOverRealSockets)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_NE(host.Text().find("netprobe: host"), std::string::npos) << host.Text();
+    // A second instance on the same machine finds the port taken and stops at once, saying so.
+    {
+        CProbe second(spaces.A, "kovhost", "host --frames 60",
+                      (folder.Path() / "second.txt").string());
+        EXPECT_EQ(second.Wait(deadline), 1);
+        const std::string text = second.Text();
+        EXPECT_NE(text.find("ERROR: Failed binding socket in network initialization"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("The network is off (socket error 98)"), std::string::npos) << text;
+    }
     // The client sprays bad datagrams first, then lists and asks the host by itself.
     CProbe client(spaces.B, "kovclient",
                   "client --spray --frames 3600 --chat 'hello host' --until 'kovhost: hello "
