@@ -4,6 +4,7 @@
 
 #include "NetworkRig.h"
 #include "network/HandshakeMessages.h"
+#include "network/Packet.h"
 #include "network/WireBytes.h"
 #include "support/LogCapture.h"
 
@@ -123,22 +124,47 @@ TEST_F(RolesTest, TheHostRelaysChatBetweenTwoClients)
     EXPECT_EQ(ChatText(second.Game.Received[1]), "kovhost: welcome");
 }
 
-TEST_F(RolesTest, ChatArrivesInOrderOverABadWire)
+TEST_F(RolesTest, ChatArrivesInOrderOverABadWireAndThroughTheRelay)
 {
     rig.Wire.SetFaults({0.25, 0.1, 0.2});
     SMachine& host = rig.Add("kovhost", kHostAddress, true);
     SMachine& client = rig.Add("kovclient", kClientAddress, false);
-    ASSERT_TRUE(rig.RunUntil([&] { return Connected(client); }, 60 * 30));
+    SMachine& other = rig.Add("other", kSecondClientAddress, false);
+    ASSERT_TRUE(rig.RunUntil([&] { return Connected(client) && Connected(other); }, 60 * 30));
     for (int i = 0; i < 40; ++i)
     {
         client.Network->SendChat("line " + std::to_string(i));
         rig.Run(2);
     }
-    ASSERT_TRUE(rig.RunUntil([&] { return host.Game.Received.size() == 40; }, 60 * 30));
+    // The relay keeps them reliable (a sequence number on the wire means reliable), so the
+    // other client gets every one, in order, too.
+    ASSERT_TRUE(rig.RunUntil(
+        [&] { return host.Game.Received.size() == 40 && other.Game.Received.size() == 40; },
+        60 * 30));
     for (int i = 0; i < 40; ++i)
     {
         EXPECT_EQ(ChatText(host.Game.Received[i]), "kovclient: line " + std::to_string(i));
+        EXPECT_EQ(ChatText(other.Game.Received[i]), "kovclient: line " + std::to_string(i));
     }
+}
+
+TEST_F(RolesTest, AnUpdateTakesAtMost64Datagrams)
+{
+    SMachine& host = rig.Add("kovhost", kHostAddress, true);
+    const RecordBytes request =
+        BuildConnectMessage({"someone", kStrangerAddress, kStrangerAddress});
+    CPacket packet;
+    packet.AddMessage(request.data(), request.size());
+    packet.SetDestination(NPlatform::kBroadcastAddress);
+    const std::vector<std::uint8_t> bytes(packet.Data(), packet.Data() + packet.WireSize());
+    for (int i = 0; i < 100; ++i)
+    {
+        rig.Wire.Inject({kStrangerAddress, kNetworkPort, kHostAddress, kNetworkPort, bytes});
+    }
+    host.Frame();
+    EXPECT_EQ(host.Endpoint->WaitingCount(), 36u);
+    host.Frame();
+    EXPECT_EQ(host.Endpoint->WaitingCount(), 0u);
 }
 
 void Announce(SMachine& client, std::uint32_t address, const std::string& name,
