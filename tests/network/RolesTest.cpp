@@ -151,6 +151,7 @@ TEST_F(RolesTest, ChatArrivesInOrderOverABadWireAndThroughTheRelay)
 TEST_F(RolesTest, AnUpdateTakesAtMost64Datagrams)
 {
     SMachine& host = rig.Add("kovhost", kHostAddress, true);
+    rig.Run(2); // the first announcement and its own copy coming back are past
     const RecordBytes request =
         BuildConnectMessage({"someone", kStrangerAddress, kStrangerAddress});
     CPacket packet;
