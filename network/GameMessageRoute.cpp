@@ -16,8 +16,9 @@ namespace
 class CGameMessageRoute final : public IReceivedMessageSink
 {
 public:
-    void PostReceivedMessage(RecordBytes record) override
+    void PostReceivedMessage(SDeliveredMessage message) override
     {
+        const RecordBytes& record = message.Record;
         CNetPImple* network = g_ppNetwork ? g_ppNetwork->get() : nullptr;
         switch (RecordId(record.data()))
         {

@@ -197,7 +197,7 @@ void CNetPImple::TakeIn(const std::uint8_t* bytes, const NPlatform::SReceivedDat
 }
 
 void CNetPImple::Admit(std::vector<SDeliveredMessage> from, ERecordOrigin origin,
-                       std::vector<RecordBytes>& collected)
+                       std::vector<SDeliveredMessage>& collected)
 {
     for (SDeliveredMessage& message : from)
     {
@@ -207,7 +207,7 @@ void CNetPImple::Admit(std::vector<SDeliveredMessage> from, ERecordOrigin origin
                             "a message " + std::to_string(RecordId(message.Record.data())), why);
             continue;
         }
-        collected.push_back(std::move(message.Record));
+        collected.push_back(std::move(message));
     }
 }
 
@@ -234,7 +234,7 @@ void CNetPImple::CollectMessages()
 {
     // Everything is gathered before anything is posted: the game may hand a record straight
     // back (a handshake), and that changes the lists walked here.
-    std::vector<RecordBytes> collected;
+    std::vector<SDeliveredMessage> collected;
     for (CConnection& peer : Peers_)
     {
         Admit(peer.TakeDelivered(), ERecordOrigin::Peer, collected);
@@ -258,9 +258,9 @@ void CNetPImple::CollectMessages()
         }
     }
     Admit(Broadcast_.TakeDelivered(), ERecordOrigin::Broadcast, collected);
-    for (RecordBytes& record : collected)
+    for (SDeliveredMessage& message : collected)
     {
-        Sink_.PostReceivedMessage(std::move(record));
+        Sink_.PostReceivedMessage(std::move(message));
     }
 }
 } // namespace NNetwork

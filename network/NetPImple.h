@@ -32,7 +32,8 @@ class IReceivedMessageSink
 {
 public:
     virtual ~IReceivedMessageSink() = default;
-    virtual void PostReceivedMessage(RecordBytes record) = 0;
+    // The record and the address of the machine whose datagram carried it.
+    virtual void PostReceivedMessage(SDeliveredMessage message) = 0;
 };
 
 class CNetPImple
@@ -100,7 +101,7 @@ protected:
 private:
     void TakeIn(const std::uint8_t* bytes, const NPlatform::SReceivedDatagram& from);
     void Admit(std::vector<SDeliveredMessage> from, ERecordOrigin origin,
-               std::vector<RecordBytes>& collected);
+               std::vector<SDeliveredMessage>& collected);
 
     std::array<std::uint8_t, kPacketBufferSize> ReceiveBuffer_{};
     int LastReceiveError_ = 0;

@@ -81,7 +81,7 @@ TEST_F(ApplicationStateTest, InGameAddsTheLocalPlayerOnce)
 class CNoSink : public NNetwork::IReceivedMessageSink
 {
 public:
-    void PostReceivedMessage(NNetwork::RecordBytes) override {}
+    void PostReceivedMessage(NNetwork::SDeliveredMessage) override {}
 };
 
 TEST_F(ApplicationStateTest, InGameWithANetworkObjectTakesItsAddress)

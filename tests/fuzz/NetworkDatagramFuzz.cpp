@@ -32,8 +32,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 class CGameStandIn : public NNetwork::IReceivedMessageSink
 {
 public:
-    void PostReceivedMessage(NNetwork::RecordBytes record) override
+    void PostReceivedMessage(NNetwork::SDeliveredMessage message) override
     {
+        NNetwork::RecordBytes& record = message.Record;
         if (record.size() < 12)
         {
             __builtin_trap(); // the filter lets no headless record through

@@ -22,9 +22,9 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class CGameQueue : public NNetwork::IReceivedMessageSink
 {
 public:
-    void PostReceivedMessage(NNetwork::RecordBytes record) override
+    void PostReceivedMessage(NNetwork::SDeliveredMessage message) override
     {
-        Queue.push_back(std::move(record));
+        Queue.push_back(std::move(message.Record));
     }
 
     void Drain(NNetwork::CNetPImple& network)

@@ -110,9 +110,9 @@ private:
 class CProbeGame : public NNetwork::IReceivedMessageSink
 {
 public:
-    void PostReceivedMessage(NNetwork::RecordBytes record) override
+    void PostReceivedMessage(NNetwork::SDeliveredMessage message) override
     {
-        Queue.push_back(std::move(record));
+        Queue.push_back(std::move(message.Record));
     }
 
     void Drain(NNetwork::CNetPImple& network)
