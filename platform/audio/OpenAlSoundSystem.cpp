@@ -36,6 +36,11 @@ ALenum FormatFor(int channels)
     return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
 }
 
+bool Same(const SSoundVector& a, const SSoundVector& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
 int LoopCountOf(unsigned mode)
 {
     return (mode & kSoundLoopNormal) ? -1 : 0;
@@ -107,6 +112,8 @@ struct SChannelState
     int LoopCount = 0;
     float Volume = 1.0f;
     bool Paused = false;
+    // Position and velocity as last handed to the device (Placed once they were).
+    bool Placed = false;
     SSoundVector Position, Velocity;
     std::unique_ptr<SStreamPlayback> Stream;
 };
@@ -426,19 +433,17 @@ public:
         }
         if (forward || up)
         {
-            ALfloat orientation[6];
-            alGetListenerfv(AL_ORIENTATION, orientation);
             if (forward)
             {
                 const SSoundVector f = ToDeviceSpace(*forward);
-                orientation[0] = f.X, orientation[1] = f.Y, orientation[2] = f.Z;
+                Orientation_[0] = f.X, Orientation_[1] = f.Y, Orientation_[2] = f.Z;
             }
             if (up)
             {
                 const SSoundVector u = ToDeviceSpace(*up);
-                orientation[3] = u.X, orientation[4] = u.Y, orientation[5] = u.Z;
+                Orientation_[3] = u.X, Orientation_[4] = u.Y, Orientation_[5] = u.Z;
             }
-            alListenerfv(AL_ORIENTATION, orientation);
+            alListenerfv(AL_ORIENTATION, Orientation_);
         }
         return kOk;
     }
@@ -605,6 +610,12 @@ public:
         {
             return kErrInvalidCall;
         }
+        // Still objects (and effects at a still listener) cost no device call.
+        if (state.Placed && Same(state.Position, position) && Same(state.Velocity, velocity))
+        {
+            return kOk;
+        }
+        state.Placed = true;
         state.Position = position;
         state.Velocity = velocity;
         const SSoundVector p = ToDeviceSpace(position);
@@ -664,8 +675,9 @@ private:
         alSourcef(source, AL_ROLLOFF_FACTOR, Rolloff_);
     }
 
-    // The slot of a handle whose channel still plays (or is paused); a channel found to have
-    // ended is freed on the way, so its handles go stale at once.
+    // The slot of a handle whose channel has not ended. Ends are noticed once a frame, by
+    // Update (and by PlaySound when it needs a free channel), so that the calls of a frame
+    // see one consistent state and cost no device query each.
     int Live(SChannelId id)
     {
         if (!Context_)
@@ -673,15 +685,9 @@ private:
             return -1;
         }
         const int slot = Slots_.Find(id);
-        if (slot < 0)
+        if (slot >= 0)
         {
-            return -1;
-        }
-        MakeCurrent();
-        if (HasEnded(slot))
-        {
-            Retire(slot);
-            return -1;
+            MakeCurrent();
         }
         return slot;
     }
@@ -841,6 +847,8 @@ private:
     std::vector<std::unique_ptr<COpenAlSound>> Sounds_;
     float MinDistance_ = 1.0f;
     float Rolloff_ = 1.0f;
+    // The listener's forward and up as the device has them (OpenAL's defaults).
+    ALfloat Orientation_[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
 };
 } // namespace
 
