@@ -3,7 +3,7 @@
 #include "game/Session.h"
 #include "graphics/Camera.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 
 NSound::SListener CSoundListener::GetListener() const
 {

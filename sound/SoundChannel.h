@@ -5,7 +5,7 @@
 // silent channel). The sound system makes both; sound components keep the channels started
 // for their object and update or stop them.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/audio/Channel.h"
 #include "platform/audio/Sound.h"
 

@@ -1,12 +1,12 @@
 #include "sound/SoundEngine.h"
 
-#include "framework/GameSettings.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
-#include "object/SoundComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 #include "platform/Paths.h"
+#include "sound/SoundComponent.h"
 
 #include <algorithm>
 

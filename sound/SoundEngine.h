@@ -10,7 +10,7 @@
 // (resolved case-insensitively); names must be plain file names. Effects are decoded once
 // and kept, keyed by their name; songs are streamed, each opened once.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "platform/audio/SoundSystem.h"
 #include "sound/SoundChannel.h"
 #include "sound/SoundListener.h"

@@ -2,7 +2,7 @@
 // Where the sound system hears from. The camera and the local player live above the sound
 // system, so the application implements this and hands it down at start-up.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 namespace NSound
 {

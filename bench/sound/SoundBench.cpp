@@ -10,14 +10,14 @@
 // Before timing, each pair is checked to have done the same: the same source positions and
 // the same number of playing sources; the same number of decoded frames.
 
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
-#include "object/SoundComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 #include "platform/Paths.h"
 #include "platform/audio/RawAudioBaseline.h"
 #include "platform/audio/SoundSystem.h"
+#include "sound/SoundComponent.h"
 #include "sound/SoundEngine.h"
 #include "support/Ratios.h"
 

@@ -1,13 +1,20 @@
-// The sound component's channels on the fake sound system: finished channels leave the list
-// in order, loops stop while one-shots play out, destruction stops loops and the ambient
-// sound, and a copy starts with nothing playing.
+// The sound component: its channels on the fake sound system (finished channels leave the
+// list in order, loops stop while one-shots play out, destruction stops loops and the
+// ambient sound, a copy starts with nothing playing), random picks, and its definition
+// reader.
 
-#include "object/SoundComponent.h"
+#include "sound/SoundComponent.h"
+#include "sound/SoundComponentReader.h"
+#include "support/DefinitionTestSupport.h"
 #include "support/FakeSoundSystem.h"
 
 #include <gtest/gtest.h>
 
-using NObject::CSoundComponent;
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace NObject;
 using NSound::CChannel;
 
 namespace
@@ -133,3 +140,85 @@ TEST_F(SoundComponentTest, CopyKeepsSoundsButNothingPlaying)
     EXPECT_TRUE(static_cast<CSoundComponent&>(*clone).GetRequests().empty());
 }
 } // namespace
+
+TEST(SoundComponent, PlayRandomSplitsTheDrawRangeEvenly)
+{
+    CSoundComponent sound;
+    sound.PlayRandomWith(3, 1.0f, 100); // an id without sounds does nothing
+    EXPECT_TRUE(sound.GetRequests().empty());
+    // Stand-ins for loaded sounds: only their addresses are compared.
+    char storage[3] = {};
+    NSound::CSound* sounds[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        sounds[i] = reinterpret_cast<NSound::CSound*>(&storage[i]);
+        sound.AddLoadedSound(sounds[i], 3);
+    }
+    const std::pair<int, int> draws[] = {{0, 0},     {10922, 0}, {10923, 1},
+                                         {21845, 1}, {21846, 2}, {32767, 2}};
+    for (const auto& [draw, index] : draws)
+    {
+        sound.PlayRandomWith(3, 0.25f, draw);
+        const CSoundComponent::PlayRequest& request = sound.GetRequests().back();
+        EXPECT_EQ(request.Sound, sounds[index]) << draw;
+        EXPECT_EQ(request.Volume, 0.25f);
+        EXPECT_FALSE(request.Loop);
+    }
+}
+
+// ---- The "SoundComponent" element ----------------------------------------------------------
+
+namespace
+{
+class SoundReaderTest : public KovTest::DefinitionTest
+{
+protected:
+    SoundReaderTest()
+    {
+        NObjectReaders::RegisterSoundComponentReader(Factory.GetDefinitionReader());
+    }
+};
+} // namespace
+
+TEST_F(SoundReaderTest, EachDocumentYieldsItsComponentAndLogsItsProblems)
+{
+    using KovTest::Definition;
+    ExpectCases({
+        {"ambient and one sound",
+         Definition("Crate", "<SoundComponent><Ambient volume=\"0.3\">hum.wav</Ambient>"
+                             "<Sound><File>a.wav</File><Type type=\"2\"/></Sound>"
+                             "</SoundComponent>"),
+         true,
+         {COMPONENT_SOUND},
+         nullptr},
+        {"sound without file",
+         Definition("x", "<SoundComponent><Sound><Type type=\"1\"/></Sound></SoundComponent>"),
+         true,
+         {},
+         "Missing filename in sound component definition"},
+        {"sound without type",
+         Definition("x", "<SoundComponent><Sound><File>a.wav</File></Sound></SoundComponent>"),
+         true,
+         {},
+         "Missing sound type in sound component definition"},
+        {"sound type in letters",
+         Definition("x", "<SoundComponent><Sound><File>a.wav</File><Type type=\"two\"/>"
+                         "</Sound></SoundComponent>"),
+         true,
+         {},
+         "Failed reading sound type in sound component definition"},
+    });
+}
+
+TEST_F(SoundReaderTest, ValuesReachTheComponent)
+{
+    ObjectPtr prototype = Read(KovTest::Definition(
+        "GunObject", "<SoundComponent><Ambient volume=\"0.3\">hum.wav</Ambient>"
+                     "<Sound><File>a.wav</File><Type type=\"2\"/></Sound>"
+                     "<Sound><File>b.wav</File><Type type=\"2\"/></Sound></SoundComponent>"));
+    ASSERT_NE(prototype, nullptr);
+    const auto* sound = prototype->Get<CSoundComponent>();
+    EXPECT_EQ(sound->GetAmbientName(), "hum.wav");
+    EXPECT_FLOAT_EQ(sound->GetAmbientVolume(), 0.3f);
+    EXPECT_EQ(sound->GetSounds().at(2).size(), 2u);
+}

@@ -4,12 +4,12 @@
 // the failures (missing files logged, refused names, no free channel).
 
 #include "sound/SoundEngine.h"
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
-#include "object/SoundComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 #include "platform/Paths.h"
+#include "sound/SoundComponent.h"
 #include "support/FakeSoundSystem.h"
 #include "support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 // engine from the game's folders, and both are found in the written file at their own
 // frequencies, in that order.
 
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "sound/SoundEngine.h"
 #include "support/LogCapture.h"
 #include "support/SoundFixtures.h"
