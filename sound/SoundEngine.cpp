@@ -342,9 +342,13 @@ void CSoundEngine::UpdateMusic()
     }
     if (NextMusic_)
     {
-        if (!CurrentMusic_)
+        // Nothing to fade from (no song yet, or it ended or was stopped before this song
+        // began): the song plays at once, without a fade. A song that ends during its
+        // fade-out leaves the fade to run its course.
+        if (!CurrentMusic_ || (FadeTimer_ == 0.0f && !CurrentMusic_.IsPlaying()))
         {
             CurrentMusic_ = NextMusic_;
+            CurrentMusic_.SetVolume(kMusicVolume);
             NextMusic_ = CChannel();
         }
         else

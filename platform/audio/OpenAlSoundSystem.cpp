@@ -13,14 +13,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace NPlatform
 {
 namespace
 {
-// What a 3D sound's gain falls to never goes below this distance's (OpenAL's clamp).
+// Beyond this distance a 3D sound gets no quieter (the clamp of the inverse-clamped model).
 constexpr float kMaxDistance = 10000.0f;
 // Frames decoded per read while a whole effect is loaded.
 constexpr std::size_t kDecodeChunkFrames = 4096;
@@ -96,14 +95,30 @@ struct SStreamPlayback
     CSoundFileReader Reader;
     std::vector<ALuint> Buffers;
     std::vector<ALuint> Free;
-    // Frames in each queued buffer, in queue order.
-    std::deque<std::size_t> QueuedFrames;
+    // Frames in each queued buffer, oldest first: a ring as long as the buffer count, so that
+    // refilling allocates nothing.
+    std::vector<std::size_t> QueuedFrames;
+    std::size_t QueueHead = 0;
+    std::size_t QueueCount = 0;
     std::vector<std::int16_t> Scratch;
     std::size_t BufferFrames = 0;
     ALenum Format = AL_FORMAT_STEREO16;
     // Frames of the buffers already played and taken off the queue.
     std::uint64_t FramesDone = 0;
     bool EndOfFile = false;
+
+    void PushQueued(std::size_t frames)
+    {
+        QueuedFrames[(QueueHead + QueueCount) % QueuedFrames.size()] = frames;
+        ++QueueCount;
+    }
+    std::size_t PopQueued()
+    {
+        const std::size_t frames = QueuedFrames[QueueHead];
+        QueueHead = (QueueHead + 1) % QueuedFrames.size();
+        --QueueCount;
+        return frames;
+    }
 };
 
 struct SChannelState
@@ -706,8 +721,7 @@ private:
         // A stream that ran dry before its end is restarted by Update, not ended.
         ALint processed = 0;
         alGetSourcei(Source(slot), AL_BUFFERS_PROCESSED, &processed);
-        return stream->EndOfFile &&
-               static_cast<std::size_t>(processed) == stream->QueuedFrames.size();
+        return stream->EndOfFile && static_cast<std::size_t>(processed) == stream->QueueCount;
     }
 
     void RetireEnded()
@@ -758,10 +772,11 @@ private:
             return false;
         }
         stream->Free = stream->Buffers;
+        stream->QueuedFrames.assign(stream->Buffers.size(), 0);
         alSourcei(source, AL_LOOPING, AL_FALSE);
         state.Stream = std::move(stream);
         Refill(state, source);
-        return !state.Stream->QueuedFrames.empty();
+        return state.Stream->QueueCount > 0;
     }
 
     // Decodes into every free buffer and queues it; at the end of the file a looping
@@ -804,7 +819,7 @@ private:
                          static_cast<ALsizei>(filled * channels * sizeof(std::int16_t)),
                          state.Sound->Rate);
             alSourceQueueBuffers(source, 1, &buffer);
-            stream.QueuedFrames.push_back(filled);
+            stream.PushQueued(filled);
         }
     }
 
@@ -813,11 +828,13 @@ private:
         SChannelState& state = State(slot);
         SStreamPlayback& stream = *state.Stream;
         const ALuint source = Source(slot);
+        // The state first: a source that stops between the two reads then counts all its
+        // buffers as processed, and is not started again on its last one.
+        const ALint stateBefore = SourceState(slot);
         ALint processed = 0;
         alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-        const ALint stateBefore = SourceState(slot);
         if (stateBefore == AL_STOPPED && stream.EndOfFile &&
-            static_cast<std::size_t>(processed) == stream.QueuedFrames.size())
+            static_cast<std::size_t>(processed) == stream.QueueCount)
         {
             Retire(slot);
             return;
@@ -826,13 +843,12 @@ private:
         {
             ALuint buffer = 0;
             alSourceUnqueueBuffers(source, 1, &buffer);
-            stream.FramesDone += stream.QueuedFrames.front();
-            stream.QueuedFrames.pop_front();
+            stream.FramesDone += stream.PopQueued();
             stream.Free.push_back(buffer);
         }
         Refill(state, source);
         // Ran dry (the game did not update for longer than the queue lasts): go on.
-        if (stateBefore == AL_STOPPED && !state.Paused && !stream.QueuedFrames.empty())
+        if (stateBefore == AL_STOPPED && !state.Paused && stream.QueueCount > 0)
         {
             alSourcePlay(source);
         }

@@ -339,6 +339,27 @@ TEST_F(SoundEngineTest, APlaylistOfOneSongRestartsItThreeSecondsBeforeItsEndFadi
     EXPECT_FALSE(first.IsPlaying());
 }
 
+TEST_F(SoundEngineTest, ASongQueuedAfterTheLastOneEndedStartsAtOnceWithoutAFade)
+{
+    AddSong("short.mp3", 2000);
+    AddSong("song1.mp3", 60000);
+    engine->QueueSong("short.mp3");
+    Frame();
+    // Shorter than the three-second cue: it restarts itself with a fade, until the playlist
+    // is emptied and it simply ends.
+    engine->ClearPlaylist();
+    Frames(60);
+    EXPECT_FALSE(engine->GetCurrentMusic().IsPlaying());
+    EXPECT_FALSE(engine->GetNextMusic().IsPlaying());
+    engine->QueueSong("song1.mp3");
+    Frame();
+    const CChannel music = engine->GetCurrentMusic();
+    ASSERT_EQ(fake->ChannelsOf("song1.mp3").size(), 1u);
+    EXPECT_EQ(music, fake->ChannelsOf("song1.mp3")[0]);
+    EXPECT_FLOAT_EQ(music.GetVolume(), 0.4f);
+    EXPECT_FALSE(engine->GetNextMusic());
+}
+
 TEST_F(SoundEngineTest, AMissingSongIsLoggedOnceNotStoredAndTheNextSongPlays)
 {
     AddSong("song1.mp3", 60000);
@@ -492,11 +513,13 @@ TEST_F(SoundEngineTest, StopMusicSilencesTheSongUntilTheNextSongChange)
     EXPECT_FALSE(music.IsPlaying());
     Frames(10);
     EXPECT_TRUE(fake->ChannelsOf("song1.mp3").empty()) << "the music came back by itself";
-    // The return to the main menu asks for the next song at once.
+    // The return to the main menu asks for the next song at once; with nothing to fade
+    // from, it starts at full volume.
     engine->AdvanceSong = true;
-    Frames(31);
+    Frame();
     EXPECT_TRUE(engine->GetCurrentMusic().IsPlaying());
     EXPECT_FLOAT_EQ(engine->GetCurrentMusic().GetVolume(), 0.4f);
+    EXPECT_FALSE(engine->GetNextMusic());
 }
 
 TEST_F(SoundEngineTest, WithoutAFreeChannelPlaysAreLoggedAndNothingIsKept)
