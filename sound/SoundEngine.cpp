@@ -275,8 +275,10 @@ void CSoundEngine::StartQueuedSounds()
         {
             continue;
         }
-        const NPlatform::SSoundVector position = ToSoundVector(PositionOf(*object));
-        const NPlatform::SSoundVector velocity = ToSoundVector(VelocityOf(*object));
+        const NMath::Vector3 objectPosition = PositionOf(*object);
+        const NMath::Vector3 objectVelocity = VelocityOf(*object);
+        const NPlatform::SSoundVector position = ToSoundVector(objectPosition);
+        const NPlatform::SSoundVector velocity = ToSoundVector(objectVelocity);
         auto& requests = component->GetRequests();
         for (const NObject::CSoundComponent::PlayRequest& request : requests)
         {
@@ -295,7 +297,7 @@ void CSoundEngine::StartQueuedSounds()
             component->AddChannel(channel);
         }
         requests.clear();
-        component->Update3D(PositionOf(*object), VelocityOf(*object));
+        component->Update3D(objectPosition, objectVelocity);
     }
 }
 
