@@ -171,14 +171,17 @@ void CSoundEngine::StopSound(const std::string& name)
     {
         return;
     }
+    // The speed sound finishes its pass instead of being cut; a pass already finishing is
+    // passed over, so that a loop started again after it is the one that stops.
+    const bool finishPass = name == "speed.wav";
     for (CChannel& channel : EffectChannels_)
     {
-        if (channel.GetCurrentSound() != found->second)
+        if (channel.GetCurrentSound() != found->second ||
+            (finishPass && channel.GetLoopCount() == 0))
         {
             continue;
         }
-        // The speed sound fades out with its pass instead of being cut.
-        if (name == "speed.wav")
+        if (finishPass)
         {
             channel.SetLoopCount(0);
         }

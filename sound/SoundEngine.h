@@ -59,7 +59,7 @@ public:
     // 0.2 at once and brings it back to 0.4 over the effect's last second.
     void PlaySound(const std::string& name, bool loop, bool duckMusic);
     // The first effect channel playing that sound: "speed.wav" plays its current pass to
-    // the end, any other sound stops at once.
+    // the end (the first one still looping), any other sound stops at once.
     void StopSound(const std::string& name);
     // Starts (or restarts) the object's looping ambient sound at its position.
     void PlayAmbientSound(NObject::CGameObject* object);

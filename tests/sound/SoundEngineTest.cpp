@@ -220,6 +220,24 @@ TEST_F(SoundEngineTest, StopSoundOfSpeedLetsTheLoopFinishItsPass)
     EXPECT_TRUE(engine->GetEffectChannels().empty());
 }
 
+TEST_F(SoundEngineTest, ASpeedLoopStartedAgainWhileTheLastOneFinishesIsTheOneStoppedNext)
+{
+    AddEffect("speed.wav", 1000);
+    engine->PlaySound("speed.wav", true, false);
+    Frames(3);
+    engine->StopSound("speed.wav");
+    // The buff comes back before the first pass is over, and goes again.
+    engine->PlaySound("speed.wav", true, false);
+    Frame();
+    engine->StopSound("speed.wav");
+    const std::vector<CChannel> speed = fake->ChannelsOf("speed.wav");
+    ASSERT_EQ(speed.size(), 2u);
+    EXPECT_EQ(speed[0].GetLoopCount(), 0);
+    EXPECT_EQ(speed[1].GetLoopCount(), 0) << "the second loop never stops";
+    Frames(12);
+    EXPECT_TRUE(fake->ChannelsOf("speed.wav").empty());
+}
+
 TEST_F(SoundEngineTest, StopSoundStopsTheFirstLiveChannelOfThatSoundOnly)
 {
     AddEffect("shooting.wav", 500);
