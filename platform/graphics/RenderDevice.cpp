@@ -14,7 +14,6 @@ namespace NPlatform
 namespace
 {
 constexpr std::size_t kStreamVertexBytes = 4u << 20;
-constexpr std::size_t kStreamIndexBytes = 1u << 20;
 constexpr int kMaxQuadsPerDraw = 16384; // 65536 vertices: 16-bit indices
 
 GLenum PrimitiveMode(PrimitiveType type)
@@ -247,9 +246,6 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
     glGenBuffers(1, &m_StreamVertices);
     glBindBuffer(GL_ARRAY_BUFFER, m_StreamVertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamVertexBytes), nullptr, GL_STREAM_DRAW);
-    glGenBuffers(1, &m_StreamIndices);
-    glBindBuffer(GL_ARRAY_BUFFER, m_StreamIndices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kStreamIndexBytes), nullptr, GL_STREAM_DRAW);
     {
         std::vector<std::uint16_t> quads(std::size_t(kMaxQuadsPerDraw) * 6);
         for (int q = 0; q < kMaxQuadsPerDraw; ++q)
@@ -302,11 +298,10 @@ void CRenderDevice::Destroy()
     }
     m_Samplers.clear();
     glDeleteBuffers(1, &m_StreamVertices);
-    glDeleteBuffers(1, &m_StreamIndices);
     glDeleteBuffers(1, &m_QuadIndices);
     glDeleteVertexArrays(1, &m_VertexArray);
-    m_StreamVertices = m_StreamIndices = m_QuadIndices = m_VertexArray = 0;
-    m_StreamVertexHead = m_StreamIndexHead = 0;
+    m_StreamVertices = m_QuadIndices = m_VertexArray = 0;
+    m_StreamVertexHead = 0;
     m_Declaration = m_BoundDeclaration = nullptr;
     m_BoundBuffer = 0;
     m_Program = nullptr;
@@ -754,23 +749,6 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
     return kOk;
 }
 
-Result CRenderDevice::DrawPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
-                                    int startVertex, int primitiveCount)
-{
-    if (primitiveCount <= 0 || !vertices.IsValid())
-    {
-        return kErrInvalidCall;
-    }
-    const Result prepared = PrepareDraw(nullptr, vertices.GetGLName());
-    if (Failed(prepared))
-    {
-        return prepared;
-    }
-    glDrawArrays(PrimitiveMode(type), startVertex, VertexCount(type, primitiveCount));
-    ++m_DrawCalls;
-    return kOk;
-}
-
 Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
                                            const CIndexBuffer& indices, int baseVertex,
                                            int startIndex, int primitiveCount)
@@ -794,7 +772,6 @@ Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuff
     glDrawElementsBaseVertex(
         PrimitiveMode(type), count, indices.Is32Bit() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(std::size_t(startIndex) * size), baseVertex);
-    ++m_DrawCalls;
     return kOk;
 }
 
@@ -847,41 +824,6 @@ Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, co
         return prepared;
     }
     glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitiveCount));
-    ++m_DrawCalls;
-    return kOk;
-}
-
-Result CRenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, int vertexCount,
-                                             int primitiveCount, const void* indices,
-                                             bool indices32, const void* vertices, int stride)
-{
-    if (primitiveCount <= 0 || vertexCount <= 0 || !indices || !vertices || stride <= 0 ||
-        !m_Declaration)
-    {
-        return kErrInvalidCall;
-    }
-    const int count = VertexCount(type, primitiveCount);
-    const std::size_t vertexBytes = std::size_t(vertexCount) * std::size_t(stride);
-    const std::size_t indexBytes = std::size_t(count) * (indices32 ? 4 : 2);
-    if (vertexBytes > kStreamVertexBytes || indexBytes > kStreamIndexBytes)
-    {
-        return kErrInvalidCall;
-    }
-    const std::size_t vertexOffset =
-        Stream(m_StreamVertices, m_StreamVertexHead, kStreamVertexBytes, vertices, vertexBytes);
-    const std::size_t indexOffset =
-        Stream(m_StreamIndices, m_StreamIndexHead, kStreamIndexBytes, indices, indexBytes);
-    m_BoundBuffer = 0;
-    const Result prepared =
-        PrepareDraw(reinterpret_cast<const void*>(vertexOffset), m_StreamVertices);
-    if (Failed(prepared))
-    {
-        return prepared;
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_StreamIndices);
-    glDrawElements(PrimitiveMode(type), count, indices32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(indexOffset));
-    ++m_DrawCalls;
     return kOk;
 }
 
@@ -911,7 +853,6 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndices);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-        ++m_DrawCalls;
         bytes += size;
         quadCount -= quads;
     }

@@ -154,10 +154,7 @@ public:
     static Result SaveTextureToPNG(const CTexture& texture, const std::string& path);
 
     void SetVertexDeclaration(const CVertexDeclaration* declaration);
-    const CVertexDeclaration* GetVertexDeclaration() const { return m_Declaration; }
     // Draws with the program bound by an effect pass (or the device's own helpers).
-    Result DrawPrimitive(PrimitiveType type, const CVertexBuffer& vertices, int startVertex,
-                         int primitiveCount);
     // Indexed ranges (mesh subsets): indices from startIndex, each added to baseVertex.
     Result DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
                                 const CIndexBuffer& indices, int baseVertex, int startIndex,
@@ -165,16 +162,11 @@ public:
     // Vertices from memory through the device's streaming buffer.
     Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices,
                            int stride);
-    Result DrawIndexedPrimitiveUP(PrimitiveType type, int vertexCount, int primitiveCount,
-                                  const void* indices, bool indices32, const void* vertices,
-                                  int stride);
     // quadCount quads of 4 vertices each (corners 0 1 2 3 as a strip: 0-1-2, 2-1-3).
     Result DrawQuadsUP(int quadCount, const void* vertices, int stride);
 
     // Waits until the GL has finished every command (benchmarks).
     void Finish();
-    // Draw calls since Create (benchmarks and tests).
-    std::uint64_t GetDrawCallCount() const { return m_DrawCalls; }
 
     // ---- Device-internal (effects, sprites, fonts, lines) --------------------------------
     void UseProgram(SProgramBinding* program);
@@ -224,10 +216,9 @@ private:
     const CVertexDeclaration* m_BoundDeclaration = nullptr;
     unsigned m_BoundBuffer = 0;
     const void* m_BoundBase = nullptr;
-    unsigned m_StreamVertices = 0, m_StreamIndices = 0, m_QuadIndices = 0;
-    std::size_t m_StreamVertexHead = 0, m_StreamIndexHead = 0;
+    unsigned m_StreamVertices = 0, m_QuadIndices = 0;
+    std::size_t m_StreamVertexHead = 0;
     SProgramBinding* m_Program = nullptr;
     std::map<SamplerState, unsigned> m_Samplers;
-    std::uint64_t m_DrawCalls = 0;
 };
 } // namespace NPlatform
