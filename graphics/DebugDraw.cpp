@@ -84,7 +84,7 @@ void CGraphics::RenderDebugLines()
             const NMath::Vector3 points[2] = {line.A, line.B};
             Line_->DrawTransform(points, 2, transform, line.Color);
         }
-        // The line particles' strips are drawn too (the design only queued them).
+        // The line strips (the line particles') are drawn with the lines, in the same pass.
         for (const DebugLineStrip& strip : DebugStrips_)
         {
             Line_->DrawTransform(strip.Points.get(), strip.Count, transform, strip.Color);

@@ -409,8 +409,8 @@ void CShaderManager::DrawEdgeDetection(const NPlatform::TexturePtr& input,
     const NPlatform::TextureDesc desc = normalDepth->GetLevelDesc(0);
     const float w = float(desc.width), h = float(desc.height);
     // Screen pixels, y down. Our clip space puts pixel centres where this projection puts
-    // the quad's texel centres, so the picture is copied pixel for pixel without Direct3D's
-    // half-pixel shift.
+    // the quad's texel centres, so the picture is copied pixel for pixel with no half-pixel
+    // shift.
     const NMath::Matrix projection = NMath::OrthoOffCenterLH(0.0f, w, h, 0.0f, 0.0f, 1.0f);
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
     device.SetVertexDeclaration(g_pScreenQuadDeclaration);

@@ -104,7 +104,8 @@ GLenum BlendToGL(std::uint32_t value)
     }
 }
 
-// The states a fresh device starts with (those of the design's device with a depth buffer).
+// The states a fresh device starts with: depth test and writes on (the device always has a
+// depth buffer), no blending, no alpha test, counter-clockwise faces culled.
 RenderStateBlock DefaultStates()
 {
     RenderStateBlock s{};
@@ -138,7 +139,8 @@ const char* kFragmentPrelude = "#version 330 core\n"
                                "uniform int kovAlphaFunc;\n"
                                "uniform float kovAlphaRef;\n";
 
-// The alpha test of the fixed-function design, after the program's own main().
+// The alpha test, which the core profile no longer has: after the program's own main(), a
+// fragment that fails the AlphaFunc and AlphaRef states is discarded.
 const char* kFragmentEpilogue = "\n#undef main\n"
                                 "bool kovAlphaPass(float a)\n"
                                 "{\n"
@@ -591,8 +593,9 @@ void CRenderDevice::BindTargetFramebuffer(CTexture* target)
                                0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target->m_Framebuffer);
-    // The device's depth buffer follows every target of its size, as Direct3D keeps its
-    // depth surface bound across render-target changes; other sizes draw without depth.
+    // The device's depth buffer stays bound for every target of its size, so that passes drawn
+    // into a screen-sized target still test against the scene's depth; other sizes draw
+    // without depth.
     const bool sameSize = target->m_Width == m_Parameters.backBufferWidth &&
                           target->m_Height == m_Parameters.backBufferHeight;
     const unsigned depth = sameSize ? m_DepthBuffer : 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The graphics device: one OpenGL 3.3 core context on the game's window, in the shape the
-// renderer was designed against.
+// renderer relies on:
 //
 // - The back buffer is an off-screen colour buffer (RGBA8) with a depth buffer (24 bits) of
 //   the back-buffer size. Present copies it to the window and swaps; its content stays
@@ -116,8 +116,8 @@ public:
     Result EndScene();
     // Copies the back buffer to the window and swaps.
     Result Present();
-    // Clears the current target's colour and/or the depth buffer (stencil is ignored: there
-    // is none). Honours the viewport like Direct3D's clear of the whole target.
+    // Clears the current target's colour and/or the depth buffer inside the viewport only
+    // (stencil is ignored: there is none).
     Result Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
 
     Result SetRenderState(RenderState state, std::uint32_t value);

@@ -165,7 +165,7 @@ TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, Textu
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     if (format == TextureFormat::R32F)
     {
-        // A one-channel texture reads (r, 1, 1, 1), as the renderer's design expects.
+        // A one-channel texture reads (r, 1, 1, 1), which the shaders that sample it expect.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     }
