@@ -49,13 +49,21 @@ bool CEffect::Build(std::string& errors)
         header += std::string("uniform ") + GlslType(parameter.Type) + " " + parameter.Name;
         if (parameter.Count > 1)
         {
-            header += "[" + std::to_string(parameter.Count) + "]";
+            // Appended piece by piece: GCC 12 at -O2 and above reports a false overlap
+            // (-Wrestrict) for a literal + a temporary string here.
+            header += '[';
+            header += std::to_string(parameter.Count);
+            header += ']';
         }
         header += ";\n";
     }
     for (const Source::Block& block : Source_->Common)
     {
-        header += "#line " + std::to_string(block.Line) + "\n" + block.Text + "\n";
+        header += "#line ";
+        header += std::to_string(block.Line);
+        header += '\n';
+        header += block.Text;
+        header += '\n';
     }
 
     for (Technique& technique : Techniques_)
