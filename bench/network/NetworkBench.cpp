@@ -13,8 +13,8 @@
 #include "network/Connection.h"
 #include "network/DatagramReader.h"
 #include "network/WireBytes.h"
-#include "platform/net/InProcessWire.h"
-#include "platform/net/RawUdpLoop.h"
+#include "platform/testing/InProcessWire.h"
+#include "platform/testing/RawUdpLoop.h"
 #include "platform/net/UdpSocket.h"
 #include "support/Ratios.h"
 

@@ -2,8 +2,8 @@
 // A datagram endpoint on the local network, in the game's terms: open it on a port, send a
 // datagram to an address, take the next datagram that arrived. Two implementations: the UDP
 // socket the game uses (platform/net/UdpSocket.h) and an in-process wire for tests
-// (platform/net/InProcessWire.h). Nothing here ever blocks: Receive answers at once when nothing
-// has arrived.
+// (platform/testing/InProcessWire.h). Nothing here ever blocks: Receive answers at once when
+// nothing has arrived.
 
 #include <cstddef>
 #include <cstdint>

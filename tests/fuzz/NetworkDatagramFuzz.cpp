@@ -7,7 +7,7 @@
 #include "network/DatagramReader.h"
 #include "network/HandshakeMessages.h"
 #include "network/Server.h"
-#include "platform/net/InProcessWire.h"
+#include "platform/testing/InProcessWire.h"
 
 #include <cstddef>
 #include <cstdint>

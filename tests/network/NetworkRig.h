@@ -6,7 +6,7 @@
 
 #include "network/Client.h"
 #include "network/Server.h"
-#include "platform/net/InProcessWire.h"
+#include "platform/testing/InProcessWire.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/net/InProcessWire.h"
+#include "platform/testing/InProcessWire.h"
 
 #include <algorithm>
 #include <cerrno>

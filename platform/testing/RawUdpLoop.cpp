@@ -1,4 +1,4 @@
-#include "platform/net/RawUdpLoop.h"
+#include "platform/testing/RawUdpLoop.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
