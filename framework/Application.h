@@ -19,6 +19,7 @@
 #include "framework/StartupSequence.h"
 #include "framework/Timer.h"
 #include "framework/Window.h"
+#include "game/GameHost.h"
 #include "game/GameLogic.h"
 #include "game/LevelManager.h"
 #include "game/ParticleManager.h"
@@ -38,7 +39,10 @@
 #include <string>
 #include <vector>
 
-class CApplication : private IStartupTarget, private IFrameTarget, private IMainLoopTarget
+class CApplication : private IStartupTarget,
+                     private IFrameTarget,
+                     private IMainLoopTarget,
+                     private IGameHost
 {
 public:
     CApplication();
@@ -57,7 +61,7 @@ public:
     void ApplyStartingState();
     void ReturnToMainMenu();
     void RestartLevel();
-    void TogglePause();
+    void TogglePause() override;
     void OpenPauseMenu();
     void ClosePauseMenu();
 
@@ -100,6 +104,22 @@ private:
 
     void PumpMessages() override;
     void StampFrameStart() override;
+
+    // What gameplay asks of the application and the layers above it
+    // (ApplicationGameHost.cpp).
+    int GetGameState() const override { return State; }
+    void EndProgram() override { Running = false; }
+    void EnterPlayingState() override;
+    bool IsConsoleOpen() const override;
+    bool IsModalWindowShown() const override;
+    bool IsLevelTransitionRunning() const override;
+    const NPlatform::CInputState& GetInputState() const override;
+    NMath::Vector2 GetMouseLookDelta() const override;
+    void SetControlledObject(NObject::CGameObject* object) override;
+    IGameNetwork* GetGameNetwork() override;
+    // Test hook of the end-to-end player test (KOV_TEST_PLAYER with the test scene): the
+    // local player joins and plays on the test scene's floor.
+    void StartTestScenePlayer();
 
     void HidePointerSprite();
     // The visible flag of the object's graphics component; false when the object or its
