@@ -4,8 +4,8 @@
 
 #include "framework/Application.h"
 
-#include "framework/GameSettings.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/ReportHelpers.h"
 #include "graphics/TestScene.h"
 #include "object/TransformComponent.h"
 

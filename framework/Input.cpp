@@ -1,9 +1,9 @@
 #include "framework/Input.h"
 
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "framework/Application.h"
 #include "framework/Console.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
 #include "framework/Window.h"
 #include "game/GameLogic.h"
 #include "game/Session.h"

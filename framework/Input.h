@@ -11,7 +11,7 @@
 // the focus lets go of every key and button, so nothing keeps walking or turning behind
 // another window.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/InputState.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // start-up, so gameplay never includes those layers' headers. Without a host (tests that do
 // not need one) a host that has nothing answers: state 0, nothing open, no input.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/InputState.h"
 
 class IGameNetwork;

@@ -10,8 +10,8 @@
 // The player command handlers (movement, look, fire, paint choice, remote bullets) are in
 // PlayerCommands.cpp; the player records they act on belong to the session (Session.h).
 
-#include "framework/Globals.h"
-#include "framework/NMathTypes.h"
+#include "core/Globals.h"
+#include "core/NMathTypes.h"
 #include "game/GameMessages.h"
 #include "physics/CollisionData.h"
 #include "physics/CollisionWorld.h"

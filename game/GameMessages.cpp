@@ -1,6 +1,6 @@
 #include "game/GameMessages.h"
 
-#include "framework/PoolAllocator.h"
+#include "core/PoolAllocator.h"
 
 #include <new>
 

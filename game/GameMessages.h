@@ -11,7 +11,7 @@
 // object pointers (9, 11 to 14, 23) are built and consumed in this process only and never
 // go on the wire.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/Ray.h"
 
 #include <cstddef>

@@ -4,10 +4,10 @@
 // caps and friction; look turns the player's object; fire hands the shot to the player's
 // weapon; the paint keys and the wheel choose among the paints picked up.
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/RandomHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "platform/RandomHelpers.h"
 #include "game/GameHost.h"
 #include "game/GameLogic.h"
 #include "game/MovementBuffs.h"
@@ -16,7 +16,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TeamComponent.h"
 #include "object/TransformComponent.h"

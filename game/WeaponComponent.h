@@ -5,7 +5,7 @@
 // This is the interface the fire handler calls; the weapons themselves and the component
 // that the "WeaponComponent" definition element makes derive from it.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "object/ComponentAlloc.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "graphics/Camera.h"
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 

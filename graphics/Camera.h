@@ -13,7 +13,7 @@
 // game's objects; a broken definition, which is logged) the camera uses a transform it owns
 // in the object's place, so every operation still works.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "object/TransformComponent.h"
 
 #include <string>

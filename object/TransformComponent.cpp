@@ -1,9 +1,9 @@
 #include "object/TransformComponent.h"
 
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 
