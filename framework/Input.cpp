@@ -95,7 +95,12 @@ bool CInput::Update()
         HadFocus_ = true;
     }
     ReadDevices();
+    ActOnSnapshot();
+    return true;
+}
 
+void CInput::ActOnSnapshot()
+{
     UpdatePlayerControls();
     if (g_pConsole)
     {
@@ -130,7 +135,6 @@ bool CInput::Update()
             g_pPhysics->SetTimeScale(0.0f);
         }
     }
-    return true;
 }
 
 NMath::Vector2 CInput::GetMouseLookDelta() const

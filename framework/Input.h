@@ -35,6 +35,9 @@ public:
     // Lets go of the pointer; kept for the shutdown order.
     void Release();
 
+    // What the stage does with a fresh snapshot: the player's controls, the console's
+    // history keys, the user interface's arrow keys and the frame-step key.
+    void ActOnSnapshot();
     // The player's keys and mouse as game messages; only while the player object is set and
     // the game is not paused.
     void UpdatePlayerControls();

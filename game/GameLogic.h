@@ -63,6 +63,8 @@ public:
     // ignored.
     void PostGameMessage(GameMessagePtr message);
     std::size_t GetQueuedMessageCount() const { return Queue_.size(); }
+    // The records waiting, oldest first.
+    const std::deque<GameMessagePtr>& GetQueuedMessages() const { return Queue_; }
 
     // The game-logic stage.
     void Update();
