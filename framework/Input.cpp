@@ -77,20 +77,19 @@ bool CInput::Update()
     if (!g_pWindow || !g_pWindow->HasFocus())
     {
         // No fresh read: no movement. Behind another window every key and button is let
-        // go, so the player neither keeps walking nor keeps turning.
+        // go, so the player neither keeps walking nor keeps turning, and what the mouse
+        // does meanwhile is not the player's.
         ClearMovement();
+        NPlatform::DiscardPendingInput();
         if (HadFocus_)
         {
             ClearState();
-            NPlatform::DiscardPendingInput();
             HadFocus_ = false;
         }
         return false;
     }
     if (!HadFocus_)
     {
-        // What moved while the window was away is not the player's.
-        NPlatform::DiscardPendingInput();
         NPlatform::SetRelativeMouseMode(true);
         HadFocus_ = true;
     }

@@ -48,7 +48,7 @@ void ReadKeyboardState(std::uint8_t (&keys)[NKey::kCount]);
 void ReadMouseState(SMouseState& state);
 
 // Forgets what waits for the next read: latched presses, wheel notches and the movement
-// since the last read (the window lost or regained the focus).
+// since the last read (every frame while the window has no focus).
 void DiscardPendingInput();
 
 // Relative mouse movement with the pointer captured, or the ordinary pointer.
