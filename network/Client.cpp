@@ -29,11 +29,8 @@ void CClient::Update(float frameDelta)
         }
         else
         {
-            SConnectMessage request;
-            request.SenderName = Identity_.HostName;
-            request.SenderAddress = Identity_.OwnAddress;
-            request.AddresseeAddress = FoundHosts_[*PendingHost_].GetAddress();
-            const RecordBytes record = BuildConnectMessage(request);
+            const RecordBytes record = BuildConnectMessage(Identity_.HostName, Identity_.OwnAddress,
+                                                           FoundHosts_[*PendingHost_].GetAddress());
             Broadcast_.QueueMessage(record.data(), record.size(), false);
             Flush(Broadcast_, frameDelta);
         }
@@ -52,11 +49,9 @@ void CClient::Update(float frameDelta)
     CollectMessages();
 }
 
-void CClient::OnGameBroadcast(const std::uint8_t* record, std::size_t size)
+void CClient::OnGameBroadcast(const SGameBroadcastMessage& broadcast)
 {
-    SGameBroadcast broadcast;
-    if (!ReadGameBroadcast(record, size, broadcast) || !Peers_.empty() ||
-        broadcast.Version != Identity_.GameVersion ||
+    if (!Peers_.empty() || broadcast.GameVersion != Identity_.GameVersion ||
         FindConnection(FoundHosts_, broadcast.HostAddress))
     {
         return;
@@ -70,11 +65,9 @@ void CClient::OnGameBroadcast(const std::uint8_t* record, std::size_t size)
     FoundHosts_.emplace_back(broadcast.HostAddress, broadcast.HostName);
 }
 
-void CClient::OnConnectMessage(const std::uint8_t* record, std::size_t size)
+void CClient::OnConnectMessage(const SConnectMessage& acceptance)
 {
-    SConnectMessage acceptance;
-    if (!ReadConnectMessage(record, size, acceptance) || !PendingHost_ || !Peers_.empty() ||
-        acceptance.AddresseeAddress != Identity_.OwnAddress ||
+    if (!PendingHost_ || !Peers_.empty() || acceptance.AddresseeAddress != Identity_.OwnAddress ||
         acceptance.SenderAddress != FoundHosts_[*PendingHost_].GetAddress())
     {
         return;
@@ -108,6 +101,11 @@ bool CClient::ConnectToHostIndex(std::size_t index)
 void CClient::SendToAllPeers(const std::uint8_t* record, std::size_t size, bool reliable)
 {
     ToAllPeers_.push_back({RecordBytes(record, record + size), reliable});
+}
+
+std::uint32_t CClient::GetConnectedHostAddress() const
+{
+    return Peers_.empty() ? 0 : Peers_.front().GetAddress();
 }
 
 const CConnection* CClient::GetPendingHost() const

@@ -16,8 +16,9 @@ public:
 
     bool IsHost() const override { return false; }
     void Update(float frameDelta) override;
-    void OnGameBroadcast(const std::uint8_t* record, std::size_t size) override;
-    void OnConnectMessage(const std::uint8_t* record, std::size_t size) override;
+    void OnGameBroadcast(const SGameBroadcastMessage& broadcast) override;
+    void OnConnectMessage(const SConnectMessage& acceptance) override;
+    std::uint32_t GetConnectedHostAddress() const override;
     bool ConnectToHostIndex(std::size_t index) override;
     void SendToAllPeers(const std::uint8_t* record, std::size_t size, bool reliable) override;
 

@@ -1,46 +1,25 @@
 #include "network/GameMessageRoute.h"
 
 #include "core/Globals.h"
-#include "core/ReportHelpers.h"
-#include "network/HandshakeMessages.h"
-
-#include <cstring>
+#include "game/GameLogic.h"
 
 namespace NNetwork
 {
 namespace
 {
-// Until the game logic has its message queue, received records go where its handlers will
-// send them: the handshake back to the network object and chat onto the console. The other
-// records have no handler to reach yet and are dropped.
+// Into the game logic's queue, as the game's own records: its handlers hand 16 and 17 back
+// to the network object and print chat.
 class CGameMessageRoute final : public IReceivedMessageSink
 {
 public:
     void PostReceivedMessage(SDeliveredMessage message) override
     {
-        const RecordBytes& record = message.Record;
-        CNetPImple* network = g_ppNetwork ? g_ppNetwork->get() : nullptr;
-        switch (RecordId(record.data()))
+        if (!g_pGameLogic)
         {
-        case kGameBroadcastId:
-            if (network)
-            {
-                network->OnGameBroadcast(record.data(), record.size());
-            }
-            break;
-        case kConnectMessageId:
-            if (network)
-            {
-                network->OnConnectMessage(record.data(), record.size());
-            }
-            break;
-        case 15:
-            // The filter made sure the text ends inside the record.
-            ConsolePrint(reinterpret_cast<const char*>(record.data() + kRecordHeaderSize));
-            break;
-        default:
-            break;
+            return;
         }
+        g_pGameLogic->PostReceivedRecord(message.Record.data(), message.Record.size(),
+                                         message.Source);
     }
 };
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Where the game's network object posts the records it received.
+// Where the game's network object posts the records it received: the game logic's queue.
 
 #include "network/NetPImple.h"
 

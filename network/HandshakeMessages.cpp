@@ -1,95 +1,63 @@
 #include "network/HandshakeMessages.h"
 
+#include "game/GameMessageWire.h"
 #include "network/NetworkConstants.h"
-#include "network/WireBytes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace NNetwork
 {
 namespace
 {
-constexpr std::size_t kVersionOffset = 12;
-constexpr std::size_t kHostAddressOffset = 16;
-constexpr std::size_t kHostNameOffset = 20;
-constexpr std::size_t kSenderNameOffset = 12;
-constexpr std::size_t kSenderAddressOffset = 28;
-constexpr std::size_t kAddresseeOffset = 32;
-
-void WriteName(std::uint8_t* field, const std::string& name)
+RecordBytes Encoded(const SGameMessage& message)
 {
-    std::memcpy(field, name.data(), std::min(name.size(), kNameFieldSize));
-}
-
-std::string ReadName(const std::uint8_t* field)
-{
-    const char* text = reinterpret_cast<const char*>(field);
-    return std::string(text, strnlen(text, kNameFieldSize));
-}
-
-RecordBytes MakeRecord(std::uint32_t id)
-{
-    RecordBytes record(kHandshakeRecordSize, 0);
-    WriteU32(record.data(), id);
+    RecordBytes record;
+    NGameWire::Encode(message, record);
     return record;
 }
 } // namespace
 
-RecordBytes BuildGameBroadcast(const SGameBroadcast& broadcast)
+RecordBytes BuildGameBroadcast(std::uint32_t version, std::uint32_t hostAddress,
+                               const std::string& hostName)
 {
-    RecordBytes record = MakeRecord(kGameBroadcastId);
-    WriteU32(&record[kVersionOffset], broadcast.Version);
-    WriteU32(&record[kHostAddressOffset], broadcast.HostAddress);
-    WriteName(&record[kHostNameOffset], broadcast.HostName);
-    return record;
+    SGameBroadcastMessage broadcast;
+    broadcast.GameVersion = version;
+    broadcast.HostAddress = hostAddress;
+    broadcast.HostName = hostName;
+    return Encoded(broadcast);
 }
 
-RecordBytes BuildConnectMessage(const SConnectMessage& message)
+RecordBytes BuildConnectMessage(const std::string& senderName, std::uint32_t senderAddress,
+                                std::uint32_t addresseeAddress)
 {
-    RecordBytes record = MakeRecord(kConnectMessageId);
-    WriteName(&record[kSenderNameOffset], message.SenderName);
-    WriteU32(&record[kSenderAddressOffset], message.SenderAddress);
-    WriteU32(&record[kAddresseeOffset], message.AddresseeAddress);
-    return record;
+    SConnectMessage message;
+    message.SenderName = senderName;
+    message.SenderAddress = senderAddress;
+    message.AddresseeAddress = addresseeAddress;
+    return Encoded(message);
 }
 
-bool ReadGameBroadcast(const std::uint8_t* record, std::size_t size, SGameBroadcast& out)
+RecordBytes BuildChatRecord(const std::string& text)
 {
-    if (size < kHandshakeRecordSize || RecordId(record) != kGameBroadcastId)
-    {
-        return false;
-    }
-    out.Version = ReadU32(record + kVersionOffset);
-    out.HostAddress = ReadU32(record + kHostAddressOffset);
-    out.HostName = ReadName(record + kHostNameOffset);
-    return true;
+    // The record must fit an empty packet with its header and terminating zero.
+    SChatMessage chat;
+    chat.Text = text.substr(0, kMaxPayloadLength - kRecordHeaderSize - 1);
+    return Encoded(chat);
 }
 
-bool ReadConnectMessage(const std::uint8_t* record, std::size_t size, SConnectMessage& out)
+std::uint32_t ClaimedSenderAddress(const RecordBytes& record)
 {
-    if (size < kHandshakeRecordSize || RecordId(record) != kConnectMessageId)
-    {
-        return false;
-    }
-    out.SenderName = ReadName(record + kSenderNameOffset);
-    out.SenderAddress = ReadU32(record + kSenderAddressOffset);
-    out.AddresseeAddress = ReadU32(record + kAddresseeOffset);
-    return true;
-}
-
-std::uint32_t ClaimedSenderAddress(const std::uint8_t* record, std::size_t size)
-{
-    if (size < kHandshakeRecordSize)
+    const GameMessagePtr message = NGameWire::DecodeReceived(record.data(), record.size(), 0);
+    if (!message)
     {
         return 0;
     }
-    switch (RecordId(record))
+    switch (message->Id)
     {
-    case kGameBroadcastId:
-        return ReadU32(record + kHostAddressOffset);
-    case kConnectMessageId:
-        return ReadU32(record + kSenderAddressOffset);
+    case MSG_GAME_BROADCAST:
+        return static_cast<const SGameBroadcastMessage&>(*message).HostAddress;
+    case MSG_CONNECT:
+        return static_cast<const SConnectMessage&>(*message).SenderAddress;
     default:
         return 0;
     }

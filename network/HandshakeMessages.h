@@ -1,5 +1,6 @@
 #pragma once
-// The network object's own message records, 36 bytes each (little-endian):
+// The network object's own records in their wire layout (the game's records 16 and 17, see
+// game/GameMessages.h and game/GameMessageWire.h), and the chat record it sends:
 //
 // Game broadcast, id 16, sent unreliably every 3 s by a host:
 //    0 id 16 | 4 player id 0 | 8 sequence 0 | 12 game version | 16 host IPv4 address
@@ -10,6 +11,7 @@
 //    0 id 17 | 4 player id 0 | 8 sequence | 12 sender's name (16 bytes, as above)
 //   28 sender's IPv4 address | 32 addressee's IPv4 address
 
+#include "game/GameMessages.h"
 #include "network/NetMessage.h"
 
 #include <cstdint>
@@ -17,33 +19,18 @@
 
 namespace NNetwork
 {
-inline constexpr std::uint32_t kGameBroadcastId = 16;
-inline constexpr std::uint32_t kConnectMessageId = 17;
-inline constexpr std::size_t kHandshakeRecordSize = 36;
+inline constexpr std::uint32_t kChatId = MSG_CHAT;
+inline constexpr std::uint32_t kGameBroadcastId = MSG_GAME_BROADCAST;
+inline constexpr std::uint32_t kConnectMessageId = MSG_CONNECT;
 
-struct SGameBroadcast
-{
-    std::uint32_t Version = 0;
-    std::uint32_t HostAddress = 0;
-    std::string HostName;
-};
-
-struct SConnectMessage
-{
-    std::string SenderName;
-    std::uint32_t SenderAddress = 0;
-    std::uint32_t AddresseeAddress = 0;
-};
-
-RecordBytes BuildGameBroadcast(const SGameBroadcast& broadcast);
-RecordBytes BuildConnectMessage(const SConnectMessage& message);
-
-// False when the record is not one of its kind or is too short. Names are read up to their
-// zero or to the end of their 16-byte field, whichever comes first.
-bool ReadGameBroadcast(const std::uint8_t* record, std::size_t size, SGameBroadcast& out);
-bool ReadConnectMessage(const std::uint8_t* record, std::size_t size, SConnectMessage& out);
+RecordBytes BuildGameBroadcast(std::uint32_t version, std::uint32_t hostAddress,
+                               const std::string& hostName);
+RecordBytes BuildConnectMessage(const std::string& senderName, std::uint32_t senderAddress,
+                                std::uint32_t addresseeAddress);
+// A chat record with the text, cut to fit one message.
+RecordBytes BuildChatRecord(const std::string& text);
 
 // The address a handshake record claims for its sender (16: the host's address, 17: the
-// sender's); 0 for records that are not 16 or 17 or are too short.
-std::uint32_t ClaimedSenderAddress(const std::uint8_t* record, std::size_t size);
+// sender's); 0 for any other record or a record too short to say.
+std::uint32_t ClaimedSenderAddress(const RecordBytes& record);
 } // namespace NNetwork

@@ -11,8 +11,6 @@ namespace NNetwork
 {
 namespace
 {
-constexpr std::uint32_t kChatId = 15;
-
 const char* OpenFailureText(NPlatform::EOpenResult result)
 {
     switch (result)
@@ -29,16 +27,6 @@ const char* OpenFailureText(NPlatform::EOpenResult result)
     return "";
 }
 } // namespace
-
-RecordBytes BuildChatRecord(const std::string& text)
-{
-    // The record must fit an empty packet with its header and terminating zero.
-    const std::size_t length = std::min(text.size(), kMaxPayloadLength - kRecordHeaderSize - 1);
-    RecordBytes record(kRecordHeaderSize + length + 1, 0);
-    WriteU32(record.data(), kChatId);
-    std::memcpy(record.data() + kRecordHeaderSize, text.data(), length);
-    return record;
-}
 
 CNetPImple::CNetPImple(std::unique_ptr<NPlatform::IDatagramTransport> transport,
                        SNetworkIdentity identity, IReceivedMessageSink& sink)

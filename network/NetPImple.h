@@ -10,6 +10,7 @@
 // broadcast connection), and only the records ReceivedRecordFilter.h admits reach the game.
 // The object never blocks; when its endpoint cannot be opened it stays inert.
 
+#include "game/GameNetwork.h"
 #include "network/Connection.h"
 #include "network/DropLog.h"
 #include "network/NetMessage.h"
@@ -27,7 +28,7 @@ namespace NNetwork
 {
 // Where the network object posts the records it received: the game logic's queue in the
 // game, a stub in tests and tools. The game hands records 16 and 17 back to the network
-// object's OnGameBroadcast and OnConnectMessage.
+// object's OnGameBroadcast and OnConnectMessage (IGameNetwork).
 class IReceivedMessageSink
 {
 public:
@@ -36,12 +37,12 @@ public:
     virtual void PostReceivedMessage(SDeliveredMessage message) = 0;
 };
 
-class CNetPImple
+class CNetPImple : public IGameNetwork
 {
 public:
     CNetPImple(std::unique_ptr<NPlatform::IDatagramTransport> transport, SNetworkIdentity identity,
                IReceivedMessageSink& sink);
-    virtual ~CNetPImple();
+    ~CNetPImple() override;
     CNetPImple(const CNetPImple&) = delete;
     CNetPImple& operator=(const CNetPImple&) = delete;
 
@@ -54,9 +55,10 @@ public:
 
     // Once per frame: receive, announce or ask, send, and post what arrived.
     virtual void Update(float frameDelta) = 0;
-    // A game broadcast (16) or connection message (17) that the game handed back.
-    virtual void OnGameBroadcast(const std::uint8_t* record, std::size_t size) = 0;
-    virtual void OnConnectMessage(const std::uint8_t* record, std::size_t size) = 0;
+    // A game broadcast (16) or connection message (17) that the game handed back. Whatever
+    // came from another machine names its real source (CollectMessages checked it).
+    void OnGameBroadcast(const SGameBroadcastMessage& message) override = 0;
+    void OnConnectMessage(const SConnectMessage& message) override = 0;
 
     // The console's operations.
     // One line per found host: index, name and address.
@@ -70,7 +72,9 @@ public:
     void SendChat(const std::string& text);
 
     const std::string& GetHostName() const { return Identity_.HostName; }
-    std::uint32_t GetOwnAddress() const { return Identity_.OwnAddress; }
+    std::uint32_t GetOwnAddress() const override { return Identity_.OwnAddress; }
+    // The client's host once connected; 0 otherwise (and always for the host role).
+    std::uint32_t GetConnectedHostAddress() const override { return 0; }
     const std::vector<CConnection>& GetPeers() const { return Peers_; }
     const std::vector<CConnection>& GetFoundHosts() const { return FoundHosts_; }
     const CConnection& GetBroadcastConnection() const { return Broadcast_; }
@@ -106,7 +110,4 @@ private:
     std::array<std::uint8_t, kPacketBufferSize> ReceiveBuffer_{};
     int LastReceiveError_ = 0;
 };
-
-// A chat record (id 15) with the text, cut to fit one message.
-RecordBytes BuildChatRecord(const std::string& text);
 } // namespace NNetwork

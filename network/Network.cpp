@@ -67,12 +67,12 @@ void ConnectToAddress(const std::string& text)
     {
         return;
     }
-    SGameBroadcast broadcast;
-    broadcast.Version = g_Settings.uGameVersion;
+    // The record an announcement would bring, made here.
+    SGameBroadcastMessage broadcast;
+    broadcast.GameVersion = g_Settings.uGameVersion;
     broadcast.HostAddress = ParseTypedAddress(text);
     broadcast.HostName = "Remote host";
-    const RecordBytes record = BuildGameBroadcast(broadcast);
-    network->OnGameBroadcast(record.data(), record.size());
+    network->OnGameBroadcast(broadcast);
 }
 
 bool ConnectToHostIndex(int index)

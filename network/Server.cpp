@@ -51,11 +51,8 @@ void CServer::Update(float frameDelta)
 
 void CServer::Announce()
 {
-    SGameBroadcast broadcast;
-    broadcast.Version = Identity_.GameVersion;
-    broadcast.HostAddress = Identity_.OwnAddress;
-    broadcast.HostName = Identity_.HostName;
-    const RecordBytes record = BuildGameBroadcast(broadcast);
+    const RecordBytes record =
+        BuildGameBroadcast(Identity_.GameVersion, Identity_.OwnAddress, Identity_.HostName);
     // Alone in a packet of its own, sent at once rather than waiting for the current packet.
     CPacket packet;
     packet.AddMessage(record.data(), record.size());
@@ -63,11 +60,9 @@ void CServer::Announce()
     Flush(Broadcast_, 0.0f);
 }
 
-void CServer::OnConnectMessage(const std::uint8_t* record, std::size_t size)
+void CServer::OnConnectMessage(const SConnectMessage& request)
 {
-    SConnectMessage request;
-    if (!ReadConnectMessage(record, size, request) ||
-        request.AddresseeAddress != Identity_.OwnAddress ||
+    if (request.AddresseeAddress != Identity_.OwnAddress ||
         FindConnection(Peers_, request.SenderAddress))
     {
         return;
@@ -79,11 +74,8 @@ void CServer::OnConnectMessage(const std::uint8_t* record, std::size_t size)
     }
     ConsolePrint("Accepted incoming connection from " + request.SenderName);
     CConnection peer(request.SenderAddress, request.SenderName);
-    SConnectMessage acceptance;
-    acceptance.SenderName = Identity_.HostName;
-    acceptance.SenderAddress = Identity_.OwnAddress;
-    acceptance.AddresseeAddress = request.SenderAddress;
-    const RecordBytes answer = BuildConnectMessage(acceptance);
+    const RecordBytes answer =
+        BuildConnectMessage(Identity_.HostName, Identity_.OwnAddress, request.SenderAddress);
     peer.QueueMessage(answer.data(), answer.size(), true);
     Peers_.push_back(std::move(peer));
 }

@@ -15,8 +15,8 @@ public:
     bool IsHost() const override { return true; }
     void Update(float frameDelta) override;
     // A host does not look for hosts.
-    void OnGameBroadcast(const std::uint8_t* /*record*/, std::size_t /*size*/) override {}
-    void OnConnectMessage(const std::uint8_t* record, std::size_t size) override;
+    void OnGameBroadcast(const SGameBroadcastMessage& /*message*/) override {}
+    void OnConnectMessage(const SConnectMessage& message) override;
     void SendToAllPeers(const std::uint8_t* record, std::size_t size, bool reliable) override;
 
 private:

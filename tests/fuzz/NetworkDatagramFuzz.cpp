@@ -3,6 +3,7 @@
 // host it is asking and from a stranger), each of which takes them in, delivers, filters,
 // answers and posts what it admits. The first input byte picks the route.
 
+#include "game/GameMessageWire.h"
 #include "network/Client.h"
 #include "network/DatagramReader.h"
 #include "network/HandshakeMessages.h"
@@ -34,37 +35,34 @@ class CGameStandIn : public NNetwork::IReceivedMessageSink
 public:
     void PostReceivedMessage(NNetwork::SDeliveredMessage message) override
     {
-        NNetwork::RecordBytes& record = message.Record;
-        if (record.size() < 12)
+        // As the game does: the game's decoder, which the filter has already passed it.
+        GameMessagePtr record =
+            NGameWire::DecodeReceived(message.Record.data(), message.Record.size(), message.Source);
+        if (!record || record->Id < MSG_CHAT || record->Id > MSG_PLAYER_EVENT)
         {
-            __builtin_trap(); // the filter lets no headless record through
+            __builtin_trap(); // only whole network records may reach the game
         }
         Queue.push_back(std::move(record));
     }
 
     void Drain(NNetwork::CNetPImple& network)
     {
-        std::vector<NNetwork::RecordBytes> records;
+        std::vector<GameMessagePtr> records;
         records.swap(Queue);
-        for (const NNetwork::RecordBytes& record : records)
+        for (const GameMessagePtr& record : records)
         {
-            const std::uint32_t id = NNetwork::RecordId(record.data());
-            if (id == NNetwork::kGameBroadcastId)
+            if (record->Id == MSG_GAME_BROADCAST)
             {
-                network.OnGameBroadcast(record.data(), record.size());
+                network.OnGameBroadcast(static_cast<const SGameBroadcastMessage&>(*record));
             }
-            else if (id == NNetwork::kConnectMessageId)
+            else if (record->Id == MSG_CONNECT)
             {
-                network.OnConnectMessage(record.data(), record.size());
-            }
-            else if (id < 15 || id > 22)
-            {
-                __builtin_trap(); // only the network records may reach the game
+                network.OnConnectMessage(static_cast<const SConnectMessage&>(*record));
             }
         }
     }
 
-    std::vector<NNetwork::RecordBytes> Queue;
+    std::vector<GameMessagePtr> Queue;
 };
 
 struct SWorld

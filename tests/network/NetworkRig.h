@@ -4,6 +4,7 @@
 // records 16 and 17 back to the network object (as the game's handlers do) and keeps the
 // rest. Frames run at 1/60 s, every machine in turn, so every run is the same.
 
+#include "game/GameMessageWire.h"
 #include "network/Client.h"
 #include "network/Server.h"
 #include "platform/testing/InProcessWire.h"
@@ -17,6 +18,21 @@ namespace NetworkTest
 using NPlatform::MakeIpv4Address;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// What the game logic's handlers of 16 and 17 do: decode the record and hand it back.
+inline void HandBack(NNetwork::CNetPImple& network, const NNetwork::RecordBytes& record,
+                     std::uint32_t source = 0)
+{
+    const GameMessagePtr message = NGameWire::DecodeReceived(record.data(), record.size(), source);
+    if (message && message->Id == MSG_GAME_BROADCAST)
+    {
+        network.OnGameBroadcast(static_cast<const SGameBroadcastMessage&>(*message));
+    }
+    else if (message && message->Id == MSG_CONNECT)
+    {
+        network.OnConnectMessage(static_cast<const SConnectMessage&>(*message));
+    }
+}
 
 // The game logic's queue, drained once a frame after the network's update.
 class CGameQueue : public NNetwork::IReceivedMessageSink
@@ -34,13 +50,9 @@ public:
         for (NNetwork::RecordBytes& record : records)
         {
             const std::uint32_t id = NNetwork::RecordId(record.data());
-            if (id == 16)
+            if (id == 16 || id == 17)
             {
-                network.OnGameBroadcast(record.data(), record.size());
-            }
-            else if (id == 17)
-            {
-                network.OnConnectMessage(record.data(), record.size());
+                HandBack(network, record);
             }
             else
             {

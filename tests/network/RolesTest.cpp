@@ -152,8 +152,7 @@ TEST_F(RolesTest, AnUpdateTakesAtMost64Datagrams)
 {
     SMachine& host = rig.Add("kovhost", kHostAddress, true);
     rig.Run(2); // the first announcement and its own copy coming back are past
-    const RecordBytes request =
-        BuildConnectMessage({"someone", kStrangerAddress, kStrangerAddress});
+    const RecordBytes request = BuildConnectMessage("someone", kStrangerAddress, kStrangerAddress);
     CPacket packet;
     packet.AddMessage(request.data(), request.size());
     packet.SetDestination(NPlatform::kBroadcastAddress);
@@ -171,12 +170,7 @@ TEST_F(RolesTest, AnUpdateTakesAtMost64Datagrams)
 void Announce(SMachine& client, std::uint32_t address, const std::string& name,
               std::uint32_t version = 1)
 {
-    SGameBroadcast broadcast;
-    broadcast.Version = version;
-    broadcast.HostAddress = address;
-    broadcast.HostName = name;
-    const RecordBytes record = BuildGameBroadcast(broadcast);
-    client.Network->OnGameBroadcast(record.data(), record.size());
+    HandBack(*client.Network, BuildGameBroadcast(version, address, name));
 }
 
 TEST_F(RolesTest, ListFoundHostsPrintsIndexNameAndAddress)
@@ -258,14 +252,11 @@ TEST_F(RolesTest, AHostThatNeverAnswersIsAskedAgainEveryFiveSeconds)
 TEST_F(RolesTest, AHostIgnoresRequestsForAnotherMachine)
 {
     SMachine& host = rig.Add("kovhost", kHostAddress, true);
-    SConnectMessage request{"sneaky", kClientAddress, kStrangerAddress};
-    const RecordBytes record = BuildConnectMessage(request);
-    host.Network->OnConnectMessage(record.data(), record.size());
+    HandBack(*host.Network, BuildConnectMessage("sneaky", kClientAddress, kStrangerAddress));
     EXPECT_TRUE(host.Network->GetPeers().empty());
-    request.AddresseeAddress = kHostAddress;
-    const RecordBytes addressed = BuildConnectMessage(request);
-    host.Network->OnConnectMessage(addressed.data(), addressed.size());
-    host.Network->OnConnectMessage(addressed.data(), addressed.size());
+    const RecordBytes addressed = BuildConnectMessage("sneaky", kClientAddress, kHostAddress);
+    HandBack(*host.Network, addressed);
+    HandBack(*host.Network, addressed);
     EXPECT_EQ(host.Network->GetPeers().size(), 1u);
     EXPECT_EQ(log.Count("Accepted incoming connection from sneaky"), 1);
 }

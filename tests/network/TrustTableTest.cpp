@@ -129,14 +129,14 @@ TEST_F(TrustTableTest, T3TheRealSourceDecidesWhatIsOurOwn)
     // The client must not hear the host and connect, or it would ignore announcements.
     rig.Wire.DropIf = [](const NPlatform::SWireDatagram& d) { return d.Source == kHostAddress; };
     std::vector<std::uint8_t> own =
-        Datagram({BuildGameBroadcast({1, kStrangerAddress, "mirror"})}, 0xFFFFFFFFu);
+        Datagram({BuildGameBroadcast(1, kStrangerAddress, "mirror")}, 0xFFFFFFFFu);
     WriteU32(own.data() + 4, kStrangerAddress);
     Send(kClientAddress, kClientAddress, own);
     EXPECT_TRUE(client.Network->GetFoundHosts().empty());
     EXPECT_EQ(log.ErrorCount(), 0) << "our own datagrams are not even refused";
 
     std::vector<std::uint8_t> stranger =
-        Datagram({BuildGameBroadcast({1, kStrangerAddress, "stranger"})}, 0xFFFFFFFFu);
+        Datagram({BuildGameBroadcast(1, kStrangerAddress, "stranger")}, 0xFFFFFFFFu);
     WriteU32(stranger.data() + 4, kClientAddress); // claims to be the client itself
     Send(kStrangerAddress, kClientAddress, stranger, 1);
     EXPECT_EQ(log.Count("Recieved game broadcast from stranger"), 1);
@@ -150,7 +150,7 @@ TEST_F(TrustTableTest, T4TheBroadcastConnectionTakesOnlyUnreliableHandshakes)
     EXPECT_EQ(log.ErrorCount("a record other than a handshake from a machine not connected"), 1);
     const RecordBytes reliableRequest = []
     {
-        RecordBytes r = BuildConnectMessage({"sneaky", kStrangerAddress, kHostAddress});
+        RecordBytes r = BuildConnectMessage("sneaky", kStrangerAddress, kHostAddress);
         WriteU32(r.data() + 8, 5);
         return r;
     }();
@@ -230,9 +230,9 @@ TEST_F(TrustTableTest, T10OnlyWholeNetworkRecordsFromPeersReachTheGame)
         EXPECT_EQ(RecordId(record.data()), 15u);
     }
     ASSERT_EQ(other.Game.Received.size(), bad.size()) << "the relay passes on the same";
-    EXPECT_EQ(log.ErrorCount("a record of a kind that does not travel between machines"), 1);
-    EXPECT_EQ(log.ErrorCount("a record shorter than its kind"), 1);
-    EXPECT_EQ(log.ErrorCount("a text without its terminating zero"), 1);
+    EXPECT_EQ(log.ErrorCount("not a message that travels between machines"), 1);
+    EXPECT_EQ(log.ErrorCount("shorter than its layout"), 1);
+    EXPECT_EQ(log.ErrorCount("a text without its terminator"), 1);
     EXPECT_EQ(host.Network->GetPeers()[0].GetLastDelivered(), sequence - 1)
         << "refused reliable records still count as delivered, so the stream goes on";
 }
@@ -243,7 +243,7 @@ TEST_F(TrustTableTest, AFoundHostsWaitingMessagesAreCapped)
 {
     rig.Wire.DropIf = [](const NPlatform::SWireDatagram& d) { return d.Source == kHostAddress; };
     Send(kSecondClientAddress, kClientAddress,
-         Datagram({BuildGameBroadcast({1, kSecondClientAddress, "flooder"})}, 0xFFFFFFFFu), 1);
+         Datagram({BuildGameBroadcast(1, kSecondClientAddress, "flooder")}, 0xFFFFFFFFu), 1);
     ASSERT_EQ(client.Network->GetFoundHosts().size(), 1u);
     std::uint32_t sequence = 1;
     for (int i = 0; i < 10; ++i)
@@ -265,13 +265,13 @@ TEST_F(TrustTableTest, AFoundHostsWaitingMessagesAreCapped)
 TEST_F(TrustTableTest, T11AnnouncementsNameTheirRealSource)
 {
     rig.Wire.DropIf = [](const NPlatform::SWireDatagram& d) { return d.Source == kHostAddress; };
-    SGameBroadcast forged{1, kStrangerAddress, "thirdparty"};
-    Send(kSecondClientAddress, kClientAddress, Datagram({BuildGameBroadcast(forged)}, 0xFFFFFFFFu));
+    Send(kSecondClientAddress, kClientAddress,
+         Datagram({BuildGameBroadcast(1, kStrangerAddress, "thirdparty")}, 0xFFFFFFFFu));
     EXPECT_EQ(log.ErrorCount("a handshake naming a sender other than its source"), 1);
     EXPECT_EQ(log.Count("Recieved game broadcast from thirdparty"), 0);
     EXPECT_TRUE(client.Network->GetFoundHosts().empty());
 
-    RecordBytes longName = BuildGameBroadcast({1, kSecondClientAddress, ""});
+    RecordBytes longName = BuildGameBroadcast(1, kSecondClientAddress, "");
     std::memset(longName.data() + 20, 'L', 16);
     Send(kSecondClientAddress, kClientAddress, Datagram({longName}, 0xFFFFFFFFu), 1);
     const std::string sixteen(16, 'L');
@@ -287,14 +287,14 @@ TEST_F(TrustTableTest, T11AnnouncementsNameTheirRealSource)
 // T12: a request that names another machine as its sender.
 TEST_F(TrustTableTest, T12RequestsNameTheirRealSource)
 {
-    const SConnectMessage forged{"victim", kStrangerAddress, kHostAddress};
-    Send(kSecondClientAddress, kHostAddress, Datagram({BuildConnectMessage(forged)}, 0xFFFFFFFFu));
+    Send(kSecondClientAddress, kHostAddress,
+         Datagram({BuildConnectMessage("victim", kStrangerAddress, kHostAddress)}, 0xFFFFFFFFu));
     EXPECT_EQ(log.ErrorCount("a handshake naming a sender other than its source"), 1);
     for (const CConnection& peer : host.Network->GetPeers())
     {
         EXPECT_NE(peer.GetAddress(), kStrangerAddress);
     }
-    RecordBytes longName = BuildConnectMessage({"", kSecondClientAddress, kHostAddress});
+    RecordBytes longName = BuildConnectMessage("", kSecondClientAddress, kHostAddress);
     std::memset(longName.data() + 12, 'N', 16);
     Send(kSecondClientAddress, kHostAddress, Datagram({longName}, 0xFFFFFFFFu), 1);
     EXPECT_EQ(log.Count("Accepted incoming connection from " + std::string(16, 'N')), 1);
@@ -307,11 +307,11 @@ TEST_F(TrustTableTest, T13AForgedAcceptanceConnectsNothing)
     rig.Wire.DropIf = [](const NPlatform::SWireDatagram& d)
     { return d.Source == kHostAddress && d.Destination == kClientAddress; };
     ASSERT_TRUE(rig.RunUntil([&] { return client.Client().GetPendingHost() != nullptr; }, 30));
-    RecordBytes acceptance = BuildConnectMessage({"kovhost", kHostAddress, kClientAddress});
+    RecordBytes acceptance = BuildConnectMessage("kovhost", kHostAddress, kClientAddress);
     WriteU32(acceptance.data() + 8, 1);
     Send(kStrangerAddress, kClientAddress, Datagram({acceptance}, kClientAddress));
     Send(kStrangerAddress, kClientAddress,
-         Datagram({BuildConnectMessage({"kovhost", kHostAddress, kClientAddress})}, 0xFFFFFFFFu));
+         Datagram({BuildConnectMessage("kovhost", kHostAddress, kClientAddress)}, 0xFFFFFFFFu));
     EXPECT_TRUE(client.Network->GetPeers().empty());
     EXPECT_EQ(log.Count("Connection established"), 0);
     EXPECT_EQ(log.ErrorCount("not connected and not a broadcast"), 1);

@@ -16,6 +16,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
+#include "game/GameMessageWire.h"
 #include "network/AddressText.h"
 #include "network/Client.h"
 #include "network/Network.h"
@@ -112,35 +113,39 @@ class CProbeGame : public NNetwork::IReceivedMessageSink
 public:
     void PostReceivedMessage(NNetwork::SDeliveredMessage message) override
     {
-        Queue.push_back(std::move(message.Record));
+        Queue.push_back(NGameWire::DecodeReceived(message.Record.data(), message.Record.size(),
+                                                  message.Source));
     }
 
     void Drain(NNetwork::CNetPImple& network)
     {
-        std::vector<NNetwork::RecordBytes> records;
+        std::vector<GameMessagePtr> records;
         records.swap(Queue);
-        for (const NNetwork::RecordBytes& record : records)
+        for (const GameMessagePtr& record : records)
         {
-            switch (NNetwork::RecordId(record.data()))
+            if (!record)
             {
-            case 15:
-                ConsolePrint(reinterpret_cast<const char*>(record.data() + 12));
+                continue;
+            }
+            switch (record->Id)
+            {
+            case MSG_CHAT:
+                ConsolePrint(static_cast<const SChatMessage&>(*record).Text);
                 break;
-            case 16:
-                network.OnGameBroadcast(record.data(), record.size());
+            case MSG_GAME_BROADCAST:
+                network.OnGameBroadcast(static_cast<const SGameBroadcastMessage&>(*record));
                 break;
-            case 17:
-                network.OnConnectMessage(record.data(), record.size());
+            case MSG_CONNECT:
+                network.OnConnectMessage(static_cast<const SConnectMessage&>(*record));
                 break;
             default:
-                ConsolePrint("Received message " +
-                             std::to_string(NNetwork::RecordId(record.data())));
+                ConsolePrint("Received message " + std::to_string(record->Id));
                 break;
             }
         }
     }
 
-    std::vector<NNetwork::RecordBytes> Queue;
+    std::vector<GameMessagePtr> Queue;
 };
 
 // Malformed datagrams of the kinds a careless or hostile machine could send.
