@@ -7,6 +7,7 @@
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
 #include "platform/Events.h"
@@ -124,6 +125,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
+        NGraphics::RegisterSpriteComponentReader(ObjectFactory.GetDefinitionReader());
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
