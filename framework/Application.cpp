@@ -6,6 +6,7 @@
 #include "framework/RandomHelpers.h"
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
+#include "game/ParticleComponents.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
@@ -126,6 +127,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::ObjectFactory:
         NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
         NGraphics::RegisterSpriteComponentReader(ObjectFactory.GetDefinitionReader());
+        NGame::RegisterParticleComponentReader(ObjectFactory.GetDefinitionReader());
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
@@ -242,6 +244,8 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Particles:
         Particles.Update();
+        // The objects with particle components (bullets, trails) live on the same clock.
+        NGame::UpdateParticleComponents();
         break;
     case EFrameStage::Physics:
         Physics.Update();
