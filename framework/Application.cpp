@@ -2,11 +2,13 @@
 
 #include "framework/FatalError.h"
 #include "framework/GameSettings.h"
+#include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
 #include "framework/RandomHelpers.h"
 #include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
 #include "game/ParticleComponents.h"
+#include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
@@ -128,6 +130,8 @@ bool CApplication::RunStartupStep(EStartupStep step)
         NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
         NGraphics::RegisterSpriteComponentReader(ObjectFactory.GetDefinitionReader());
         NGame::RegisterParticleComponentReader(ObjectFactory.GetDefinitionReader());
+        NGame::RegisterWeaponComponentReader(ObjectFactory.GetDefinitionReader());
+        InstallGameWeaponInput();
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;

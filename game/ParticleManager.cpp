@@ -39,9 +39,9 @@ std::uint32_t PackParticleColor(const NMath::ColorF& c)
 
 CParticleManager::~CParticleManager()
 {
-    if (Renderer_ && Renderer_->GetParticleRenderer() == this)
+    if (g_pGraphics && g_pGraphics->GetParticleRenderer() == this)
     {
-        Renderer_->SetParticleRenderer(nullptr);
+        g_pGraphics->SetParticleRenderer(nullptr);
     }
     DestroyPool();
 }
@@ -82,14 +82,9 @@ bool CParticleManager::Init(int count)
     }
     RegisterUpdateFunctions();
     RegisterSpawnFunctions();
-    if (Renderer_ && Renderer_->GetParticleRenderer() == this)
+    if (g_pGraphics)
     {
-        Renderer_->SetParticleRenderer(nullptr);
-    }
-    Renderer_ = g_pGraphics;
-    if (Renderer_)
-    {
-        Renderer_->SetParticleRenderer(this);
+        g_pGraphics->SetParticleRenderer(this);
     }
     return true;
 }
@@ -192,7 +187,7 @@ void CParticleManager::Update()
 
 void CParticleManager::Render()
 {
-    NGraphics::CGraphics* renderer = Renderer_ ? Renderer_ : g_pGraphics;
+    NGraphics::CGraphics* renderer = g_pGraphics;
     if (Active_.empty() || !renderer)
     {
         return;

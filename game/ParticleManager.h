@@ -21,18 +21,14 @@
 
 struct SParticleEmitter;
 
-namespace NGraphics
-{
-class CGraphics;
-}
-
 class CParticleManager final : public NGraphics::IParticleRenderer
 {
 public:
     using SpawnFunction = void (*)(SParticleEmitter& emitter);
 
     CParticleManager() = default;
-    // Gives every particle back to its pool and takes itself back from the renderer.
+    // Gives every particle back to its pool and takes itself back from the renderer
+    // (g_pGraphics) when it is the one drawn there.
     ~CParticleManager();
     CParticleManager(const CParticleManager&) = delete;
     CParticleManager& operator=(const CParticleManager&) = delete;
@@ -81,5 +77,4 @@ private:
     // Render's scratch: depth keys with their places, and the particles in drawing order.
     std::vector<std::pair<float, std::uint32_t>> SortKeys_;
     std::vector<SParticle*> Sorted_;
-    NGraphics::CGraphics* Renderer_ = nullptr;
 };

@@ -397,7 +397,7 @@ TEST_F(ParticleTest, TheDrawGoesFarToNearAlongTheViewKeepingTheOrderOfEqualDepth
     NGraphics::CGraphics renderer; // no device: the sort runs, the draws do nothing
     g_pGraphics = &renderer;
     Particles.Init(5);
-    g_pGraphics = nullptr;
+    EXPECT_EQ(renderer.GetParticleRenderer(), &Particles);
     renderer.GetCamera().Init(); // at the origin, looking along +z
     const float depths[] = {5, 20, 10, 20, -3};
     std::vector<SParticle*> taken;
@@ -411,6 +411,14 @@ TEST_F(ParticleTest, TheDrawGoesFarToNearAlongTheViewKeepingTheOrderOfEqualDepth
     Particles.Render();
     const std::vector<SParticle*> expected = {taken[1], taken[3], taken[2], taken[0], taken[4]};
     EXPECT_EQ(Particles.GetActive(), expected);
-    Particles.Init(0); // lets go of this renderer
+    g_pGraphics = nullptr;
+    {
+        // A particle system that goes takes itself back from the renderer.
+        CParticleManager other;
+        g_pGraphics = &renderer;
+        other.Init(1);
+        EXPECT_EQ(renderer.GetParticleRenderer(), &other);
+    }
     EXPECT_EQ(renderer.GetParticleRenderer(), nullptr);
+    g_pGraphics = nullptr;
 }
