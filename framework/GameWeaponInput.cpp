@@ -1,6 +1,6 @@
 #include "framework/GameWeaponInput.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "framework/Input.h"
 #include "game/WeaponInput.h"
 #include "graphics/Graphics.h"

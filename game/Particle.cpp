@@ -1,7 +1,7 @@
 #include "game/Particle.h"
 
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 
 void SParticle::Reset()
 {

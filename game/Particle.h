@@ -3,8 +3,8 @@
 // frame by the update functions of its list. Particles live in the particle manager's pool
 // (ParticleManager.h) and are only ever reset and reused.
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/Texture.h"
 

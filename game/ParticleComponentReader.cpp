@@ -5,7 +5,7 @@
 
 #include "game/ParticleComponents.h"
 
-#include "framework/XmlHelpers.h"
+#include "platform/XmlHelpers.h"
 #include "object/DefinitionReader.h"
 
 #include <tinyxml.h>

@@ -1,12 +1,12 @@
 #include "game/ParticleComponents.h"
 
-#include "framework/Globals.h"
-#include "framework/NMath.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
 

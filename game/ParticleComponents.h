@@ -8,8 +8,8 @@
 // Colours on the objects are packed A8R8G8B8 values of their graphics component (the mesh
 // colour, or the sprite's current animation colour).
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 #include "object/ComponentAlloc.h"
 
 #include <cfloat>

@@ -1,10 +1,10 @@
 #include "game/ParticleEmitter.h"
 
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/NMathTolerance.h"
-#include "framework/RandomHelpers.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/NMathTolerance.h"
+#include "platform/RandomHelpers.h"
+#include "core/ReportHelpers.h"
 #include "game/ParticleManager.h"
 #include "platform/Random.h"
 

@@ -8,8 +8,8 @@
 // Every random choice draws from the game's 15-bit generator, in a fixed order per
 // particle: the kind's own draws, then life, texture, size, angle and spin.
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 #include "game/Particle.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/Texture.h"

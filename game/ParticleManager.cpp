@@ -1,11 +1,11 @@
 #include "game/ParticleManager.h"
 
-#include "framework/Color.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/PoolAllocator.h"
-#include "framework/ReportHelpers.h"
-#include "framework/StringHelpers.h"
+#include "core/Color.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/PoolAllocator.h"
+#include "core/ReportHelpers.h"
+#include "core/StringHelpers.h"
 #include "game/ParticleEmitter.h"
 #include "graphics/Graphics.h"
 

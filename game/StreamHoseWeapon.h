@@ -6,7 +6,7 @@
 // with a puff of two bubble particles at the muzzle. With sputter set (no paint picked up)
 // it makes only the bubbles.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "game/ParticleEmitter.h"
 #include "game/Weapon.h"
 

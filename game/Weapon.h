@@ -2,7 +2,7 @@
 // A weapon of the player's weapon component (WeaponComponent.h), which owns it. One kind
 // exists: the stream hose (StreamHoseWeapon.h).
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "game/WeaponComponent.h"
 
-#include "framework/Color.h"
-#include "framework/XmlHelpers.h"
+#include "core/Color.h"
+#include "platform/XmlHelpers.h"
 #include "game/StreamHoseWeapon.h"
 #include "object/DefinitionReader.h"
 

@@ -4,7 +4,7 @@
 // frame a fire button is held; the component packs the shot's colour and makes the
 // current weapon fire.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "game/Weapon.h"
 #include "object/ComponentAlloc.h"
 

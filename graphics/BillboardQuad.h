@@ -8,7 +8,7 @@
 // position and the camera's right and up axes, each taken through the view-projection once
 // a frame: the same corners with two matrix-vector products fewer per quad.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <cmath>
 

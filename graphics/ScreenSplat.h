@@ -3,8 +3,8 @@
 // display owns the records, moves and fades them, and hands its list of active ones to the
 // renderer, whose 2D pass draws them in list order (DrawHudSplat).
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 #include "platform/graphics/Texture.h"
 
 #include <list>

@@ -1,6 +1,6 @@
 #include "graphics/SpriteAnimation.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "graphics/Graphics.h"
 
 namespace NObject

@@ -1,6 +1,6 @@
 #include "graphics/SpriteComponent.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 
 namespace NObject

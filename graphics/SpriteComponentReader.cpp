@@ -9,8 +9,8 @@
 
 #include "graphics/SpriteComponent.h"
 
-#include "framework/Globals.h"
-#include "framework/XmlHelpers.h"
+#include "core/Globals.h"
+#include "platform/XmlHelpers.h"
 #include "graphics/Graphics.h"
 #include "object/DefinitionReader.h"
 

@@ -5,11 +5,11 @@
 
 #include "graphics/Graphics.h"
 
-#include "framework/Color.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Color.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "object/TransformComponent.h"

@@ -9,10 +9,10 @@
 // drawing order, the colours and the picture. Whole frames are timed by the wall clock
 // (the ratios particles_N); the main thread's CPU time alone is reported as particles_N_cpu.
 
-#include "framework/Color.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
+#include "core/Color.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "game/ParticleEmitter.h"
 #include "game/ParticleManager.h"
 #include "graphics/Graphics.h"

@@ -6,7 +6,7 @@
 // alpha-blended, texels of alpha 0 dropped, depth tested and written as the device's
 // defaults are), so the two pictures can be compared.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/graphics/RenderDevice.h"
 #include "platform/graphics/Texture.h"
 

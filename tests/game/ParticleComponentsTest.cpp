@@ -3,12 +3,12 @@
 // element, clones, and the frame step that destroys what reports dead.
 
 #include "game/ParticleComponents.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "object/DefinitionReader.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 #include "object/TransformComponent.h"
 #include "support/MathExpect.h"
 #include "support/ObjectTestSupport.h"

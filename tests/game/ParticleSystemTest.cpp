@@ -3,10 +3,10 @@
 // update lists (cached, unknown names skipped), the spawn kinds (the cone of directions,
 // splats, reversed ranges, no textures) and the far-to-near sort of the draw.
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "game/ParticleEmitter.h"
 #include "game/ParticleManager.h"
 #include "graphics/Graphics.h"

@@ -4,16 +4,16 @@
 // carry, sputtering, the aim's sweep from the previous frame, and the first fire of a
 // button held without a press edge.
 
-#include "framework/Color.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/Color.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "game/ParticleManager.h"
 #include "game/Session.h"
 #include "game/StreamHoseWeapon.h"
 #include "game/WeaponComponent.h"
 #include "game/WeaponInput.h"
 #include "object/DefinitionReader.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 #include "object/TeamComponent.h"
 #include "object/TransformComponent.h"
 #include "physics/PhysicsEngine.h"
