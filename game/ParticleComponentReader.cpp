@@ -5,8 +5,8 @@
 
 #include "game/ParticleComponents.h"
 
-#include "platform/XmlHelpers.h"
 #include "object/DefinitionReader.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

@@ -6,9 +6,9 @@
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
-#include "physics/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 
 namespace NObject
 {

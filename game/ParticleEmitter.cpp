@@ -3,10 +3,10 @@
 #include "core/Globals.h"
 #include "core/NMath.h"
 #include "core/NMathTolerance.h"
-#include "platform/RandomHelpers.h"
 #include "core/ReportHelpers.h"
 #include "game/ParticleManager.h"
 #include "platform/Random.h"
+#include "platform/RandomHelpers.h"
 
 namespace
 {

@@ -5,7 +5,6 @@
 #include "core/MathHelpers.h"
 #include "core/NMath.h"
 #include "game/ObjectHelpers.h"
-#include "platform/RandomHelpers.h"
 #include "game/ParticleEmitter.h"
 #include "game/ParticleManager.h"
 #include "game/Session.h"
@@ -15,6 +14,7 @@
 #include "physics/MotionComponent.h"
 #include "physics/PhysicsEngine.h"
 #include "platform/Random.h"
+#include "platform/RandomHelpers.h"
 
 namespace NObject::NWeapon
 {

@@ -1,9 +1,9 @@
 #include "game/WeaponComponent.h"
 
 #include "core/Color.h"
-#include "platform/XmlHelpers.h"
 #include "game/StreamHoseWeapon.h"
 #include "object/DefinitionReader.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

@@ -10,9 +10,9 @@
 #include "graphics/SpriteComponent.h"
 
 #include "core/Globals.h"
-#include "platform/XmlHelpers.h"
 #include "graphics/Graphics.h"
 #include "object/DefinitionReader.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

@@ -8,8 +8,8 @@
 #include "graphics/MeshComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "object/DefinitionReader.h"
-#include "physics/MotionComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 #include "support/MathExpect.h"
 #include "support/ObjectTestSupport.h"
 
