@@ -176,7 +176,11 @@ void CStreamHoseWeapon::EmitBubbles(const NMath::Vector3& direction, const NMath
     Bubbles_.Direction = direction;
     Bubbles_.StartColor = {r, g, b, a};
     Bubbles_.EndColor = {r, g, b, 0.0f};
-    Bubbles_.UpdateList = g_pParticles->GetUpdateFunctionList("gravity,ColorLerp");
+    if (BubbleListOwner_ != g_pParticles)
+    {
+        Bubbles_.UpdateList = g_pParticles->GetUpdateFunctionList("gravity,ColorLerp");
+        BubbleListOwner_ = g_pParticles;
+    }
     Bubbles_.SpawnCone();
 }
 } // namespace NObject::NWeapon

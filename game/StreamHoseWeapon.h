@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class CParticleManager;
+
 namespace NObject::NWeapon
 {
 class CStreamHoseWeapon final : public CWeapon
@@ -52,7 +54,9 @@ private:
     // The frame of the last fire, and whether there was one.
     std::uint64_t LastFireFrame_ = 0;
     bool HasFired_ = false;
-    // The bubbles' emitter, set up on first use.
+    // The bubbles' emitter, set up on first use, and the particle system whose cache its
+    // update list comes from.
     SParticleEmitter Bubbles_;
+    const CParticleManager* BubbleListOwner_ = nullptr;
 };
 } // namespace NObject::NWeapon
