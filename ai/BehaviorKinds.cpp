@@ -1,0 +1,38 @@
+#include "ai/BehaviorKinds.h"
+
+#include "ai/kinds/AutoOrientFSM.h"
+#include "ai/kinds/ConstantRotatorFSM.h"
+#include "ai/kinds/HoverFSM.h"
+
+#include <algorithm>
+#include <array>
+
+namespace NAI
+{
+namespace
+{
+using namespace StateMachine_;
+
+constexpr std::array<const char*, 15> kKindNames = {
+    "AutoOrientFSM",  "ConstantEmitterFSM", "ConstantRotatorFSM", "CreditsCrawlFSM",
+    "DripFSM",        "EmitterFSM",         "FPSGunFSM",          "FireworkFSM",
+    "GoalBlobFSM",    "HoverFSM",           "MoverFSM",           "MovingPlatformUserFSM",
+    "RandomColorFSM", "StickArrowFSM",      "TooltipFSM"};
+} // namespace
+
+const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
+{
+    static const std::vector<SBehaviorKind> kinds = {
+        {"AutoOrientFSM", &AutoOrientFSM::GetInstance, &AutoOrientFSM::CreateClientData},
+        {"ConstantRotatorFSM", &ConstantRotatorFSM::GetInstance,
+         &ConstantRotatorFSM::CreateClientData},
+        {"HoverFSM", &HoverFSM::GetInstance, &HoverFSM::CreateClientData},
+    };
+    return kinds;
+}
+
+bool IsKnownBehaviorKind(const std::string& name)
+{
+    return std::find(kKindNames.begin(), kKindNames.end(), name) != kKindNames.end();
+}
+} // namespace NAI
