@@ -2,7 +2,11 @@
 
 #include "ai/kinds/AutoOrientFSM.h"
 #include "ai/kinds/ConstantRotatorFSM.h"
+#include "ai/kinds/DripFSM.h"
+#include "ai/kinds/EmitterFSM.h"
+#include "ai/kinds/FireworkFSM.h"
 #include "ai/kinds/HoverFSM.h"
+#include "ai/kinds/MoverFSM.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +30,11 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
         {"AutoOrientFSM", &AutoOrientFSM::GetInstance, &AutoOrientFSM::CreateClientData},
         {"ConstantRotatorFSM", &ConstantRotatorFSM::GetInstance,
          &ConstantRotatorFSM::CreateClientData},
+        {"DripFSM", &DripFSM::GetInstance, &DripFSM::CreateClientData},
+        {"EmitterFSM", &EmitterFSM::GetInstance, &EmitterFSM::CreateClientData},
+        {"FireworkFSM", &FireworkFSM::GetInstance, &FireworkFSM::CreateClientData},
         {"HoverFSM", &HoverFSM::GetInstance, &HoverFSM::CreateClientData},
+        {"MoverFSM", &MoverFSM::GetInstance, &MoverFSM::CreateClientData},
     };
     return kinds;
 }

@@ -27,8 +27,10 @@ StateDefinition<Data> MakeConstantRotateState()
 }
 } // namespace
 
-void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParams& params)
+void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParams& params,
+                               const std::string& who)
 {
+    const std::string kind = (who.empty() ? std::string() : who + ": ") + "ConstantRotatorFSM";
     params.Pivot = ReadXmlVector(element.FirstChildElement("Pivot"));
     if (const TiXmlElement* axis = element.FirstChildElement("Axis"))
     {
@@ -36,12 +38,12 @@ void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParam
     }
     else
     {
-        LogError("ConstantRotatorFSM: no \"Axis\"; (0, 1, 0) is used");
+        LogError(kind + ": no \"Axis\"; (0, 1, 0) is used");
         params.Axis = {0.0f, 1.0f, 0.0f};
     }
     if (!element.FirstChildElement("Speed"))
     {
-        LogError("ConstantRotatorFSM: no \"Speed\"; 0.25 is used");
+        LogError(kind + ": no \"Speed\"; 0.25 is used");
     }
     params.Speed =
         ReadChildFloat(element, "Speed", ConstantRotatorFSM::kDefaultSpeed, "ConstantRotatorFSM");
@@ -61,7 +63,7 @@ std::unique_ptr<BaseClientData> ConstantRotatorFSM::CreateClientData(NObject::CG
     record->Owner = &owner;
     if (element)
     {
-        ReadConstantRotatorParams(*element, record->Params);
+        ReadConstantRotatorParams(*element, record->Params, owner.GetName());
     }
     else
     {

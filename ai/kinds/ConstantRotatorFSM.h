@@ -10,6 +10,7 @@
 #include "framework/NMathTypes.h"
 
 #include <memory>
+#include <string>
 
 class TiXmlElement;
 
@@ -30,8 +31,10 @@ struct ConstantRotatorParams
 };
 
 // Reads the four parameters. A missing "Axis" or "Speed" (the editor always writes them)
-// is logged and takes the value of a rotator made without an element.
-void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParams& params);
+// is logged (with `who`, the object) and takes the value of a rotator made without an
+// element.
+void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParams& params,
+                               const std::string& who = {});
 
 struct ConstantRotatorClientData
 {

@@ -2,6 +2,7 @@
 
 #include "framework/Globals.h"
 #include "framework/ReportHelpers.h"
+#include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
 #include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
@@ -47,6 +48,28 @@ void SetPosition(NObject::CGameObject& object, const NMath::Vector3& position)
     }
 }
 
+bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color)
+{
+    color = 0xFFFFFFFFu;
+    if (const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object))
+    {
+        color = mesh->GetColor();
+        return true;
+    }
+    return false;
+}
+
+bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color)
+{
+    NObject::CGraphicsComponent* graphics = object.Get<NObject::CGraphicsComponent>();
+    if (!graphics)
+    {
+        return false;
+    }
+    graphics->SetColor(color);
+    return true;
+}
+
 float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallback,
                      const std::string& kind)
 {
@@ -63,5 +86,23 @@ float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallba
         return fallback;
     }
     return static_cast<float>(value);
+}
+void ReadXmlColor(const TiXmlElement* element, NMath::ColorF& color)
+{
+    if (!element)
+    {
+        return;
+    }
+    float* channels[4] = {&color.r, &color.g, &color.b, &color.a};
+    const char* names[4] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i)
+    {
+        double value = 0.0;
+        if (element->QueryDoubleAttribute(names[i], &value) == TIXML_SUCCESS &&
+            std::isfinite(value))
+        {
+            *channels[i] = static_cast<float>(value);
+        }
+    }
 }
 } // namespace NAI

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces several behaviour kinds share.
 
+#include "framework/Color.h"
 #include "framework/NMathTypes.h"
 
 #include <cstdint>
@@ -27,8 +28,18 @@ void DestroyObjectById(std::int32_t id);
 NMath::Vector3 GetPosition(const NObject::CGameObject& object);
 void SetPosition(NObject::CGameObject& object, const NMath::Vector3& position);
 
+// The object's packed A8R8G8B8 colour from its graphics component: the mesh colour for a
+// mesh. False, and white, when it has none.
+// (Sprite colours join when the sprite component exists.)
+bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color);
+// Sets the colour of the object's graphics component, whatever its kind; false without one.
+bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color);
+
 // The "value" attribute of the named child as a float, or the fallback when the child or
 // its number is missing; a present child whose value is not a number is logged.
 float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallback,
                      const std::string& kind);
+// The float attributes "r", "g", "b" and "a" into the colour; a missing one keeps its
+// channel. A null element changes nothing.
+void ReadXmlColor(const TiXmlElement* element, NMath::ColorF& color);
 } // namespace NAI
