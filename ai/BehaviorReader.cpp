@@ -6,6 +6,7 @@
 #include "framework/ReportHelpers.h"
 #include "framework/XmlHelpers.h"
 #include "object/AIComponent.h"
+#include "object/DefinitionReader.h"
 #include "object/GameObject.h"
 
 #include <tinyxml.h>
@@ -88,5 +89,14 @@ bool ApplyLevelBehavior(NObject::CGameObject& object, const TiXmlElement& behavi
     }
     ai->SetBehavior(std::move(read));
     return true;
+}
+void RegisterStateMachineBehaviorReader(CDefinitionReader& reader)
+{
+    reader.RegisterBehaviorReader(
+        "StateMachineBehavior",
+        [](const TiXmlElement& behavior,
+           const SDefinitionContext& context) -> std::unique_ptr<IBehavior> {
+            return ReadStateMachineBehavior(behavior, nullptr, "Object definition " + context.Path);
+        });
 }
 } // namespace NAI::NBehavior

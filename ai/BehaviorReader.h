@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CDefinitionReader;
 class TiXmlElement;
 
 namespace NObject
@@ -35,4 +36,7 @@ std::unique_ptr<StateMachineBehavior> ReadStateMachineBehavior(const TiXmlElemen
 // of whatever its definition gave it. False (logged) when the object cannot take one.
 bool ApplyLevelBehavior(NObject::CGameObject& object, const TiXmlElement& behavior,
                         const std::string& where);
+// Puts the "StateMachineBehavior" reader into the object factory's table, for the
+// "Behavior" elements of object definitions (before the factory reads the definitions).
+void RegisterStateMachineBehaviorReader(CDefinitionReader& reader);
 } // namespace NAI::NBehavior

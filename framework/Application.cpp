@@ -1,5 +1,7 @@
 #include "framework/Application.h"
 
+#include "ai/BehaviorReader.h"
+#include "framework/AIDebugInput.h"
 #include "framework/FatalError.h"
 #include "framework/GameSettings.h"
 #include "framework/Profiler.h"
@@ -42,6 +44,9 @@ CApplication::~CApplication()
     // The renderer is destroyed last, long after the object factory; the game objects it
     // refers to (the camera's object, the render lists) must be let go while they exist.
     Graphics.ReleaseObjectReferences();
+    // The machines' client data refer to objects (and mark the objects they made dead when
+    // they go): every machine forgets its clients while the factory is still there.
+    AIEngine.Shutdown();
     Input.Release();
     // The UI manager owns the pause menu; this pointer must not outlive it.
     PauseMenu = nullptr;
@@ -121,9 +126,11 @@ bool CApplication::RunStartupStep(EStartupStep step)
         // No network object until the console picks a role: nothing to start.
         return !Network || Network->Init();
     case EStartupStep::AIEngine:
+        AIEngine.SetDebugInput(&GetAIDebugInput());
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
+        NAI::NBehavior::RegisterStateMachineBehaviorReader(ObjectFactory.GetDefinitionReader());
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
