@@ -30,16 +30,19 @@ void CAIEngine::Update()
     {
         entry.Getter()->UpdateAll();
     }
+    if (!Debug_)
+    {
+        // The behaviours' refresh only keeps the state names the overlay shows; their debug
+        // text reads the machines' current states anyway, so with the overlay off there is
+        // nothing to keep.
+        return;
+    }
     for (NObject::CGameObject* object : Objects_)
     {
         if (NObject::CAIComponent* ai = object->Get<NObject::CAIComponent>())
         {
             ai->Update();
         }
-    }
-    if (!Debug_)
-    {
-        return;
     }
     if (!PlayWhileDebugging_ && DebugInput_ && DebugInput_->LeftButtonPressed())
     {

@@ -45,8 +45,8 @@ public:
 
     // Registers the kinds; builds no machine. Always true.
     bool Init();
-    // The AI stage: every machine's step, then every AI object's behaviour refresh, then
-    // the overlay.
+    // The AI stage: every machine's step; with the overlay on, every AI object's behaviour
+    // refresh and the overlay.
     void Update();
 
     // The kind's new client data for the owner, read from the element (null: the kind's

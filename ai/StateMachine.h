@@ -11,13 +11,11 @@
 // one transition per UpdateAll, and conditions see the data as this step's Update left it.
 
 #include "ai/ClientData.h"
-#include "framework/PoolAllocator.h"
 #include "framework/ReportHelpers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -141,32 +139,49 @@ public:
             LogError(KindName_ + ": client data of another kind refused");
             return -1;
         }
-        ClientRecord record{*typed, found->second};
+        ClientRecord record{*typed, found->second, NextId_};
         EnterState(record.Data, record.State, States_);
-        const int id = NextId_++;
-        Clients_.emplace(id, std::move(record));
-        return id;
+        // Ids only grow, so appending keeps the table in id order.
+        Positions_.push_back(std::int32_t(Clients_.size()));
+        Clients_.push_back(std::move(record));
+        return NextId_++;
     }
 
-    void RemoveClient(int id) override { Clients_.erase(id); }
+    void RemoveClient(int id) override
+    {
+        const std::int32_t position = PositionOf(id);
+        if (position < 0)
+        {
+            return;
+        }
+        Clients_.erase(Clients_.begin() + position);
+        Positions_[std::size_t(id)] = -1;
+        for (std::size_t i = std::size_t(position); i < Clients_.size(); ++i)
+        {
+            --Positions_[std::size_t(Clients_[i].Id)];
+        }
+    }
+
     int GetNextClientId() const override { return NextId_; }
 
+    // Valid until the next AddClient or RemoveClient.
     BaseClientData* GetClientData(int id) override
     {
-        const auto found = Clients_.find(id);
-        return found == Clients_.end() ? nullptr : &found->second.Data;
+        const std::int32_t position = PositionOf(id);
+        return position < 0 ? nullptr : &Clients_[std::size_t(position)].Data;
     }
 
+    // The name is the machine's own, so its address identifies the state.
     const std::string& GetCurrentState(int id) const override
     {
         static const std::string kNone;
-        const auto found = Clients_.find(id);
-        return found == Clients_.end() ? kNone : States_[found->second.State].Name;
+        const std::int32_t position = PositionOf(id);
+        return position < 0 ? kNone : States_[Clients_[std::size_t(position)].State].Name;
     }
 
     void UpdateAll() override
     {
-        for (auto& [id, record] : Clients_)
+        for (ClientRecord& record : Clients_)
         {
             record.State = Step(record.Data, record.State, States_);
         }
@@ -174,25 +189,37 @@ public:
 
     bool HasState(const std::string& name) const override { return StateIndex_.count(name) != 0; }
     std::size_t GetClientCount() const override { return Clients_.size(); }
-    void RemoveAllClients() override { Clients_.clear(); }
+    void RemoveAllClients() override
+    {
+        Clients_.clear();
+        std::fill(Positions_.begin(), Positions_.end(), -1);
+    }
     const std::string& GetKindName() const override { return KindName_; }
 
     const States& GetStates() const { return States_; }
 
 protected:
+    struct ClientRecord
+    {
+        ClientData Data;
+        unsigned State = 0;
+        int Id = 0;
+    };
+
     // Runs the Enter action of the state on the data.
     virtual void EnterState(ClientData& data, unsigned state, const States& states) = 0;
     // One step from the state; the state the client is in afterwards.
     virtual unsigned Step(ClientData& data, unsigned state, const States& states) = 0;
 
+    // The clients in id order: the machine's client table.
+    std::vector<ClientRecord> Clients_;
+    States States_;
+
 private:
-    struct ClientRecord
+    std::int32_t PositionOf(int id) const
     {
-        ClientData Data;
-        unsigned State = 0;
-    };
-    using ClientTable = std::map<int, ClientRecord, std::less<int>,
-                                 NMemory::PoolAllocator<std::pair<const int, ClientRecord>>>;
+        return id >= 0 && std::size_t(id) < Positions_.size() ? Positions_[std::size_t(id)] : -1;
+    }
 
     void ResolveTransitions(std::vector<StateDefinition<ClientData>>& definitions)
     {
@@ -243,9 +270,9 @@ private:
     }
 
     std::string KindName_;
-    States States_;
     std::unordered_map<std::string, unsigned> StateIndex_;
-    ClientTable Clients_;
+    // Position in Clients_ by client id; -1 for ids removed.
+    std::vector<std::int32_t> Positions_;
     int NextId_ = 0;
 };
 
@@ -264,6 +291,12 @@ protected:
     }
 
     unsigned Step(ClientData& data, unsigned state, const States& states) override
+    {
+        return StepClient(data, state, states);
+    }
+
+private:
+    static unsigned StepClient(ClientData& data, unsigned state, const States& states)
     {
         const StateRecord<ClientData>& current = states[state];
         current.Update(data);

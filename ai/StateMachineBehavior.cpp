@@ -17,31 +17,38 @@ StateMachineBehavior::~StateMachineBehavior()
     Detach();
 }
 
+StateMachineEntry& StateMachineBehavior::NewEntry(const std::string& kindName,
+                                                  const std::string& startingState)
+{
+    // A second machine of the same kind replaces the first, data and all.
+    Entries_.erase(kindName);
+    StateMachineEntry& entry = Entries_.try_emplace(kindName).first->second;
+    entry.KindName = kindName;
+    entry.StartingState = startingState;
+    entry.CurrentState = startingState;
+    return entry;
+}
+
 void StateMachineBehavior::AddStateMachine(const TiXmlElement* element, const std::string& kindName,
                                            const std::string& startingState,
                                            NObject::CGameObject* owner)
 {
-    auto entry = std::make_unique<StateMachineEntry>();
-    entry->KindName = kindName;
-    entry->StartingState = startingState;
-    entry->CurrentState = startingState;
+    StateMachineEntry& entry = NewEntry(kindName, startingState);
     if (element)
     {
-        entry->Parameters.reset(static_cast<TiXmlElement*>(element->Clone()));
+        entry.Parameters.reset(static_cast<TiXmlElement*>(element->Clone()));
     }
     if (element && owner && g_pAIEngine)
     {
-        entry->ClientData = g_pAIEngine->CreateClientData(kindName, *owner, element);
+        entry.ClientData = g_pAIEngine->CreateClientData(kindName, *owner, element);
     }
-    // A second machine of the same kind replaces the first, data and all.
-    Entries_[kindName] = std::move(entry);
 }
 
 void StateMachineBehavior::Init(NObject::CGameObject& owner)
 {
     for (auto& [name, entry] : Entries_)
     {
-        if (entry->ClientId >= 0)
+        if (entry.ClientId >= 0)
         {
             continue;
         }
@@ -53,25 +60,25 @@ void StateMachineBehavior::Init(NObject::CGameObject& owner)
                      "\" is not available; that state machine is left out");
             continue;
         }
-        if (!entry->ClientData)
+        if (!entry.ClientData)
         {
-            entry->ClientData = g_pAIEngine->CreateClientData(name, owner, entry->Parameters.get());
+            entry.ClientData = g_pAIEngine->CreateClientData(name, owner, entry.Parameters.get());
         }
-        if (!entry->ClientData)
+        if (!entry.ClientData)
         {
             LogError(owner.GetName() + ": " + name +
                      " could not make its data; that state machine is left out");
             continue;
         }
-        const int id = machine->AddClient(*entry->ClientData, entry->StartingState);
+        const int id = machine->AddClient(*entry.ClientData, entry.StartingState);
         if (id < 0)
         {
-            LogError(owner.GetName() + ": " + name + " cannot start in \"" + entry->StartingState +
+            LogError(owner.GetName() + ": " + name + " cannot start in \"" + entry.StartingState +
                      "\"; that state machine is left out");
             continue;
         }
-        entry->Machine = machine;
-        entry->ClientId = id;
+        entry.Machine = machine;
+        entry.ClientId = id;
     }
 }
 
@@ -79,9 +86,15 @@ void StateMachineBehavior::Update()
 {
     for (auto& [name, entry] : Entries_)
     {
-        if (entry->Machine && entry->ClientId >= 0)
+        if (!entry.Machine || entry.ClientId < 0)
         {
-            entry->CurrentState = entry->Machine->GetCurrentState(entry->ClientId);
+            continue;
+        }
+        const std::string& state = entry.Machine->GetCurrentState(entry.ClientId);
+        if (&state != entry.CurrentStateSource)
+        {
+            entry.CurrentState = state;
+            entry.CurrentStateSource = &state;
         }
     }
 }
@@ -90,9 +103,9 @@ void StateMachineBehavior::Detach()
 {
     for (auto& [name, entry] : Entries_)
     {
-        if (entry->Machine && entry->ClientId >= 0)
+        if (entry.Machine && entry.ClientId >= 0)
         {
-            entry->Machine->RemoveClient(entry->ClientId);
+            entry.Machine->RemoveClient(entry.ClientId);
         }
     }
 }
@@ -101,8 +114,19 @@ void StateMachineBehavior::GetDebugText(std::string& text) const
 {
     for (const auto& [name, entry] : Entries_)
     {
+        // The machine's answer when the object is its client (the same name the last
+        // refresh took); the kept name once the object has left it.
+        const std::string* state = &entry.CurrentState;
+        if (entry.Machine && entry.ClientId >= 0)
+        {
+            const std::string& current = entry.Machine->GetCurrentState(entry.ClientId);
+            if (!current.empty())
+            {
+                state = &current;
+            }
+        }
         text += "State Machine: " + name + "/";
-        text += "Current State: " + entry->CurrentState + "/";
+        text += "Current State: " + *state + "/";
     }
 }
 
@@ -111,15 +135,11 @@ std::unique_ptr<IBehavior> StateMachineBehavior::Clone() const
     auto copy = std::make_unique<StateMachineBehavior>();
     for (const auto& [name, entry] : Entries_)
     {
-        auto copied = std::make_unique<StateMachineEntry>();
-        copied->KindName = entry->KindName;
-        copied->StartingState = entry->StartingState;
-        copied->CurrentState = entry->StartingState;
-        if (entry->Parameters)
+        StateMachineEntry& copied = copy->NewEntry(entry.KindName, entry.StartingState);
+        if (entry.Parameters)
         {
-            copied->Parameters.reset(static_cast<TiXmlElement*>(entry->Parameters->Clone()));
+            copied.Parameters.reset(static_cast<TiXmlElement*>(entry.Parameters->Clone()));
         }
-        copy->Entries_[name] = std::move(copied);
     }
     return copy;
 }

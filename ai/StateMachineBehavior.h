@@ -38,6 +38,8 @@ struct StateMachineEntry
     std::string StartingState;
     // The state the client is in; the starting state until the first Update.
     std::string CurrentState;
+    // The machine's own name of that state, to tell a change from the same state cheaply.
+    const std::string* CurrentStateSource = nullptr;
     // A copy of the "StateMachine" element the data was read from (level objects), so that
     // a copy of the behaviour reads its own data from the same parameters.
     std::unique_ptr<TiXmlElement> Parameters;
@@ -63,22 +65,26 @@ public:
     // entry whose kind is not registered, whose data cannot be made or whose starting state
     // the kind does not have is logged with the object's name and left out.
     void Init(NObject::CGameObject& owner) override;
-    // The current-state names from the machines (which the AI engine stepped already).
+    // The current-state names from the machines (which the AI engine stepped already). The
+    // engine refreshes them while the debug overlay is on.
     void Update() override;
     // Takes the object off every machine; no Exit action runs.
     void Detach() override;
-    // "State Machine: " + kind + "/" + "Current State: " + state + "/" per entry.
+    // "State Machine: " + kind + "/" + "Current State: " + state + "/" per entry, with the
+    // state the machine has the object in now.
     void GetDebugText(std::string& text) const override;
     // The same entries with their names and parameters, not yet initialised: the copy makes
     // its own data for its own owner, never sharing this one's.
     std::unique_ptr<IBehavior> Clone() const override;
 
-    const std::map<std::string, std::unique_ptr<StateMachineEntry>>& GetEntries() const
-    {
-        return Entries_;
-    }
+    // By kind name; the map's nodes hold the entries themselves (the overlay's refresh walks
+    // them every frame for every AI object).
+    const std::map<std::string, StateMachineEntry>& GetEntries() const { return Entries_; }
 
 private:
-    std::map<std::string, std::unique_ptr<StateMachineEntry>> Entries_;
+    // A new entry for the kind, replacing any entry of that kind.
+    StateMachineEntry& NewEntry(const std::string& kindName, const std::string& startingState);
+
+    std::map<std::string, StateMachineEntry> Entries_;
 };
 } // namespace NAI::NBehavior

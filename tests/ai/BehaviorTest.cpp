@@ -62,7 +62,7 @@ TEST_F(BehaviorTest, AnObjectIsAClientFromTheEndOfItsRegistrationFrame)
     EXPECT_EQ(hover->GetClientCount(), before);
     Factory.PurgeDeadObjects();
     ASSERT_EQ(hover->GetClientCount(), before + 1);
-    const auto& entry = *BehaviorOf(registered)->GetEntries().at("HoverFSM");
+    const auto& entry = BehaviorOf(registered)->GetEntries().at("HoverFSM");
     EXPECT_EQ(hover->GetCurrentState(entry.ClientId), "Init");
     EXPECT_EQ(Engine.GetObjects().size(), 1u);
 }
@@ -73,7 +73,7 @@ TEST_F(BehaviorTest, ADeadObjectLeavesItsMachinesAtTheEndOfThatFrameWithoutExit)
         SpawnWithBehavior("thing", Behavior(Machine("HoverFSM", "Init")), {0, 10, 0});
     Frame(1.0f / 60.0f);
     IStateMachine* hover = HoverFSM::GetInstance();
-    const int id = BehaviorOf(object)->GetEntries().at("HoverFSM")->ClientId;
+    const int id = BehaviorOf(object)->GetEntries().at("HoverFSM").ClientId;
     auto record = static_cast<HoverFSM::ClientData*>(hover->GetClientData(id))->Value;
     const NMath::Vector3 start = record->Start;
     Factory.DestroyObject(object);
@@ -117,7 +117,7 @@ TEST_P(BehaviorReaderTest, ReadsTheGoodMachinesAndSkipsTheBadOnes)
     for (const auto& [name, entry] : BehaviorOf(object)->GetEntries())
     {
         kinds.push_back(name);
-        EXPECT_GE(entry->ClientId, 0) << name;
+        EXPECT_GE(entry.ClientId, 0) << name;
     }
     EXPECT_EQ(kinds, c.Kinds);
     if (c.Logged)
@@ -176,7 +176,7 @@ TEST_F(BehaviorTest, ASecondMachineOfTheSameKindReplacesTheFirst)
     const auto& entries = BehaviorOf(object)->GetEntries();
     ASSERT_EQ(entries.size(), 1u);
     const auto* data = static_cast<ConstantRotatorFSM::ClientData*>(
-        entries.at("ConstantRotatorFSM")->ClientData.get());
+        entries.at("ConstantRotatorFSM").ClientData.get());
     EXPECT_FLOAT_EQ(data->Value->Params.Speed, 3.0f);
 }
 
@@ -192,7 +192,7 @@ TEST_F(BehaviorTest, ADefinitionsMachineIgnoresItsParameterChildren)
     const CGameObject* object = Factory.CreateObject("rotating");
     Factory.PurgeDeadObjects();
     const auto* data = static_cast<ConstantRotatorFSM::ClientData*>(
-        BehaviorOf(object)->GetEntries().at("ConstantRotatorFSM")->ClientData.get());
+        BehaviorOf(object)->GetEntries().at("ConstantRotatorFSM").ClientData.get());
     EXPECT_FLOAT_EQ(data->Value->Params.Speed, ConstantRotatorFSM::kDefaultSpeed);
     EXPECT_TRUE(data->Value->Params.SelfPivot);
 }
@@ -205,8 +205,8 @@ TEST_F(BehaviorTest, ACopyReadsItsOwnDataFromTheSameParametersAndSharesNothing)
     copy->SetId(0);
     CGameObject* copied = Factory.RegisterObject(Factory.InstantiateDefinition(*copy));
     Factory.PurgeDeadObjects();
-    const auto& first = *BehaviorOf(original)->GetEntries().at("ConstantRotatorFSM");
-    const auto& second = *BehaviorOf(copied)->GetEntries().at("ConstantRotatorFSM");
+    const auto& first = BehaviorOf(original)->GetEntries().at("ConstantRotatorFSM");
+    const auto& second = BehaviorOf(copied)->GetEntries().at("ConstantRotatorFSM");
     ASSERT_NE(second.ClientData, nullptr);
     EXPECT_NE(first.ClientData.get(), second.ClientData.get());
     EXPECT_NE(first.ClientId, second.ClientId);

@@ -63,7 +63,7 @@ protected:
         const auto* behavior = dynamic_cast<const NAI::NBehavior::StateMachineBehavior*>(
             object->Get<NObject::CAIComponent>()->GetBehavior());
         return *static_cast<MoverFSM::ClientData*>(
-                    behavior->GetEntries().at("MoverFSM")->ClientData.get())
+                    behavior->GetEntries().at("MoverFSM").ClientData.get())
                     ->Value;
     }
     // Frames until the mover enters the state; the frame count.

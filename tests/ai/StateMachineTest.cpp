@@ -234,3 +234,35 @@ TEST(StateMachineTest, ATransitionToNoStateIsDroppedWhenBuilt)
     machine.UpdateAll();
     EXPECT_EQ(machine.GetCurrentState(id), "A");
 }
+
+TEST(StateMachineTest, RemovingClientsKeepsTheOthersFoundByIdAndInOrder)
+{
+    std::vector<int> order;
+    std::vector<StateDefinition<Data>> states = {
+        {"Count",
+         DoNothing<Data>,
+         [&order](Data& d) { order.push_back(d.Value->Value); },
+         DoNothing<Data>,
+         {}},
+    };
+    FiniteStateMachine<Data> machine("Test", std::move(states));
+    for (int i = 0; i < 5; ++i)
+    {
+        Data data = MakeData();
+        data.Value->Value = i;
+        machine.AddClient(data, "Count");
+    }
+    machine.RemoveClient(1);
+    machine.RemoveClient(3);
+    machine.RemoveClient(3);
+    machine.RemoveClient(42);
+    EXPECT_EQ(machine.GetClientCount(), 3u);
+    EXPECT_EQ(JournalOf(machine, 4).Value, 4);
+    EXPECT_EQ(JournalOf(machine, 2).Value, 2);
+    machine.UpdateAll();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 4}));
+    Data data = MakeData();
+    data.Value->Value = 5;
+    EXPECT_EQ(machine.AddClient(data, "Count"), 5);
+    EXPECT_EQ(JournalOf(machine, 5).Value, 5);
+}
