@@ -7,6 +7,7 @@
 #include "ai/kinds/FireworkFSM.h"
 #include "ai/kinds/HoverFSM.h"
 #include "ai/kinds/MoverFSM.h"
+#include "ai/kinds/RandomColorFSM.h"
 
 #include <algorithm>
 #include <array>
@@ -35,6 +36,7 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
         {"FireworkFSM", &FireworkFSM::GetInstance, &FireworkFSM::CreateClientData},
         {"HoverFSM", &HoverFSM::GetInstance, &HoverFSM::CreateClientData},
         {"MoverFSM", &MoverFSM::GetInstance, &MoverFSM::CreateClientData},
+        {"RandomColorFSM", &RandomColorFSM::GetInstance, &RandomColorFSM::CreateClientData},
     };
     return kinds;
 }

@@ -6,15 +6,18 @@
 #include "ai/AIEngine.h"
 #include "ai/BehaviorClock.h"
 #include "ai/BehaviorReader.h"
+#include "ai/GameServices.h"
 #include "framework/GameSettings.h"
 #include "object/AIComponent.h"
 #include "support/PhysicsTestSupport.h"
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace KovTest
 {
@@ -26,6 +29,89 @@ inline std::int64_t FakeCounter()
 }
 constexpr std::int64_t kFakeFrequency = 1000000;
 
+// The game above the behaviours, as the tests set it: a local player record, ground
+// contacts, the display's switch, and the particle bursts asked for.
+class CTestGameServices : public NAI::IGameServices
+{
+public:
+    bool HasLocalPlayer() const override { return LocalPlayer; }
+    NObject::CGameObject* GetLocalPlayerObject() const override
+    {
+        return LocalPlayer ? PlayerObject : nullptr;
+    }
+    bool LocalPlayerHasGun() const override { return LocalPlayer && HasGun; }
+    void SetLocalPlayerHasGun(bool hasGun) override { HasGun = hasGun; }
+    void SetLocalPlayerGunReady(bool ready) override { GunReady = ready; }
+    std::uint32_t GetLocalPlayerUnlockedPaints() const override { return UnlockedPaints; }
+    void SetLocalPlayerCurrentPaint(int paint) override { CurrentPaint = paint; }
+    std::uint32_t GetLocalPlayerColor() const override { return Color; }
+    void SetLocalPlayerColor(std::uint32_t color) override
+    {
+        Color = color;
+        ++ColorChanges;
+    }
+    void GetGroundContacts(const NObject::CGameObject& object,
+                           std::vector<Physics_::CollisionData>& contacts) const override
+    {
+        contacts.clear();
+        for (const Physics_::CollisionData& contact : Contacts)
+        {
+            if (contact.objectIdA == std::uint32_t(object.GetId()) ||
+                contact.objectIdB == std::uint32_t(object.GetId()))
+            {
+                contacts.push_back(contact);
+            }
+        }
+    }
+    bool HasGroundContact(const NObject::CGameObject& object) const override
+    {
+        std::vector<Physics_::CollisionData> contacts;
+        GetGroundContacts(object, contacts);
+        return !contacts.empty();
+    }
+    bool IsHudVisible() const override { return HudVisible; }
+    bool HasParticleUpdateFunction(const std::string& name) const override
+    {
+        for (const char* known : {"gravity", "spiral", "colorlerp", "rotate"})
+        {
+            std::string lower = name;
+            for (char& c : lower)
+            {
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            }
+            if (lower == known)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool HasParticleSpawnFunction(const std::string& name) const override
+    {
+        return name == "random" || name == "cone" || name == "suckingsphere" || name == "splat";
+    }
+    void SpawnParticles(const NAI::SParticleBurst& burst, const std::string& spawnFunction) override
+    {
+        Bursts.push_back(burst);
+        SpawnNames.push_back(spawnFunction);
+    }
+    void RestampFrameTimer() override { ++Restamps; }
+
+    bool LocalPlayer = false;
+    NObject::CGameObject* PlayerObject = nullptr;
+    bool HasGun = false;
+    bool GunReady = false;
+    std::uint32_t UnlockedPaints = 0;
+    int CurrentPaint = 0;
+    std::uint32_t Color = 0;
+    int ColorChanges = 0;
+    std::vector<Physics_::CollisionData> Contacts;
+    bool HudVisible = true;
+    std::vector<NAI::SParticleBurst> Bursts;
+    std::vector<std::string> SpawnNames;
+    int Restamps = 0;
+};
+
 class AITest : public PhysicsTest
 {
 protected:
@@ -35,6 +121,7 @@ protected:
         g_pAIEngine = &Engine;
         g_FakeCounter = 1000;
         NAI::SetCounterSource(&FakeCounter, kFakeFrequency);
+        NAI::SetGameServices(&Services);
         g_FrameDelta = 0.0f;
     }
     ~AITest() override
@@ -43,6 +130,7 @@ protected:
         Engine.Shutdown();
         g_pAIEngine = nullptr;
         NAI::SetCounterSource(nullptr, 0);
+        NAI::SetGameServices(nullptr);
         g_FrameDelta = 0.0f;
     }
 
@@ -133,6 +221,7 @@ protected:
         return object->Get<NObject::TransformComponent>()->GetPosition();
     }
 
+    CTestGameServices Services;
     CAIEngine Engine;
 };
 } // namespace KovTest

@@ -50,6 +50,15 @@ TEST_F(BehaviorTest, DebugTextListsEveryMachineInKindNameOrderAfterTheFirstFrame
                                  "ConstantRotate/State Machine: HoverFSM/Current State: Move/");
 }
 
+TEST_F(BehaviorTest, AHoverAndAColourChangerShowTheirStatesAfterTheFirstFrame)
+{
+    const CGameObject* object = SpawnWithBehavior(
+        "thing", Behavior(Machine("HoverFSM", "Init") + Machine("RandomColorFSM", "Init")));
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(DebugText(object), "State Machine: HoverFSM/Current State: Move/"
+                                 "State Machine: RandomColorFSM/Current State: ColorLirp/");
+}
+
 TEST_F(BehaviorTest, AnObjectIsAClientFromTheEndOfItsRegistrationFrame)
 {
     IStateMachine* hover = HoverFSM::GetInstance();
