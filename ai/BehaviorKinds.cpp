@@ -4,10 +4,12 @@
 #include "ai/kinds/ConstantRotatorFSM.h"
 #include "ai/kinds/DripFSM.h"
 #include "ai/kinds/EmitterFSM.h"
+#include "ai/kinds/FPSGunFSM.h"
 #include "ai/kinds/FireworkFSM.h"
 #include "ai/kinds/HoverFSM.h"
 #include "ai/kinds/MoverFSM.h"
 #include "ai/kinds/RandomColorFSM.h"
+#include "ai/kinds/StickArrowFSM.h"
 
 #include <algorithm>
 #include <array>
@@ -33,10 +35,12 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
          &ConstantRotatorFSM::CreateClientData},
         {"DripFSM", &DripFSM::GetInstance, &DripFSM::CreateClientData},
         {"EmitterFSM", &EmitterFSM::GetInstance, &EmitterFSM::CreateClientData},
+        {"FPSGunFSM", &FPSGunFSM::GetInstance, &FPSGunFSM::CreateClientData},
         {"FireworkFSM", &FireworkFSM::GetInstance, &FireworkFSM::CreateClientData},
         {"HoverFSM", &HoverFSM::GetInstance, &HoverFSM::CreateClientData},
         {"MoverFSM", &MoverFSM::GetInstance, &MoverFSM::CreateClientData},
         {"RandomColorFSM", &RandomColorFSM::GetInstance, &RandomColorFSM::CreateClientData},
+        {"StickArrowFSM", &StickArrowFSM::GetInstance, &StickArrowFSM::CreateClientData},
     };
     return kinds;
 }

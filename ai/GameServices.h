@@ -53,6 +53,16 @@ struct SParticleBurst
     std::string UpdateFunctions;
 };
 
+// What an object's buff component says of the stick ability (blue paint).
+struct SStickState
+{
+    // The object sticks to a surface now, and to which object.
+    bool Sticking = false;
+    std::int32_t StuckObjectId = 0;
+    // Seconds since the object last stuck to a surface.
+    float SecondsSinceStuck = 1.0e9f;
+};
+
 class IGameServices
 {
 public:
@@ -76,6 +86,9 @@ public:
     virtual void GetGroundContacts(const NObject::CGameObject& object,
                                    std::vector<Physics_::CollisionData>& contacts) const = 0;
     virtual bool HasGroundContact(const NObject::CGameObject& object) const = 0;
+
+    // ---- The buff component (abilities of paint): false when the object has none.
+    virtual bool GetStickState(const NObject::CGameObject& object, SStickState& state) const = 0;
 
     // ---- The head-up display.
     virtual bool IsHudVisible() const = 0;

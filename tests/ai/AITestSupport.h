@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,16 @@ public:
         GetGroundContacts(object, contacts);
         return !contacts.empty();
     }
+    bool GetStickState(const NObject::CGameObject& object, NAI::SStickState& state) const override
+    {
+        const auto found = Stick.find(object.GetId());
+        if (found == Stick.end())
+        {
+            return false;
+        }
+        state = found->second;
+        return true;
+    }
     bool IsHudVisible() const override { return HudVisible; }
     bool HasParticleUpdateFunction(const std::string& name) const override
     {
@@ -106,6 +117,7 @@ public:
     std::uint32_t Color = 0;
     int ColorChanges = 0;
     std::vector<Physics_::CollisionData> Contacts;
+    std::map<std::int32_t, NAI::SStickState> Stick;
     bool HudVisible = true;
     std::vector<NAI::SParticleBurst> Bursts;
     std::vector<std::string> SpawnNames;
