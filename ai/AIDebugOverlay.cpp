@@ -1,16 +1,16 @@
 // The AI overlay: picking an AI object under the mouse pointer, and showing its collision
 // shapes and the current state of each of its machines.
 
+#include "ai/AIComponent.h"
 #include "ai/AIEngine.h"
-#include "framework/GameSettings.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/NMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/TextManager.h"
-#include "object/AIComponent.h"
-#include "object/CollisionComponent.h"
 #include "object/GameObject.h"
 #include "object/TransformComponent.h"
+#include "physics/CollisionComponent.h"
 #include "platform/Mesh.h"
 
 #include <limits>

@@ -1,8 +1,9 @@
 #include "ai/AIEngine.h"
 
+#include "ai/AIComponent.h"
+#include "ai/BehaviorReader.h"
 #include "ai/StateMachine.h"
-#include "framework/ReportHelpers.h"
-#include "object/AIComponent.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ bool CAIEngine::Init()
     {
         Registry_[kind.Name] = RegistryEntry{kind.GetInstance, kind.CreateClientData};
     }
+    NAI::NBehavior::RegisterStateMachineBehaviorReader(BehaviorReaders_);
     return true;
 }
 

@@ -6,8 +6,9 @@
 // dead objects and initialise the AI of the objects registered in that frame.
 
 #include "ai/BehaviorKinds.h"
-#include "framework/Globals.h"
-#include "framework/NMathTypes.h"
+#include "ai/BehaviorReaders.h"
+#include "core/Globals.h"
+#include "core/NMathTypes.h"
 
 #include <functional>
 #include <map>
@@ -43,7 +44,8 @@ public:
     CAIEngine(const CAIEngine&) = delete;
     CAIEngine& operator=(const CAIEngine&) = delete;
 
-    // Registers the kinds; builds no machine. Always true.
+    // Registers the kinds and the "StateMachineBehavior" reader; builds no machine. Always
+    // true.
     bool Init();
     // The AI stage: every machine's step; with the overlay on, every AI object's behaviour
     // refresh and the overlay.
@@ -83,6 +85,9 @@ public:
     // The selected object's collision shapes and its machines' states.
     void DrawDebug() const;
 
+    // The readers of the AI component's "Behavior" element, by its "Type".
+    NAI::CBehaviorReaders& GetBehaviorReaders() { return BehaviorReaders_; }
+
     const GameObjectList& GetObjects() const { return Objects_; }
     const std::map<std::string, RegistryEntry>& GetRegistry() const { return Registry_; }
 
@@ -93,4 +98,5 @@ private:
     bool PlayWhileDebugging_ = false;
     NObject::CGameObject* Selected_ = nullptr;
     const NAI::IAIDebugInput* DebugInput_ = nullptr;
+    NAI::CBehaviorReaders BehaviorReaders_;
 };

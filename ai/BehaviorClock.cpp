@@ -1,6 +1,6 @@
 #include "ai/BehaviorClock.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "physics/PhysicsEngine.h"
 #include "platform/Timer.h"
 

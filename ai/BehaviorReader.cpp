@@ -1,13 +1,14 @@
 #include "ai/BehaviorReader.h"
 
+#include "ai/AIComponent.h"
 #include "ai/AIEngine.h"
 #include "ai/BehaviorKinds.h"
+#include "ai/BehaviorReaders.h"
 #include "ai/StateMachine.h"
-#include "framework/ReportHelpers.h"
-#include "framework/XmlHelpers.h"
-#include "object/AIComponent.h"
+#include "core/ReportHelpers.h"
 #include "object/DefinitionReader.h"
 #include "object/GameObject.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 
@@ -90,13 +91,13 @@ bool ApplyLevelBehavior(NObject::CGameObject& object, const TiXmlElement& behavi
     ai->SetBehavior(std::move(read));
     return true;
 }
-void RegisterStateMachineBehaviorReader(CDefinitionReader& reader)
+void RegisterStateMachineBehaviorReader(CBehaviorReaders& readers)
 {
-    reader.RegisterBehaviorReader(
-        "StateMachineBehavior",
-        [](const TiXmlElement& behavior,
-           const SDefinitionContext& context) -> std::unique_ptr<IBehavior> {
-            return ReadStateMachineBehavior(behavior, nullptr, "Object definition " + context.Path);
-        });
+    readers.Register("StateMachineBehavior",
+                     [](const TiXmlElement& behavior,
+                        const SDefinitionContext& context) -> std::unique_ptr<IBehavior> {
+                         return ReadStateMachineBehavior(behavior, nullptr,
+                                                         "Object definition " + context.Path);
+                     });
 }
 } // namespace NAI::NBehavior

@@ -13,12 +13,16 @@
 #include <memory>
 #include <string>
 
-class CDefinitionReader;
 class TiXmlElement;
 
 namespace NObject
 {
 class CGameObject;
+}
+
+namespace NAI
+{
+class CBehaviorReaders;
 }
 
 namespace NAI::NBehavior
@@ -36,7 +40,7 @@ std::unique_ptr<StateMachineBehavior> ReadStateMachineBehavior(const TiXmlElemen
 // of whatever its definition gave it. False (logged) when the object cannot take one.
 bool ApplyLevelBehavior(NObject::CGameObject& object, const TiXmlElement& behavior,
                         const std::string& where);
-// Puts the "StateMachineBehavior" reader into the object factory's table, for the
-// "Behavior" elements of object definitions (before the factory reads the definitions).
-void RegisterStateMachineBehaviorReader(CDefinitionReader& reader);
+// Puts the "StateMachineBehavior" reader into the table the AI component's definition
+// reader reads "Behavior" elements through.
+void RegisterStateMachineBehaviorReader(CBehaviorReaders& readers);
 } // namespace NAI::NBehavior

@@ -5,8 +5,8 @@
 // interface over them and hands it down at start-up (SetGameServices). Without one, every
 // behaviour acts as if there were no local player, no contacts and no particles.
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 #include "physics/CollisionData.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/Texture.h"

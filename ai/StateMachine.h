@@ -11,7 +11,7 @@
 // one transition per UpdateAll, and conditions see the data as this step's Update left it.
 
 #include "ai/ClientData.h"
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "ai/AIEngine.h"
 #include "ai/StateMachine.h"
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 
 #include <tinyxml.h>

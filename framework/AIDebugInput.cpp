@@ -1,6 +1,6 @@
 #include "framework/AIDebugInput.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "framework/Input.h"
 #include "interface/UIManager.h"
 

@@ -1,5 +1,7 @@
 #include "platform/ResultCodes.h"
 
+#include "core/ReportHelpers.h"
+
 namespace NPlatform
 {
 namespace
@@ -60,3 +62,13 @@ std::string ResultDescription(Result r)
     return text ? text->description : "Unknown result code";
 }
 } // namespace NPlatform
+
+bool CheckHResult(NPlatform::Result r)
+{
+    if (!NPlatform::Failed(r))
+    {
+        return false;
+    }
+    LogError("DirectX Error: " + NPlatform::ResultName(r) + "-" + NPlatform::ResultDescription(r));
+    return true;
+}

@@ -4,7 +4,7 @@
 // The sound system makes both; sound components keep the channels started for their
 // object and update or stop them.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <memory>
 

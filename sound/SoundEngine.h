@@ -2,7 +2,7 @@
 // Placeholder for the sound system (sound subsystem): the calls other subsystems make
 // already exist, but nothing is played yet.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "sound/SoundChannel.h"
 
 #include <deque>

@@ -1,10 +1,10 @@
 #include "ai/kinds/AutoOrientFSM.h"
 
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 
 namespace NAI::StateMachine_
 {

@@ -1,13 +1,13 @@
 #include "ai/kinds/ConstantRotatorFSM.h"
 
 #include "ai/kinds/KindHelpers.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
-#include "framework/XmlHelpers.h"
-#include "object/CollisionComponent.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

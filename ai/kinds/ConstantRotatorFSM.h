@@ -7,7 +7,7 @@
 // "Speed" (radians per second) and an empty "SelfPivot" element (turn in place only).
 
 #include "ai/StateMachine.h"
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <memory>
 #include <string>

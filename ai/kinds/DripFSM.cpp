@@ -2,15 +2,15 @@
 
 #include "ai/BehaviorClock.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/RandomHelpers.h"
-#include "framework/ReportHelpers.h"
-#include "framework/XmlHelpers.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
+#include "physics/MotionComponent.h"
 #include "platform/Random.h"
+#include "platform/RandomHelpers.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

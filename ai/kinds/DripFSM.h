@@ -10,8 +10,8 @@
 // "Color" (attributes r, g, b, a) and an empty "ParentColor" element.
 
 #include "ai/StateMachine.h"
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 
 #include <memory>
 #include <string>

@@ -2,18 +2,18 @@
 
 #include "ai/GameServices.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/Color.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/Color.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "graphics/Camera.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 
 #include <algorithm>
 #include <cmath>

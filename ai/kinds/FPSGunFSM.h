@@ -6,7 +6,7 @@
 // parameters.
 
 #include "ai/StateMachine.h"
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 #include <memory>

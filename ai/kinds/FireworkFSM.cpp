@@ -3,7 +3,7 @@
 #include "ai/kinds/KindHelpers.h"
 #include "object/GameObject.h"
 #include "object/HealthComponent.h"
-#include "object/MotionComponent.h"
+#include "physics/MotionComponent.h"
 
 namespace NAI::StateMachine_
 {

@@ -3,7 +3,7 @@
 // straight up at 80 units per second and lets it fall back under gravity. No parameters.
 
 #include "ai/StateMachine.h"
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <memory>
 

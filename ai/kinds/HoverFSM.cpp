@@ -2,7 +2,7 @@
 
 #include "ai/BehaviorClock.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "object/GameObject.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // paused. No parameters.
 
 #include "ai/StateMachine.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMathTypes.h"
+#include "core/MathHelpers.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 #include <memory>

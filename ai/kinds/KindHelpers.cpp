@@ -1,12 +1,12 @@
 #include "ai/kinds/KindHelpers.h"
 
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 
 #include <tinyxml.h>
 

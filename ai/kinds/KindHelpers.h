@@ -1,8 +1,8 @@
 #pragma once
 // Small pieces several behaviour kinds share.
 
-#include "framework/Color.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -2,13 +2,13 @@
 
 #include "ai/BehaviorClock.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/ReportHelpers.h"
-#include "framework/XmlHelpers.h"
-#include "object/CollisionComponent.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
-#include "object/PhysicalProperties.h"
-#include "object/SoundComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/MotionComponent.h"
+#include "physics/PhysicalProperties.h"
+#include "platform/XmlHelpers.h"
+#include "sound/SoundComponent.h"
 
 #include <tinyxml.h>
 

@@ -10,7 +10,7 @@
 // (file name as text, attribute "volume").
 
 #include "ai/StateMachine.h"
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <memory>
 #include <string>

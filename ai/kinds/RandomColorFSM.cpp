@@ -3,8 +3,8 @@
 #include "ai/BehaviorClock.h"
 #include "ai/GameServices.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/RandomHelpers.h"
 #include "object/GameObject.h"
+#include "platform/RandomHelpers.h"
 
 namespace NAI::StateMachine_
 {

@@ -5,7 +5,7 @@
 // parameters.
 
 #include "ai/StateMachine.h"
-#include "framework/Color.h"
+#include "core/Color.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "ai/GameServices.h"
 #include "ai/kinds/KindHelpers.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/GraphicsComponent.h"
 #include "object/ObjectFactory.h"

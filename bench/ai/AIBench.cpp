@@ -9,19 +9,19 @@
 // both sides compute the same poses; before timing, both run the same steps from the same
 // start and every pose is compared (a mismatch exits non-zero). Ratio ai_step.
 
+#include "ai/AIComponent.h"
 #include "ai/AIEngine.h"
 #include "ai/BehaviorClock.h"
 #include "ai/BehaviorReader.h"
 #include "ai/StateMachine.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
-#include "object/AIComponent.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "object/HealthComponent.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "physics/MotionComponent.h"
 #include "physics/PhysicsEngine.h"
 #include "support/Ratios.h"
 
@@ -231,6 +231,21 @@ private:
 
 // ---- The two worlds. ---------------------------------------------------------------------
 
+// The end-of-frame purge hands the AI engine its new objects, as the game's consumers do.
+struct SAIConsumers final : IPurgeConsumers
+{
+    explicit SAIConsumers(CAIEngine& engine) : Engine(engine) {}
+    void RemoveDeadSoundObjects() override {}
+    void RegisterSoundObjects(const GameObjectList&) override {}
+    void RemoveDeadAIObjects() override { Engine.RemoveFlaggedObjects(); }
+    void AddAIObjects(const GameObjectList& objects) override { Engine.RebuildObjectList(objects); }
+    void UpdateGameLogicLists(const GameObjectList&, const GameObjectList&) override {}
+    void UpdateParticles() override {}
+    void UpdateWeaponObjects(const GameObjectList&) override {}
+    void UpdateRenderLists(const GameObjectList&) override {}
+    CAIEngine& Engine;
+};
+
 struct SWorld
 {
     SWorld()
@@ -242,6 +257,7 @@ struct SWorld
         Physics.Update(kFrame); // one step: the movers' clock advances by it every frame
         Engine.Init();
         g_pAIEngine = &Engine;
+        Factory.SetPurgeConsumers(&Consumers);
         NAI::SetCounterSource(&StillCounter, 1000000);
         g_FrameDelta = kFrame;
 
@@ -318,6 +334,7 @@ struct SWorld
     CObjectFactory Factory;
     CPhysicsEngine Physics;
     CAIEngine Engine;
+    SAIConsumers Consumers{Engine};
     std::vector<CGameObject*> ClientObjects;
     std::vector<CGameObject*> BaselineObjects;
     std::vector<std::unique_ptr<IBaselineStep>> Baseline;

@@ -3,12 +3,12 @@
 // a clock the test turns by hand, and frames run the way the main loop runs them (physics,
 // AI, end-of-frame purge).
 
+#include "ai/AIComponent.h"
 #include "ai/AIEngine.h"
 #include "ai/BehaviorClock.h"
 #include "ai/BehaviorReader.h"
 #include "ai/GameServices.h"
-#include "framework/GameSettings.h"
-#include "object/AIComponent.h"
+#include "core/GameSettings.h"
 #include "support/PhysicsTestSupport.h"
 
 #include <tinyxml.h>
@@ -124,6 +124,30 @@ public:
     int Restamps = 0;
 };
 
+// The end-of-frame purge hands the AI engine its objects, as the application's consumers do.
+class CAIPurgeConsumers : public IPurgeConsumers
+{
+public:
+    explicit CAIPurgeConsumers(CAIEngine& engine) : Engine_(engine) {}
+    void RemoveDeadSoundObjects() override {}
+    void RegisterSoundObjects(const GameObjectList& /*objects*/) override {}
+    void RemoveDeadAIObjects() override { Engine_.RemoveFlaggedObjects(); }
+    void AddAIObjects(const GameObjectList& objects) override
+    {
+        Engine_.RebuildObjectList(objects);
+    }
+    void UpdateGameLogicLists(const GameObjectList& /*paintDetection*/,
+                              const GameObjectList& /*buff*/) override
+    {
+    }
+    void UpdateParticles() override {}
+    void UpdateWeaponObjects(const GameObjectList& /*weapons*/) override {}
+    void UpdateRenderLists(const GameObjectList& /*graphics*/) override {}
+
+private:
+    CAIEngine& Engine_;
+};
+
 class AITest : public PhysicsTest
 {
 protected:
@@ -131,6 +155,7 @@ protected:
     {
         Engine.Init();
         g_pAIEngine = &Engine;
+        Factory.SetPurgeConsumers(&Consumers);
         g_FakeCounter = 1000;
         NAI::SetCounterSource(&FakeCounter, kFakeFrequency);
         NAI::SetGameServices(&Services);
@@ -235,5 +260,6 @@ protected:
 
     CTestGameServices Services;
     CAIEngine Engine;
+    CAIPurgeConsumers Consumers{Engine};
 };
 } // namespace KovTest

@@ -2,7 +2,7 @@
 
 #include "ai/AITestSupport.h"
 #include "ai/kinds/DripFSM.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "graphics/MeshComponent.h"
 #include "object/HealthComponent.h"
 #include "support/MathExpect.h"

@@ -1,6 +1,7 @@
 // The behaviours in the game's own object definitions: every one names a kind and a state
 // that exist, and the definitions that the game runs by behaviour carry theirs.
 
+#include "ai/AIComponentReader.h"
 #include "ai/AITestSupport.h"
 #include "ai/BehaviorKinds.h"
 #include "ai/StateMachine.h"
@@ -58,7 +59,8 @@ TEST_F(GameDataBehaviorsTest, EveryDefinitionsMachineNamesAKindAndOneOfItsStates
 
 TEST_F(GameDataBehaviorsTest, TheObjectsRunByBehaviourCarryTheirKinds)
 {
-    NAI::NBehavior::RegisterStateMachineBehaviorReader(Factory.GetDefinitionReader());
+    NObjectReaders::RegisterAIComponentReader(Factory.GetDefinitionReader(),
+                                              Engine.GetBehaviorReaders());
     ASSERT_TRUE(Factory.LoadDefinitions(Folder()));
     const std::pair<const char*, const char*> expected[] = {{"GunObject", "FPSGunFSM"},
                                                             {"StickArrow", "StickArrowFSM"},

@@ -4,7 +4,7 @@
 #include "ai/AITestSupport.h"
 #include "ai/kinds/ConstantRotatorFSM.h"
 #include "ai/kinds/HoverFSM.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "ai/AITestSupport.h"
 #include "ai/kinds/MoverFSM.h"
-#include "object/SoundComponent.h"
+#include "sound/SoundComponent.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "ai/AITestSupport.h"
 #include "ai/kinds/FPSGunFSM.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "support/MathExpect.h"
