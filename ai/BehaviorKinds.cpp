@@ -10,6 +10,7 @@
 #include "ai/kinds/GoalBlobFSM.h"
 #include "ai/kinds/HoverFSM.h"
 #include "ai/kinds/MoverFSM.h"
+#include "ai/kinds/MovingPlatformUserFSM.h"
 #include "ai/kinds/RandomColorFSM.h"
 #include "ai/kinds/StickArrowFSM.h"
 
@@ -44,6 +45,8 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
         {"GoalBlobFSM", &GoalBlobFSM::GetInstance, &GoalBlobFSM::CreateClientData},
         {"HoverFSM", &HoverFSM::GetInstance, &HoverFSM::CreateClientData},
         {"MoverFSM", &MoverFSM::GetInstance, &MoverFSM::CreateClientData},
+        {"MovingPlatformUserFSM", &MovingPlatformUserFSM::GetInstance,
+         &MovingPlatformUserFSM::CreateClientData},
         {"RandomColorFSM", &RandomColorFSM::GetInstance, &RandomColorFSM::CreateClientData},
         {"StickArrowFSM", &StickArrowFSM::GetInstance, &StickArrowFSM::CreateClientData},
     };
