@@ -2,6 +2,7 @@
 
 #include "ai/AIComponentReader.h"
 #include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/GameReportSink.h"
@@ -56,6 +57,7 @@ CApplication::~CApplication()
     // The machines' client data refer to objects (and mark the objects they made dead when
     // they go): every machine forgets its clients while the factory is still there.
     AIEngine.Shutdown();
+    InstallAIGameServices(nullptr);
     Input.Release();
     // The UI manager owns the pause menu; this pointer must not outlive it.
     PauseMenu = nullptr;
@@ -143,6 +145,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return !Network || Network->Init();
     case EStartupStep::AIEngine:
         AIEngine.SetDebugInput(&GetAIDebugInput());
+        InstallAIGameServices(&FrameTimer);
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         RegisterComponentReaders();
