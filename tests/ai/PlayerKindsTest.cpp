@@ -317,3 +317,17 @@ TEST_F(StickArrowTest, WithoutACameraObjectTheArrowIsLoggedAndStays)
     EXPECT_TRUE(Logs.Contains("no \"CameraObject\" object"));
 }
 } // namespace
+
+namespace
+{
+TEST_F(PlayerKindsTest, DataThatOutlivesTheFactoryMarksNothingDead)
+{
+    // At exit the factory goes first and frees the gun; its data then lets go of icons the
+    // factory no longer has. Nothing may reach the freed objects.
+    TakenGun(1);
+    ASSERT_EQ(Icons().size(), 3u);
+    Engine.Shutdown();
+    Factory.Shutdown();
+    EXPECT_EQ(FPSGunFSM::GetInstance()->GetClientCount(), 0u);
+}
+} // namespace
