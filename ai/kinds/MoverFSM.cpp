@@ -77,11 +77,11 @@ void StopLoopingRequests(NObject::CGameObject& owner)
     {
         return;
     }
-    for (const NSound::SoundChannelPtr& channel : sound->GetChannels())
+    for (NSound::CChannel channel : sound->GetChannels())
     {
-        if (channel && channel->GetLoopCount() != 0)
+        if (channel.GetLoopCount() != 0)
         {
-            channel->Stop();
+            channel.Stop();
         }
     }
     auto& requests = sound->GetRequests();

@@ -4,6 +4,7 @@
 #include "ai/AITestSupport.h"
 #include "ai/kinds/MoverFSM.h"
 #include "sound/SoundComponent.h"
+#include "support/FakeSoundSystem.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,6 @@ using NObject::CGameObject;
 namespace
 {
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A channel that only remembers being stopped.
-class CFakeChannel : public NSound::ISoundChannel
-{
-public:
-    explicit CFakeChannel(int loops) : Loops(loops) {}
-    bool IsPlaying() const override { return !Stopped; }
-    int GetLoopCount() const override { return Loops; }
-    void Set3DAttributes(const NMath::Vector3&, const NMath::Vector3&) override {}
-    void Stop() override { Stopped = true; }
-    int Loops;
-    bool Stopped = false;
-};
 
 class MoverTest : public KovTest::AITest
 {
@@ -182,16 +170,31 @@ TEST_F(MoverTest, TheWaypointsSoundsPlayAndOnlyTheMovesLoopStops)
     EXPECT_FLOAT_EQ(requests[1].Volume, 0.7f);
     // The sound system started the loop; the level gave the mover an ambient sound.
     requests.pop_back();
-    auto loop = std::make_shared<CFakeChannel>(-1);
-    auto once = std::make_shared<CFakeChannel>(0);
-    auto ambient = std::make_shared<CFakeChannel>(-1);
+    KovTest::CFakeSoundSystem system;
+    ASSERT_EQ(system.Init(8), NPlatform::kOk);
+    auto play = [&system](const char* name, int loops)
+    {
+        system.AddFile(name, 10000);
+        NPlatform::ISound* played = nullptr;
+        system.CreateSound(name, NPlatform::kSound3D | NPlatform::kSoundLoopNormal, &played);
+        NSound::CChannel channel;
+        system.PlaySound(NPlatform::kFreeChannel, played, false, &channel);
+        channel.SetLoopCount(loops);
+        return channel;
+    };
+    const NSound::CChannel loop = play("loop.wav", -1);
+    const NSound::CChannel once = play("depart.wav", 0);
+    const NSound::CChannel ambient = play("hum.wav", -1);
     sound->AddChannel(loop);
     sound->AddChannel(once);
     sound->SetAmbientChannel(ambient);
     FramesUntil(mover, "Pause");
-    EXPECT_TRUE(loop->Stopped);
-    EXPECT_FALSE(once->Stopped);
-    EXPECT_FALSE(ambient->Stopped);
+    EXPECT_FALSE(loop.IsPlaying());
+    EXPECT_TRUE(once.IsPlaying());
+    EXPECT_TRUE(ambient.IsPlaying());
+    // The channels go before the sound system that made them.
+    sound->StopAll();
+    sound->SetAmbientChannel({});
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[1].Loop);
     EXPECT_FLOAT_EQ(requests[1].Volume, 1.0f); // no "volume": full
