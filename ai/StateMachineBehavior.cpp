@@ -41,6 +41,7 @@ void StateMachineBehavior::AddStateMachine(const TiXmlElement* element, const st
     if (element && owner && g_pAIEngine)
     {
         entry.ClientData = g_pAIEngine->CreateClientData(kindName, *owner, element);
+        entry.DataAsked = true;
     }
 }
 
@@ -60,9 +61,10 @@ void StateMachineBehavior::Init(NObject::CGameObject& owner)
                      "\" is not available; that state machine is left out");
             continue;
         }
-        if (!entry.ClientData)
+        if (!entry.ClientData && !entry.DataAsked)
         {
             entry.ClientData = g_pAIEngine->CreateClientData(name, owner, entry.Parameters.get());
+            entry.DataAsked = true;
         }
         if (!entry.ClientData)
         {

@@ -43,6 +43,9 @@ struct StateMachineEntry
     // A copy of the "StateMachine" element the data was read from (level objects), so that
     // a copy of the behaviour reads its own data from the same parameters.
     std::unique_ptr<TiXmlElement> Parameters;
+    // The kind was asked for the data already (and refused when ClientData is null): it is
+    // not asked again, nor is its refusal logged twice.
+    bool DataAsked = false;
 };
 
 class StateMachineBehavior final : public IBehavior

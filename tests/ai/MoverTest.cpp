@@ -233,7 +233,7 @@ TEST_P(MoverPathTest, AMoverWithABadPathIsLeftOut)
 {
     const CGameObject* mover = SpawnMover(GetParam().Path);
     ASSERT_NE(mover, nullptr);
-    EXPECT_TRUE(Logs.Contains(GetParam().Logged));
+    EXPECT_EQ(Logs.ErrorCount(GetParam().Logged), 1);
     EXPECT_TRUE(Logs.Contains(mover->GetName()));
     EXPECT_EQ(MoverFSM::GetInstance()->GetClientCount(), 0u);
     for (int i = 0; i < 10; ++i)
