@@ -23,9 +23,12 @@ protected:
     {
         std::filesystem::create_directory_symlink(
             std::filesystem::path(KOV_SOURCE_DIR) / "data" / "Assets", Folder.Path() / "Assets");
-        std::filesystem::create_directory_symlink(std::filesystem::path(KOV_SOURCE_DIR) / "data" /
-                                                      "Game Data",
-                                                  Folder.Path() / "Game Data");
+        // The object definitions are the game's; the rest of "Game Data" is the test's own.
+        const std::filesystem::path data = std::filesystem::path(KOV_SOURCE_DIR) / "data";
+        std::filesystem::create_directories(Folder.Path() / "Game Data");
+        std::filesystem::create_directory_symlink(data / "Game Data" / "Object Definitions",
+                                                  Folder.Path() / "Game Data" /
+                                                      "Object Definitions");
         std::string error;
         const RendererStart started = Renderer.Start("ai test", kWidth, kHeight, error);
         if (started == RendererStart::NoDisplay)
