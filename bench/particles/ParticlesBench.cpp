@@ -17,7 +17,7 @@
 #include "game/ParticleManager.h"
 #include "graphics/Graphics.h"
 #include "platform/Random.h"
-#include "platform/graphics/RawBillboardInstances.h"
+#include "platform/testing/RawBillboardInstances.h"
 #include "support/Ratios.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/RendererOnWindow.h"

@@ -1,7 +1,7 @@
-#include "platform/graphics/RawBillboardInstances.h"
+#include "platform/testing/RawBillboardInstances.h"
 
 #include "platform/graphics/GLCommon.h"
-#include "platform/graphics/RawProgram.h"
+#include "platform/testing/RawProgram.h"
 
 #include <cstddef>
 
