@@ -32,7 +32,8 @@ class CGameObject;
 class CLevelManager
 {
 public:
-    static constexpr const char* kLevelFolder = "Game Data\\Level Definitions\\";
+    // The game's "Game Data\Level Definitions\" with '/' for '\'.
+    static constexpr const char* kLevelFolder = "Game Data/Level Definitions/";
 
     CLevelManager();
     ~CLevelManager();
