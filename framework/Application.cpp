@@ -1,12 +1,18 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
+#include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/GameReportSink.h"
+#include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
 #include "framework/SettingsFile.h"
+#include "game/ParticleComponents.h"
+#include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
 #include "network/Network.h"
@@ -53,6 +59,10 @@ CApplication::~CApplication()
     // The renderer is destroyed last, long after the object factory; the game objects it
     // refers to (the camera's object, the render lists) must be let go while they exist.
     Graphics.ReleaseObjectReferences();
+    // The machines' client data refer to objects (and mark the objects they made dead when
+    // they go): every machine forgets its clients while the factory is still there.
+    AIEngine.Shutdown();
+    InstallAIGameServices(nullptr);
     Input.Release();
     // The UI manager owns the pause menu; this pointer must not outlive it.
     PauseMenu = nullptr;
@@ -82,6 +92,7 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    LevelManager.SetHost(this);
 }
 
 void CApplication::LoadSettings()
@@ -142,9 +153,12 @@ bool CApplication::RunStartupStep(EStartupStep step)
         // No network object until the console picks a role: nothing to start.
         return !Network || Network->Init();
     case EStartupStep::AIEngine:
+        AIEngine.SetDebugInput(&GetAIDebugInput());
+        InstallAIGameServices(&FrameTimer);
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         RegisterComponentReaders();
+        InstallGameWeaponInput();
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
@@ -265,6 +279,8 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Particles:
         Particles.Update();
+        // The objects with particle components (bullets, trails) live on the same clock.
+        NGame::UpdateParticleComponents();
         break;
     case EFrameStage::Physics:
         Physics.Update();
@@ -318,6 +334,9 @@ void CApplication::RegisterComponentReaders()
     NObjectReaders::RegisterSoundComponentReader(reader);
     NObjectReaders::RegisterAIComponentReader(reader, AIEngine.GetBehaviorReaders());
     NGraphics::RegisterMeshComponentReader(reader);
+    NGraphics::RegisterSpriteComponentReader(reader);
+    NGame::RegisterParticleComponentReader(reader);
+    NGame::RegisterWeaponComponentReader(reader);
 }
 
 void CApplication::ShowProfiler()

@@ -293,8 +293,11 @@ void CResourceCaches::ReleaseUnkeptTextures()
                                                   it->second) != KeptTextures_.end();
         it = kept ? std::next(it) : Textures_.erase(it);
     }
-    // Placeholder: particles point at textures and are all killed here once the particle
-    // system exists.
+    // The particles hold textures of the cache: they go with them.
+    if (IParticleRenderer* particles = Graphics_.GetParticleRenderer())
+    {
+        particles->KillAll();
+    }
 }
 
 void CResourceCaches::ReleaseTextures()
