@@ -412,6 +412,7 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    ScreenOverlay_ = nullptr;
     if (ShaderManager_)
     {
         ShaderManager_->ClearJobs();
@@ -457,6 +458,8 @@ void CGraphics::QueryVideoMemory()
     {
         LogError("Could not get video memory with any available methods");
     }
+    VideoMemoryBytes = answer.bytes;
+    VideoMemoryMethod = answer.method;
     TextureScaleLevel = ComputeTextureScaleLevel(answer.bytes >> 20);
 }
 } // namespace NGraphics

@@ -122,6 +122,7 @@ bool CGraphics::RenderFrame()
 
     StageTimer_->Restart();
     // Placeholder: the user interface draws its controls here.
+    DrawScreenOverlay();
     TimeStage(kUI);
 
     StageTimer_->Restart();
