@@ -22,8 +22,8 @@
 namespace
 {
 constexpr std::array<const char*, 8> kHelperNames = {
-    "deathplane8x8",       "deathplane16x16",     "deathplane32x32",     "tooltip",
-    "collisionplane8x8",   "collisionplane16x16", "collisionplane32x32", "dummyobject"};
+    "deathplane8x8",     "deathplane16x16",     "deathplane32x32",     "tooltip",
+    "collisionplane8x8", "collisionplane16x16", "collisionplane32x32", "dummyobject"};
 
 bool SetGraphicsVisible(NObject::CGameObject* object, bool visible)
 {
@@ -103,7 +103,8 @@ bool CEditor::IsHelperObject(const NObject::CGameObject& object)
 
 NObject::CGameObject* CEditor::CreateObjectAtCamera(const std::string& name)
 {
-    NObject::CGameObject* object = g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
+    NObject::CGameObject* object =
+        g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
     if (!object)
     {
         return nullptr;

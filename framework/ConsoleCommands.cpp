@@ -6,7 +6,6 @@
 #include "core/ReportHelpers.h"
 #include "core/StringHelpers.h"
 
-
 CConsoleCommands::CConsoleCommands()
 {
     Register("help", "", &CConsoleCommands::CmdHelp);
