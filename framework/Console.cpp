@@ -165,6 +165,16 @@ void CConsole::Print(const std::string& text)
         Output_.pop_back();
     }
     Output_.push_front(std::to_string(LineCount_) + ": " + text);
+    if (Mirror_.is_open())
+    {
+        Mirror_ << Output_.front() << '\n' << std::flush;
+    }
+}
+
+void CConsole::MirrorTo(const std::string& path)
+{
+    Mirror_.close();
+    Mirror_.open(path, std::ios::out | std::ios::app);
 }
 
 void CConsole::PrintInt(int value)

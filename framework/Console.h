@@ -8,6 +8,7 @@
 #include "framework/ConsoleCommands.h"
 
 #include <cstdint>
+#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void OnChar(char code);
     // Prepends "<line number>: <text>" and drops the oldest line.
     void Print(const std::string& text);
+    // Test hook (KOV_CONSOLE_LOG): every line printed from now on is also appended to the
+    // file, flushed at once, so that the end-to-end tests can read what the console shows.
+    void MirrorTo(const std::string& path);
     void PrintInt(int value);
     // The console stage of the frame: the prompt and the newest lines as text, while open.
     void Draw();
@@ -84,6 +88,7 @@ private:
     // before the factory shuts down.
     NObject::CGameObject* BackgroundObject_ = nullptr;
     NObject::CSpriteComponent* Background_ = nullptr;
+    std::ofstream Mirror_;
     std::uint32_t HistoryIndex_ = 0;
     std::uint32_t LineCount_ = 0;
     bool Open_ = false;
