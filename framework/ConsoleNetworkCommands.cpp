@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "framework/ConsoleCommands.h"
+#include "network/AddressText.h"
 #include "network/NetPImple.h"
 #include "network/Network.h"
 
@@ -33,7 +34,14 @@ void CConsoleCommands::CmdSetNetMode()
     const std::string& mode = FirstArg();
     if (mode == "host" || mode == "client")
     {
-        NNetwork::CreateNetwork(mode == "host");
+        // A failure to start has been logged (the port taken, no socket).
+        if (NNetwork::CreateNetwork(mode == "host"))
+        {
+            const NNetwork::CNetPImple& network = **g_ppNetwork;
+            ConsolePrint(std::string(network.IsHost() ? "Hosting" : "Looking for hosts") + " as " +
+                         network.GetHostName() + " (" +
+                         NNetwork::FormatAddress(network.GetOwnAddress()) + ")");
+        }
         return;
     }
     ConsolePrint("Aw, you fail.  Try \"setnetmode host\" or \"setnetmode client\"");
@@ -41,9 +49,18 @@ void CConsoleCommands::CmdSetNetMode()
 
 void CConsoleCommands::CmdListNetHosts()
 {
-    if (HasNetwork())
+    if (!HasNetwork())
     {
-        NNetwork::ListFoundHosts();
+        return;
+    }
+    NNetwork::ListFoundHosts();
+    // Once connected the client has no found hosts left; the machines it talks to are
+    // listed instead.
+    const NNetwork::CNetPImple& network = **g_ppNetwork;
+    for (const NNetwork::CConnection& peer : network.GetPeers())
+    {
+        ConsolePrint(std::string(network.IsHost() ? "Peer " : "Connected to ") + peer.GetName() +
+                     ": " + NNetwork::FormatAddress(peer.GetAddress()));
     }
 }
 
