@@ -52,14 +52,14 @@ CConsole::~CConsole()
 
 bool CConsole::Init()
 {
+    // Lines printed before this step (the error log's own start) stay, numbered in print
+    // order; on a fresh console the greeting is line 1.
     Open_ = false;
-    Output_.clear();
     ResizeOutput();
     History_.clear();
     ResizeHistory();
     Input_.clear();
     HistoryIndex_ = 0;
-    LineCount_ = 0;
     Print(kGreeting);
     return true;
 }

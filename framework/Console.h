@@ -39,7 +39,8 @@ public:
     CConsole(const CConsole&) = delete;
     CConsole& operator=(const CConsole&) = delete;
 
-    // Start-up step: closed, empty output and history, and the greeting as line 1.
+    // Start-up step: closed, an empty history, and the greeting (line 1 unless something
+    // was printed before; those lines are kept).
     bool Init();
     // Start-up, once the object definitions are loaded: the registered "Console Object"
     // object, whose sprite is the hidden background. False (logged) without one; the console
