@@ -285,8 +285,11 @@ void CGraphics::OnLostDevice()
     CubeTextures_.clear();
     BumpTexture_.reset();
     ReleaseRenderTargets();
-    // Placeholder: the pending splats and the particles come with the paint and particle
-    // systems.
+    // Placeholder: the pending splats come with the paint splats.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
 }
 
 void CGraphics::OnResetDevice()

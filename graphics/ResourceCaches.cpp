@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "platform/MeshFile.h"
 
@@ -243,8 +244,11 @@ void CGraphics::ReleaseUnkeptTextures()
                                                   it->second) != KeptTextures_.end();
         it = kept ? std::next(it) : Textures_.erase(it);
     }
-    // Placeholder: particles point at textures and are all killed here once the particle
-    // system exists.
+    // The particles hold textures of the cache: they go with them.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
 }
 
 void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
@@ -260,7 +264,10 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
             const std::string name = mesh->GetTextureName();
             mesh->SetTexture(name);
         }
-        // Placeholder: sprites reset their animations once the sprite component exists.
+        else if (NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(*object))
+        {
+            sprite->ReloadTextures();
+        }
     }
 }
 
