@@ -157,6 +157,17 @@ bool CApplication::RunStartupStep(EStartupStep step)
         Graphics.PreloadTextures();
         return true;
     case EStartupStep::UI:
+        UIManager.SetInputState(&Input);
+        // A dialog the UI manager closes or replaces may be the pause menu (the editor
+        // closes the modal window): its pointer must not outlive it.
+        UIManager.SetModalClosedListener(
+            [this](NInterface::CUIWindow* window)
+            {
+                if (window == PauseMenu)
+                {
+                    PauseMenu = nullptr;
+                }
+            });
         return UIManager.Init();
     case EStartupStep::ShowMousePointer:
         UIManager.ShowMousePointer(true);
@@ -373,9 +384,10 @@ void CApplication::SetGameState(int state)
         g_Settings.bPlayCamera = false;
         Graphics.GetCamera().SetFreeMode(1);
         Graphics.GetCamera().ResetOrientation();
-        UIManager.MouseX = float(g_Settings.uScreenWidth) * 0.5f;
-        UIManager.MouseY = float(g_Settings.uScreenHeight) * 0.5f;
-        UIManager.SetPointerAnimation("Idle");
+        UIManager.MousePosition = {float(g_Settings.uScreenWidth) * 0.5f,
+                                   float(g_Settings.uScreenHeight) * 0.5f};
+        UIManager.SetMousePointerPosition(UIManager.MousePosition.x, UIManager.MousePosition.y);
+        UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
         UIManager.EnterMainMenu();
@@ -499,13 +511,8 @@ void CApplication::ClosePauseMenu()
     {
         return;
     }
-    // The UI manager owns the menu: Close may already delete it through the UI manager, so
-    // the pointer is dropped at once and CloseModalWindow deletes whatever is left. A menu
-    // that is no longer the modal window was deleted already.
-    if (UIManager.ModalWindow.get() == PauseMenu)
-    {
-        PauseMenu->Close();
-    }
+    // The UI manager owns the menu: closing the modal window runs the menu's Close and lets
+    // the UI manager delete it (the pointer is dropped as the manager lets go of it).
     PauseMenu = nullptr;
     UIManager.CloseModalWindow();
     Graphics.GetCamera().SetFreeMode(0);
