@@ -3,15 +3,16 @@
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "game/GameHost.h"
+#include "game/GameMessageWire.h"
 #include "game/GameNetwork.h"
 #include "game/LevelManager.h"
 #include "game/Session.h"
 #include "graphics/Graphics.h"
-#include "physics/CollisionCategories.h"
 #include "object/ComponentType.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "physics/CollisionCategories.h"
 #include "physics/PhysicsEngine.h"
 #include "physics/Sphere.h"
 
@@ -163,6 +164,18 @@ void CGameLogic::PostGameMessage(GameMessagePtr message)
     {
         Queue_.push_back(std::move(message));
     }
+}
+
+bool CGameLogic::PostReceivedRecord(const std::uint8_t* data, std::size_t size,
+                                    std::uint32_t sourceAddress)
+{
+    GameMessagePtr message = NGameWire::DecodeReceived(data, size, sourceAddress);
+    if (!message)
+    {
+        return false;
+    }
+    PostGameMessage(std::move(message));
+    return true;
 }
 
 void CGameLogic::Update()

@@ -62,6 +62,11 @@ public:
     // Appends the record to the back of the queue; the queue owns it from now on. Null is
     // ignored.
     void PostGameMessage(GameMessagePtr message);
+    // A record that arrived from a peer (sourceAddress: the machine its datagram came
+    // from): posted in its local form when the receive filter admits it
+    // (GameMessageWire.h); false, and nothing posted, when it does not.
+    bool PostReceivedRecord(const std::uint8_t* data, std::size_t size,
+                            std::uint32_t sourceAddress);
     std::size_t GetQueuedMessageCount() const { return Queue_.size(); }
     // The records waiting, oldest first.
     const std::deque<GameMessagePtr>& GetQueuedMessages() const { return Queue_; }

@@ -5,6 +5,8 @@
 
 #include "GameTestSupport.h"
 
+#include "game/GameMessageWire.h"
+
 #include <gtest/gtest.h>
 
 using namespace KovTest;
@@ -199,4 +201,21 @@ TEST_F(GameLogicTest, ComponentListsDropTheDeadAndKeepTheRest)
                                               Logic.GetPaintDetectionObjects().end());
     EXPECT_EQ(detecting, (std::vector<CGameObject*>{b, d}));
     EXPECT_TRUE(Logic.GetBuffObjects().empty());
+}
+
+TEST_F(GameLogicTest, ReceivedRecordsArePostedOnlyWhenTheFilterAdmitsThem)
+{
+    auto chat = MakeGameMessage<SChatMessage>();
+    chat->Text = "chat from afar";
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(NGameWire::Encode(*chat, bytes));
+    EXPECT_TRUE(Logic.PostReceivedRecord(bytes.data(), bytes.size(), 0x0100000A));
+    // Cut short, the text loses its terminator: refused.
+    EXPECT_FALSE(Logic.PostReceivedRecord(bytes.data(), bytes.size() - 1, 0x0100000A));
+    // A move command from a peer would drive the local player: refused.
+    const std::uint8_t move[28] = {1};
+    EXPECT_FALSE(Logic.PostReceivedRecord(move, sizeof(move), 0x0100000A));
+    EXPECT_EQ(Logic.GetQueuedMessageCount(), 1u);
+    Logic.Update();
+    EXPECT_EQ(Printed(), std::vector<std::string>{"chat from afar"});
 }
