@@ -148,7 +148,7 @@ NMath::Vector2 CInput::GetMouseLookDelta() const
         fx = g_Settings.fLookScaleX;
         fy = g_Settings.fLookScaleY;
     }
-    return {s * float(MouseState.x) * fx, s * float(MouseState.y) * fy};
+    return {s * float(MouseState.X) * fx, s * float(MouseState.Y) * fy};
 }
 
 void CInput::UpdatePlayerControls()
@@ -198,10 +198,10 @@ void CInput::UpdatePlayerControls()
     }
 
     // 5. The paint wheel.
-    if (g_Settings.bPlayCamera && MouseState.wheel != 0)
+    if (g_Settings.bPlayCamera && MouseState.Wheel != 0)
     {
         auto wheel = MakeGameMessage<SWheelMessage>();
-        wheel->Up = MouseState.wheel > 0 ? 1 : 0;
+        wheel->Up = MouseState.Wheel > 0 ? 1 : 0;
         Post(std::move(wheel));
     }
     if (typing)

@@ -113,7 +113,7 @@ void CGameLogic::HandlePlayerInput()
     }
 
     // The free camera.
-    const std::int32_t wheel = input.MouseState.wheel;
+    const std::int32_t wheel = input.MouseState.Wheel;
     if (wheel > 0 || input.IsKeyDown(NKey::W))
     {
         camera.Move(0);

@@ -34,9 +34,9 @@ struct SMouseState
     // Movement since the previous read, in the device's units (relative, without the
     // pointer's acceleration where the platform offers raw motion), and the wheel: 120 a
     // notch, positive away from the user.
-    std::int32_t x = 0, y = 0, wheel = 0;
+    std::int32_t X = 0, Y = 0, Wheel = 0;
     // Left, right, middle, fourth (EMouseButton).
-    std::uint8_t buttons[MOUSE_BUTTON_COUNT] = {};
+    std::uint8_t Buttons[MOUSE_BUTTON_COUNT] = {};
 };
 
 // Fills keys[0..255] with the held state of every key, latched presses included, and

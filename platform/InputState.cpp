@@ -38,16 +38,16 @@ void CInputState::ClearState()
 
 void CInputState::ClearMovement()
 {
-    MouseState.x = 0;
-    MouseState.y = 0;
-    MouseState.wheel = 0;
+    MouseState.X = 0;
+    MouseState.Y = 0;
+    MouseState.Wheel = 0;
 }
 
 void CInputState::ReadDevices()
 {
     std::copy(std::begin(CurrentKeys), std::end(CurrentKeys), std::begin(PreviousKeys));
     ReadKeyboardState(CurrentKeys);
-    std::copy(std::begin(MouseState.buttons), std::end(MouseState.buttons),
+    std::copy(std::begin(MouseState.Buttons), std::end(MouseState.Buttons),
               std::begin(PreviousButtons));
     ReadMouseState(MouseState);
 }
@@ -57,7 +57,7 @@ void CInputState::SetStateForTest(const std::uint8_t (&keys)[NKey::kCount],
 {
     std::copy(std::begin(CurrentKeys), std::end(CurrentKeys), std::begin(PreviousKeys));
     std::copy(std::begin(keys), std::end(keys), std::begin(CurrentKeys));
-    std::copy(std::begin(MouseState.buttons), std::end(MouseState.buttons),
+    std::copy(std::begin(MouseState.Buttons), std::end(MouseState.Buttons),
               std::begin(PreviousButtons));
     MouseState = mouse;
 }
@@ -79,12 +79,12 @@ bool CInputState::IsKeyReleased(int key) const
 
 bool CInputState::IsMouseButtonDown(int button) const
 {
-    return ValidButton(button) && Held(MouseState.buttons[button]);
+    return ValidButton(button) && Held(MouseState.Buttons[button]);
 }
 
 bool CInputState::IsMouseButtonClicked(int button) const
 {
-    return ValidButton(button) && Held(MouseState.buttons[button]) &&
+    return ValidButton(button) && Held(MouseState.Buttons[button]) &&
            !Held(PreviousButtons[button]);
 }
 } // namespace NPlatform

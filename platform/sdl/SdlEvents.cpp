@@ -112,15 +112,15 @@ void ReadMouseState(SMouseState& state)
 {
     int dx = 0, dy = 0;
     const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
-    state.x = dx;
-    state.y = dy;
-    state.wheel = g_WheelMovement;
+    state.X = dx;
+    state.Y = dy;
+    state.Wheel = g_WheelMovement;
     g_WheelMovement = 0;
-    state.buttons[MOUSE_LEFT] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? kHeld : 0;
-    state.buttons[MOUSE_RIGHT] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? kHeld : 0;
-    state.buttons[MOUSE_MIDDLE] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? kHeld : 0;
-    state.buttons[MOUSE_X1] = (buttons & SDL_BUTTON(SDL_BUTTON_X1)) ? kHeld : 0;
-    g_PendingPresses.ApplyButtons(state.buttons);
+    state.Buttons[MOUSE_LEFT] = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) ? kHeld : 0;
+    state.Buttons[MOUSE_RIGHT] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? kHeld : 0;
+    state.Buttons[MOUSE_MIDDLE] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? kHeld : 0;
+    state.Buttons[MOUSE_X1] = (buttons & SDL_BUTTON(SDL_BUTTON_X1)) ? kHeld : 0;
+    g_PendingPresses.ApplyButtons(state.Buttons);
 }
 
 void DiscardPendingInput()

@@ -18,7 +18,7 @@ void Feed(CInput& input, std::initializer_list<int> held, std::initializer_list<
     NPlatform::SMouseState mouse;
     for (int button : buttons)
     {
-        mouse.buttons[button] = NPlatform::kHeld;
+        mouse.Buttons[button] = NPlatform::kHeld;
     }
     input.SetStateForTest(keys, mouse);
 }
@@ -75,16 +75,16 @@ TEST(InputTest, WithoutAFreshReadTheMouseReportsNoMovement)
 {
     CInput input;
     NPlatform::SMouseState mouse;
-    mouse.x = 40;
-    mouse.y = -7;
-    mouse.wheel = 120;
+    mouse.X = 40;
+    mouse.Y = -7;
+    mouse.Wheel = 120;
     std::uint8_t keys[NKey::kCount] = {};
     input.SetStateForTest(keys, mouse);
     g_pWindow = nullptr;
     EXPECT_FALSE(input.Update());
-    EXPECT_EQ(input.MouseState.x, 0);
-    EXPECT_EQ(input.MouseState.y, 0);
-    EXPECT_EQ(input.MouseState.wheel, 0);
+    EXPECT_EQ(input.MouseState.X, 0);
+    EXPECT_EQ(input.MouseState.Y, 0);
+    EXPECT_EQ(input.MouseState.Wheel, 0);
 }
 
 TEST(InputTest, LosingTheFocusLetsGoOfEveryKeyAndButton)
@@ -96,7 +96,7 @@ TEST(InputTest, LosingTheFocusLetsGoOfEveryKeyAndButton)
     ASSERT_TRUE(input.Init());
     EXPECT_TRUE(input.Update()); // focused: a fresh read
     Feed(input, {NKey::W, NKey::Q}, {NPlatform::MOUSE_RIGHT});
-    input.MouseState.x = 25;
+    input.MouseState.X = 25;
     ASSERT_TRUE(input.IsKeyDown(NKey::W));
 
     window.HandleMessage({NPlatform::EWindowEvent::FocusLost, 0});
@@ -105,7 +105,7 @@ TEST(InputTest, LosingTheFocusLetsGoOfEveryKeyAndButton)
     EXPECT_FALSE(input.IsKeyDown(NKey::Q));
     EXPECT_FALSE(input.IsKeyReleased(NKey::W)); // no edge left behind either
     EXPECT_FALSE(input.IsMouseButtonDown(NPlatform::MOUSE_RIGHT));
-    EXPECT_EQ(input.MouseState.x, 0);
+    EXPECT_EQ(input.MouseState.X, 0);
     // Still away: nothing comes back.
     EXPECT_FALSE(input.Update());
     EXPECT_FALSE(input.IsKeyDown(NKey::W));

@@ -69,11 +69,11 @@ protected:
         NPlatform::SMouseState mouse;
         for (int button : buttons)
         {
-            mouse.buttons[button] = NPlatform::kHeld;
+            mouse.Buttons[button] = NPlatform::kHeld;
         }
-        mouse.wheel = wheel;
-        mouse.x = dx;
-        mouse.y = dy;
+        mouse.Wheel = wheel;
+        mouse.X = dx;
+        mouse.Y = dy;
         Input.SetStateForTest(state, mouse);
         Posted.clear();
         Input.ActOnSnapshot();

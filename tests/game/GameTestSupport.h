@@ -76,9 +76,9 @@ public:
         NPlatform::SMouseState mouse;
         for (int button : buttons)
         {
-            mouse.buttons[button] = NPlatform::kHeld;
+            mouse.Buttons[button] = NPlatform::kHeld;
         }
-        mouse.wheel = wheel;
+        mouse.Wheel = wheel;
         Input.SetStateForTest(state, mouse);
     }
 
