@@ -108,8 +108,8 @@ void CUIManager::UpdateMousePointer()
     {
         return;
     }
-    MousePosition.x += float(Input_->MouseState.x);
-    MousePosition.y += float(Input_->MouseState.y);
+    MousePosition.x += float(Input_->MouseState.X);
+    MousePosition.y += float(Input_->MouseState.Y);
     ClampToScreen(MousePosition.x, MousePosition.y);
     SetMousePointerPosition(MousePosition.x, MousePosition.y);
 }

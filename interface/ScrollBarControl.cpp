@@ -321,11 +321,11 @@ void CScrollBarControl::Render()
     const NPlatform::CInputState* input = g_pUIManager ? g_pUIManager->GetInputState() : nullptr;
     if ((active || OwnerSaysActive) && HasRange() && input)
     {
-        if (input->MouseState.wheel > 0)
+        if (input->MouseState.Wheel > 0)
         {
             SetPosition(Position - Step);
         }
-        else if (input->MouseState.wheel < 0)
+        else if (input->MouseState.Wheel < 0)
         {
             SetPosition(Position + Step);
         }

@@ -111,7 +111,7 @@ void CUIManager::Update()
     {
         SendPointerMessages();
     }
-    else if (Input_ && !(Input_->MouseState.buttons[0] & NPlatform::kHeld))
+    else if (Input_ && !(Input_->MouseState.Buttons[0] & NPlatform::kHeld))
     {
         // A button let go while the controls heard nothing (the pointer hidden meanwhile)
         // leaves no control believing it is still held.
@@ -128,11 +128,11 @@ void CUIManager::SendPointerMessages()
     const int state = g_pApplication ? g_pApplication->GetState() : 0;
     const NPlatform::SMouseState& mouse = Input_->MouseState;
     // While playing, the mouse turns the camera: no moves reach the controls.
-    if (!(state == kPlayingState && !g_Settings.bEditorMode) && (mouse.x != 0 || mouse.y != 0))
+    if (!(state == kPlayingState && !g_Settings.bEditorMode) && (mouse.X != 0 || mouse.Y != 0))
     {
-        SendMessage(SUIMessage::MouseMove(float(mouse.x), float(mouse.y)));
+        SendMessage(SUIMessage::MouseMove(float(mouse.X), float(mouse.Y)));
     }
-    const bool down = (mouse.buttons[0] & NPlatform::kHeld) != 0;
+    const bool down = (mouse.Buttons[0] & NPlatform::kHeld) != 0;
     const bool wasDown = (Input_->PreviousButtons[0] & NPlatform::kHeld) != 0;
     if (down && !wasDown)
     {

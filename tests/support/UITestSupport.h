@@ -98,10 +98,10 @@ public:
     void Next(int dx, int dy, bool left, int wheel = 0)
     {
         NPlatform::SMouseState mouse;
-        mouse.x = dx;
-        mouse.y = dy;
-        mouse.wheel = wheel;
-        mouse.buttons[0] = left ? NPlatform::kHeld : 0;
+        mouse.X = dx;
+        mouse.Y = dy;
+        mouse.Wheel = wheel;
+        mouse.Buttons[0] = left ? NPlatform::kHeld : 0;
         std::uint8_t keys[NKey::kCount] = {};
         State.SetStateForTest(keys, mouse);
     }
