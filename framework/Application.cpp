@@ -13,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "interface/UITestWindow.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "platform/Events.h"
 #include "platform/RandomHelpers.h"
@@ -189,12 +190,13 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, and a player on it (both do nothing
-        // in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
+        // interface's test window (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
         }
+        NInterface::OpenTestWindowIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
