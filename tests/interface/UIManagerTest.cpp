@@ -5,6 +5,7 @@
 
 #include "support/UITestSupport.h"
 
+#include "interface/ButtonControl.h"
 #include "interface/ControlFactory.h"
 #include "interface/MenuControl.h"
 #include "interface/MenuItemControl.h"
