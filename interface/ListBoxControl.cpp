@@ -179,18 +179,20 @@ void CListBoxControl::LayOutRows()
 
 void CListBoxControl::Render()
 {
-    Drawing = true;
-    if (Visible)
+    // A hidden list draws nothing, its rows and scroll bar included.
+    if (!Visible)
     {
-        LayOutRows();
-        if (ScrollBar)
-        {
-            ScrollBar->MoveTo(
-                {AbsolutePosition.x + AbsoluteSize.x - kScrollBarWidth, AbsolutePosition.y});
-            ScrollBar->OwnerSaysActive = g_pUIManager && HitTest(g_pUIManager->MousePosition);
-        }
-        Line.DrawStrip(Outline.data(), int(Outline.size()), 0xFFFFFFFF);
+        return;
     }
+    Drawing = true;
+    LayOutRows();
+    if (ScrollBar)
+    {
+        ScrollBar->MoveTo(
+            {AbsolutePosition.x + AbsoluteSize.x - kScrollBarWidth, AbsolutePosition.y});
+        ScrollBar->OwnerSaysActive = g_pUIManager && HitTest(g_pUIManager->MousePosition);
+    }
+    Line.DrawStrip(Outline.data(), int(Outline.size()), 0xFFFFFFFF);
     RenderChildren();
 }
 
@@ -211,6 +213,7 @@ void CListBoxControl::Hide()
     if (ScrollBar)
     {
         ScrollBar->Hide();
+        ScrollBar->OwnerSaysActive = false;
     }
 }
 

@@ -54,13 +54,15 @@ void CMenuControl::UpdateFadeIn()
 
 void CMenuControl::Render()
 {
-    Drawing = true;
-    if (Visible)
+    // A closed menu draws nothing, its items included.
+    if (!Visible)
     {
-        UpdateFadeIn();
-        DrawTexturedRect(AbsolutePosition, SpriteObject, AbsoluteSize, Color, true);
-        BorderLine.DrawStrip(Outline.data(), int(Outline.size()), BorderColor);
+        return;
     }
+    Drawing = true;
+    UpdateFadeIn();
+    DrawTexturedRect(AbsolutePosition, SpriteObject, AbsoluteSize, Color, true);
+    BorderLine.DrawStrip(Outline.data(), int(Outline.size()), BorderColor);
     RenderChildren();
 }
 

@@ -271,12 +271,12 @@ void CScrollBarControl::Hide()
 
 void CScrollBarControl::Render()
 {
-    Drawing = true;
+    // A hidden bar draws nothing, its arrows and thumb included.
     if (!Visible)
     {
-        RenderChildren();
         return;
     }
+    Drawing = true;
     bool active = false;
     if (!HasRange())
     {

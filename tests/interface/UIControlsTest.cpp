@@ -609,3 +609,24 @@ TEST_F(UIControlsTest, AfterADeviceResetMenusKeepTheirSizeAndTheRestIsLaidOutAga
     menu->ShowAt({50, 50}, {0, 0}, nullptr);
     EXPECT_EQ(entry->AbsoluteSize, entrySize);
 }
+
+TEST_F(UIControlsTest, AHiddenScrollBarNeitherDrawsNorTakesPressesOnItsArrows)
+{
+    // A panel behind the bar, as a pause menu's panel lies behind its sensitivity bar.
+    CWindowControl* panel =
+        CreateWindowControl(nullptr, {0, 0}, {1, 1}, 0xFF000000, nullptr, false, -1, 0, true);
+    CScrollBarControl* bar = CreateScrollBarControl(panel, {0.5f, 0.1f}, {15.0f / 320.0f, 0.5f}, 0);
+    bar->SetRange(5);
+    Frame();
+    const int x = int(bar->AbsolutePosition.x), y = int(bar->AbsolutePosition.y);
+    EXPECT_GT(LitPixels(x, y, x + 15, y + 120), 15 * 100);
+    // Hidden the way a dialog hides its controls: only the bar's own flag.
+    bar->Visible = false;
+    Frame();
+    EXPECT_EQ(LitPixels(x - 1, y - 1, x + 17, y + 122), 0);
+    PointAt(float(x + 7), float(y + 112));
+    Click();
+    EXPECT_FALSE(bar->EndArrow->Clicked);
+    EXPECT_EQ(bar->Position, 0);
+    EXPECT_TRUE(panel->Focused); // the press went to what lies behind
+}
