@@ -251,3 +251,18 @@ TEST_F(UIManagerTest, ThePointerMovesWithTheMouseStopsAtTheEdgesAndRestsWhileThe
     EXPECT_EQ(Manager->MousePosition, NMath::Vector2(400, 200));
     Manager->MousePointer = nullptr;
 }
+
+TEST_F(UIManagerTest, WithoutARootAFactoryStillGivesAnIdAndTheManagerStillOwnsTheControl)
+{
+    Manager->RootWindow = nullptr;
+    const std::size_t owned = Manager->Controls.size();
+    NInterface::CWindowControl* window = NInterface::CreateWindowControl(
+        nullptr, {0.1f, 0.1f}, {0.5f, 0.5f}, 0xFFFFFFFF, nullptr, false, -1, 0, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Parent, nullptr);
+    EXPECT_GT(window->Id, 1);
+    EXPECT_EQ(Manager->Controls.size(), owned + 1);
+    EXPECT_EQ(Manager->Controls.back().get(), window);
+    // Nothing is sent without a root.
+    EXPECT_FALSE(Send(NInterface::SUIMessage::Key('a')));
+}
