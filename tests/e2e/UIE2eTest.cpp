@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,12 +129,33 @@ protected:
         return point;
     }
 
+    // The pointer's position once it has stopped moving (no new report for a quarter of a
+    // second: the motion of one command may reach the game over several frames).
+    std::optional<SPoint> SettledPointer()
+    {
+        std::optional<SPoint> last = Pointer();
+        auto changed = std::chrono::steady_clock::now();
+        KovE2e::WaitUntil(
+            [&]
+            {
+                const std::optional<SPoint> now = Pointer();
+                if (now && (!last || now->x != last->x || now->y != last->y))
+                {
+                    last = now;
+                    changed = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - changed > 250ms;
+            },
+            20s);
+        return last;
+    }
+
     // Moves the mouse by relative motion until the game's pointer stands on the point.
     bool MoveTo(int x, int y)
     {
-        for (int attempt = 0; attempt < 6; ++attempt)
+        for (int attempt = 0; attempt < 10; ++attempt)
         {
-            const std::optional<SPoint> now = Pointer();
+            const std::optional<SPoint> now = SettledPointer();
             if (!now)
             {
                 return false;
@@ -156,6 +178,7 @@ protected:
                 },
                 20s);
         }
+        ADD_FAILURE() << "the pointer did not reach " << x << ", " << y;
         return false;
     }
 
@@ -217,8 +240,9 @@ TEST_F(UIE2eTest, AClickTypingAndTheWheelReachTheControlsThroughTheGamesPointer)
     const SImage after = Shot();
     ASSERT_EQ(after.width, kWidth);
     EXPECT_GT(Changed(before, after, kList), 200) << "the rows did not move";
-    // Elsewhere the picture stands still: the panel's text box keeps its text.
-    EXPECT_LT(Changed(before, after, kTextBox), 10);
+    // Elsewhere the picture stands still: the text box keeps its text (only its caret may
+    // have blinked, one line of some 15 pixels).
+    EXPECT_LT(Changed(before, after, kTextBox), 40);
 
     // A click on a row selects it: the row under the pointer is the fifth shown, row 8.
     ASSERT_TRUE(Click());
