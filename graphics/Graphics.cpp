@@ -256,7 +256,10 @@ bool CGraphics::ResetDevice()
     }
     g_Settings.bDeviceLost = false;
     OnResetDevice();
-    // Placeholder: the UI manager's OnResetDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnResetDevice();
+    }
     NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
     return true;
 }
@@ -274,7 +277,10 @@ void CGraphics::OnLostDevice()
     {
         TextManager_->OnLostDevice();
     }
-    // Placeholder: the UI manager's OnLostDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnLostDevice();
+    }
     if (Line_)
     {
         Line_->OnLostDevice();
@@ -326,6 +332,16 @@ void CGraphics::OnResetDevice()
     // The projection follows the new aspect; built only once it would stretch the picture
     // after a switch to a mode of another shape.
     Camera_.SetProjection(Projection_);
+}
+
+void CGraphics::ReleaseUnkeptTextures()
+{
+    Caches_.ReleaseUnkeptTextures();
+    // The particles hold textures of the cache: they go with them.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
 }
 
 void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)

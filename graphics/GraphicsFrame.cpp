@@ -121,7 +121,11 @@ bool CGraphics::RenderFrame()
     TimeStage(kDebug);
 
     StageTimer_->Restart();
-    // Placeholder: the user interface draws its controls here.
+    if (UserInterface_)
+    {
+        UserInterface_->RenderUserInterface();
+    }
+    // The console's background lies over the user interface, under the text.
     DrawScreenOverlay();
     TimeStage(kUI);
 
