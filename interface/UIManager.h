@@ -16,8 +16,13 @@ class CUIManager
 public:
     // Placeholder: creates no pointer, root window or menus.
     bool Init() { return true; }
-    // Placeholder: the UI stage does nothing.
-    void Update() {}
+    // The UI stage. Placeholder: of its work only the start of play is done (in the joined
+    // state, play starts); the pointer, the title, the main menu and the controls come with
+    // the user interface.
+    void Update();
+    // Play starts: the game state becomes 3 (pointer hidden, sky, drag lock, and the first
+    // time the head-up display and the level order).
+    void StartPlay();
     // Placeholder: typed characters (Latin-1 bytes as 0..255) and the arrow keys (codes
     // above 255, NKey::UiKeyCode) go nowhere yet.
     void OnChar(int /*code*/) {}
