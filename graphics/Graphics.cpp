@@ -328,6 +328,16 @@ void CGraphics::OnResetDevice()
     Camera_.SetProjection(Projection_);
 }
 
+void CGraphics::ReleaseUnkeptTextures()
+{
+    Caches_.ReleaseUnkeptTextures();
+    // The particles hold textures of the cache: they go with them.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
+}
+
 void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
 {
     for (NObject::CGameObject* object : list)

@@ -187,7 +187,8 @@ public:
     }
     std::uint64_t GetMaterialGeneration() const { return Caches_.GetMaterialGeneration(); }
     void PreloadTextures() { Caches_.PreloadTextures(); }
-    void ReleaseUnkeptTextures() { Caches_.ReleaseUnkeptTextures(); }
+    // The cache's, and every particle (they hold cached textures).
+    void ReleaseUnkeptTextures();
     void ReloadMaterials() { Caches_.ReloadMaterials(); }
     void DeleteMaterials() { Caches_.DeleteMaterials(); }
     const NPlatform::TexturePtr& GetBumpTexture() const { return Caches_.GetBumpTexture(); }

@@ -293,11 +293,7 @@ void CResourceCaches::ReleaseUnkeptTextures()
                                                   it->second) != KeptTextures_.end();
         it = kept ? std::next(it) : Textures_.erase(it);
     }
-    // The particles hold textures of the cache: they go with them.
-    if (IParticleRenderer* particles = Graphics_.GetParticleRenderer())
-    {
-        particles->KillAll();
-    }
+    // The renderer kills the particles, which hold these textures, with them.
 }
 
 void CResourceCaches::ReleaseTextures()

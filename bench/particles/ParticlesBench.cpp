@@ -50,25 +50,25 @@ double ThreadCpuSeconds()
 // The baseline's particle: the same fields, in a plain array.
 struct SPlainParticle
 {
-    NMath::Vector3 position, velocity, acceleration;
-    float k, age, life;
-    NMath::ColorF start, end, colour;
-    float width, height, angle;
+    NMath::Vector3 Position, Velocity, Acceleration;
+    float K, Age, Life;
+    NMath::ColorF Start, End, Colour;
+    float Width, Height, Angle;
 };
 
 struct SScene
 {
-    KovTest::CRendererOnWindow renderer;
-    NGraphics::CGraphics* graphics = nullptr;
-    NPlatform::TexturePtr texture;
-    std::unique_ptr<CParticleManager> particles;
-    std::unique_ptr<NPlatform::CRawBillboardInstances> raw;
-    std::vector<SPlainParticle> plain;
-    std::vector<std::pair<float, std::uint32_t>> keys;
-    std::vector<NPlatform::RawBillboard> instances;
-    float u1 = 1.0f, v1 = 1.0f;
-    bool ready = false;
-    std::string problem;
+    KovTest::CRendererOnWindow Renderer;
+    NGraphics::CGraphics* Graphics = nullptr;
+    NPlatform::TexturePtr Texture;
+    std::unique_ptr<CParticleManager> Particles;
+    std::unique_ptr<NPlatform::CRawBillboardInstances> Raw;
+    std::vector<SPlainParticle> Plain;
+    std::vector<std::pair<float, std::uint32_t>> Keys;
+    std::vector<NPlatform::RawBillboard> Instances;
+    float U1 = 1.0f, V1 = 1.0f;
+    bool Ready = false;
+    std::string Problem;
 
     SScene()
     {
@@ -79,42 +79,42 @@ struct SScene
         g_Settings.fFOV = 1.0f;
         std::string error;
         const KovTest::RendererStart started =
-            renderer.Start("particles bench", kWidth, kHeight, error);
+            Renderer.Start("Particles bench", kWidth, kHeight, error);
         if (started != KovTest::RendererStart::Ok)
         {
-            problem = started == KovTest::RendererStart::NoDisplay ? "no display" : error;
+            Problem = started == KovTest::RendererStart::NoDisplay ? "no display" : error;
             return;
         }
-        graphics = renderer.Graphics();
-        texture = graphics->GetTexture(kTexture);
-        if (!texture)
+        Graphics = Renderer.Graphics();
+        Texture = Graphics->GetTexture(kTexture);
+        if (!Texture)
         {
-            problem = std::string("no texture ") + kTexture;
+            Problem = std::string("no Texture ") + kTexture;
             return;
         }
-        NGraphics::CCamera& camera = graphics->GetCamera();
+        NGraphics::CCamera& camera = Graphics->GetCamera();
         camera.Init();
         camera.SetPosition({0.0f, 0.0f, 0.0f});
         camera.UpdateView();
-        raw = std::make_unique<NPlatform::CRawBillboardInstances>(graphics->GetDevice());
-        ready = true;
+        Raw = std::make_unique<NPlatform::CRawBillboardInstances>(Graphics->GetDevice());
+        Ready = true;
     }
 
     ~SScene()
     {
-        raw.reset();
-        particles.reset();
-        texture.reset();
+        Raw.reset();
+        Particles.reset();
+        Texture.reset();
         g_pParticles = nullptr;
-        renderer.Stop();
+        Renderer.Stop();
     }
 
-    // count particles in a block of space ahead of the camera, and the same in the array.
+    // count Particles in a block of space ahead of the camera, and the same in the array.
     void Spawn(int count)
     {
-        particles = std::make_unique<CParticleManager>();
-        g_pParticles = particles.get();
-        particles->Init(count);
+        Particles = std::make_unique<CParticleManager>();
+        g_pParticles = Particles.get();
+        Particles->Init(count);
         NPlatform::SRand(1234);
         SParticleEmitter emitter;
         emitter.Count = count;
@@ -128,30 +128,30 @@ struct SScene
         emitter.K = 20.0f;
         emitter.StartColor = {0.3f, 0.9f, 0.4f, 0.8f};
         emitter.EndColor = {0.3f, 0.9f, 0.4f, 0.0f};
-        emitter.Textures.push_back(texture);
-        emitter.Rect = {0, 0, texture->GetWidth(), texture->GetHeight()};
-        emitter.UpdateList = particles->GetUpdateFunctionList("gravity,ColorLerp");
+        emitter.Textures.push_back(Texture);
+        emitter.Rect = {0, 0, Texture->GetWidth(), Texture->GetHeight()};
+        emitter.UpdateList = Particles->GetUpdateFunctionList("gravity,ColorLerp");
         emitter.SpawnRandom();
-        plain.clear();
-        for (const SParticle* p : particles->GetActive())
+        Plain.clear();
+        for (const SParticle* p : Particles->GetActive())
         {
-            plain.push_back({p->Position, p->Velocity, p->Acceleration, p->K, p->Age, p->Life,
+            Plain.push_back({p->Position, p->Velocity, p->Acceleration, p->K, p->Age, p->Life,
                              p->StartColor, p->EndColor, p->Color, p->Width, p->Height, p->Angle});
         }
-        keys.reserve(plain.size());
-        instances.reserve(plain.size());
+        Keys.reserve(Plain.size());
+        Instances.reserve(Plain.size());
     }
 
     void BeginFrame()
     {
-        NPlatform::CRenderDevice& device = graphics->GetDevice();
+        NPlatform::CRenderDevice& device = Graphics->GetDevice();
         device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0xFF203040, 1.0f, 0);
         device.BeginScene();
     }
 
     void EndFrame()
     {
-        NPlatform::CRenderDevice& device = graphics->GetDevice();
+        NPlatform::CRenderDevice& device = Graphics->GetDevice();
         device.EndScene();
         device.Finish();
     }
@@ -159,11 +159,11 @@ struct SScene
     void OursFrame()
     {
         g_FrameDelta = kDelta;
-        particles->Update();
+        Particles->Update();
         BeginFrame();
-        NPlatform::CSpriteBatch& batch = *graphics->GetBillboardSprite();
+        NPlatform::CSpriteBatch& batch = *Graphics->GetBillboardSprite();
         batch.Begin(NPlatform::CSpriteBatch::kObjectSpace | NPlatform::CSpriteBatch::kAlphaBlend);
-        particles->Render();
+        Particles->Render();
         batch.End();
         EndFrame();
     }
@@ -171,69 +171,69 @@ struct SScene
     void BaselineFrame()
     {
         // Age, drop the dead (none die here), gravity and the colour lerp.
-        for (std::size_t i = 0; i < plain.size();)
+        for (std::size_t i = 0; i < Plain.size();)
         {
-            SPlainParticle& p = plain[i];
-            p.age += kDelta;
-            if (!(p.life > p.age))
+            SPlainParticle& p = Plain[i];
+            p.Age += kDelta;
+            if (!(p.Life > p.Age))
             {
-                p = plain.back();
-                plain.pop_back();
+                p = Plain.back();
+                Plain.pop_back();
                 continue;
             }
-            const NMath::Vector3 v0 = p.velocity;
-            p.velocity = v0 + p.acceleration * (kDelta * p.k);
-            p.position = p.position + (v0 + p.velocity) * (kDelta * 0.5f);
-            const float f = p.age / p.life;
-            p.colour = {
-                p.start.r + f * (p.end.r - p.start.r), p.start.g + f * (p.end.g - p.start.g),
-                p.start.b + f * (p.end.b - p.start.b), p.start.a + f * (p.end.a - p.start.a)};
+            const NMath::Vector3 v0 = p.Velocity;
+            p.Velocity = v0 + p.Acceleration * (kDelta * p.K);
+            p.Position = p.Position + (v0 + p.Velocity) * (kDelta * 0.5f);
+            const float f = p.Age / p.Life;
+            p.Colour = {
+                p.Start.r + f * (p.End.r - p.Start.r), p.Start.g + f * (p.End.g - p.Start.g),
+                p.Start.b + f * (p.End.b - p.Start.b), p.Start.a + f * (p.End.a - p.Start.a)};
             ++i;
         }
         // Far to near along the view.
-        const NGraphics::CCamera& camera = graphics->GetCamera();
+        const NGraphics::CCamera& camera = Graphics->GetCamera();
         const NMath::Vector3 look = camera.Look, eye = camera.GetPosition();
-        keys.clear();
-        for (std::size_t i = 0; i < plain.size(); ++i)
+        Keys.clear();
+        for (std::size_t i = 0; i < Plain.size(); ++i)
         {
-            const NMath::Vector3 d = plain[i].position - eye;
-            keys.emplace_back(look.x * d.x + look.y * d.y + look.z * d.z, std::uint32_t(i));
+            const NMath::Vector3 d = Plain[i].Position - eye;
+            Keys.emplace_back(look.x * d.x + look.y * d.y + look.z * d.z, std::uint32_t(i));
         }
-        std::sort(keys.begin(), keys.end(),
+        std::sort(Keys.begin(), Keys.end(),
                   [](const auto& a, const auto& b)
                   { return a.first > b.first || (a.first == b.first && a.second < b.second); });
-        instances.clear();
-        for (const auto& key : keys)
+        Instances.clear();
+        for (const auto& key : Keys)
         {
-            const SPlainParticle& p = plain[key.second];
-            instances.push_back({p.position.x, p.position.y, p.position.z, p.width, p.height,
-                                 p.angle, 0.0f, 0.0f, u1, v1, NMath::PackColor(p.colour)});
+            const SPlainParticle& p = Plain[key.second];
+            Instances.push_back({p.Position.x, p.Position.y, p.Position.z, p.Width, p.Height,
+                                 p.Angle, 0.0f, 0.0f, U1, V1, NMath::PackColor(p.Colour)});
         }
         BeginFrame();
-        raw->Draw(instances, *texture, camera.View, graphics->GetProjection());
+        Raw->Draw(Instances, *Texture, camera.View, Graphics->GetProjection());
         EndFrame();
     }
 
-    // One frame of each from the same particles: the same order, colours and picture.
+    // One frame of each from the same Particles: the same order, colours and picture.
     bool Agree()
     {
         OursFrame();
-        const KovTest::SBackBuffer ours(graphics->GetDevice());
+        const KovTest::SBackBuffer ours(Graphics->GetDevice());
         BaselineFrame();
-        const KovTest::SBackBuffer baseline(graphics->GetDevice());
-        const std::vector<SParticle*>& drawn = particles->GetActive();
-        if (drawn.size() != instances.size())
+        const KovTest::SBackBuffer baseline(Graphics->GetDevice());
+        const std::vector<SParticle*>& drawn = Particles->GetActive();
+        if (drawn.size() != Instances.size())
         {
-            problem = "the two sides hold different particle counts";
+            Problem = "the two sides hold different particle counts";
             return false;
         }
         for (std::size_t i = 0; i < drawn.size(); ++i)
         {
-            const NPlatform::RawBillboard& b = instances[i];
-            if (NMath::Length(drawn[i]->Position - NMath::Vector3(b.x, b.y, b.z)) > 1e-4f ||
-                NMath::PackColor(drawn[i]->Color) != b.argb)
+            const NPlatform::RawBillboard& b = Instances[i];
+            if (NMath::Length(drawn[i]->Position - NMath::Vector3(b.X, b.Y, b.Z)) > 1e-4f ||
+                NMath::PackColor(drawn[i]->Color) != b.Argb)
             {
-                problem = "the two sides draw different particles at place " + std::to_string(i);
+                Problem = "the two sides draw different Particles at place " + std::to_string(i);
                 return false;
             }
         }
@@ -256,7 +256,7 @@ struct SScene
         // Rasterisation of the same quads made two ways differs on a few edge pixels.
         if (lit < std::size_t(ours.width * ours.height / 50) || differing > lit / 50)
         {
-            problem = "the pictures differ: " + std::to_string(differing) + " of " +
+            Problem = "the pictures differ: " + std::to_string(differing) + " of " +
                       std::to_string(lit) + " lit pixels";
             return false;
         }
@@ -274,16 +274,16 @@ template <bool Ours>
 void BM_ParticleFrame(benchmark::State& state)
 {
     SScene& scene = Scene();
-    if (!scene.ready)
+    if (!scene.Ready)
     {
-        state.SkipWithError(scene.problem.c_str());
+        state.SkipWithError(scene.Problem.c_str());
         return;
     }
     const int count = int(state.range(0));
     scene.Spawn(count);
     if (!scene.Agree())
     {
-        std::fprintf(stderr, "particles bench: %s\n", scene.problem.c_str());
+        std::fprintf(stderr, "Particles bench: %s\n", scene.Problem.c_str());
         std::exit(1);
     }
     for (auto _ : state)

@@ -166,6 +166,7 @@ Result CSpriteBatch::Flush()
     m_Device.SetVertexDeclaration(&SpriteDeclaration());
     const Result drawn =
         m_Device.DrawQuadsUP(int(m_Vertices.size() / 4), m_Vertices.data(), int(sizeof(Vertex)));
+    ++DrawCount_;
     m_Device.UseProgram(nullptr);
     m_Vertices.clear();
     return drawn;

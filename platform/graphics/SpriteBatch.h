@@ -53,6 +53,8 @@ public:
     Result Flush();
     Result End();
     bool IsInBegin() const { return m_InBegin; }
+    // Draw calls made so far (one per non-empty flush).
+    std::uint64_t GetDrawCount() const { return DrawCount_; }
 
     void SetTransform(const NMath::Matrix& transform)
     {
@@ -90,6 +92,7 @@ private:
     int m_ViewportWidth = 0, m_ViewportHeight = 0;
     RenderStateBlock m_SavedStates{};
     TexturePtr m_Texture; // of the queued quads
+    std::uint64_t DrawCount_ = 0;
     std::vector<Vertex> m_Vertices;
 };
 } // namespace NPlatform

@@ -9,7 +9,7 @@ namespace NPlatform
 {
 namespace
 {
-const char* kVertex = R"(#version 330 core
+const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 sizeAngle;
 layout(location = 2) in vec4 texRect;
@@ -38,7 +38,7 @@ void main()
     vColor = color;
 }
 )";
-const char* kFragment = R"(#version 330 core
+const char* const kFragment = R"(#version 330 core
 uniform sampler2D tex;
 in vec2 vTexCoord;
 in vec4 vColor;
@@ -52,25 +52,25 @@ void main()
 )";
 } // namespace
 
-CRawBillboardInstances::CRawBillboardInstances(CRenderDevice& device) : m_Device(device)
+CRawBillboardInstances::CRawBillboardInstances(CRenderDevice& device) : Device_(device)
 {
-    m_Program = LinkRawProgram(kVertex, kFragment);
-    m_ViewProjectionLocation = glGetUniformLocation(m_Program, "viewProjection");
-    m_RightLocation = glGetUniformLocation(m_Program, "right");
-    m_UpLocation = glGetUniformLocation(m_Program, "up");
-    m_TextureLocation = glGetUniformLocation(m_Program, "tex");
-    m_FallbackLocation = glGetUniformLocation(m_Program, "clipFallback");
-    glGenVertexArrays(1, &m_VertexArray);
-    glGenBuffers(1, &m_Buffer);
+    Program_ = LinkRawProgram(kVertex, kFragment);
+    ViewProjectionLocation_ = glGetUniformLocation(Program_, "viewProjection");
+    RightLocation_ = glGetUniformLocation(Program_, "right");
+    UpLocation_ = glGetUniformLocation(Program_, "up");
+    TextureLocation_ = glGetUniformLocation(Program_, "tex");
+    FallbackLocation_ = glGetUniformLocation(Program_, "clipFallback");
+    glGenVertexArrays(1, &VertexArray_);
+    glGenBuffers(1, &Buffer_);
 }
 
 CRawBillboardInstances::~CRawBillboardInstances()
 {
     if (HasCurrentGLContext())
     {
-        glDeleteBuffers(1, &m_Buffer);
-        glDeleteVertexArrays(1, &m_VertexArray);
-        glDeleteProgram(m_Program);
+        glDeleteBuffers(1, &Buffer_);
+        glDeleteVertexArrays(1, &VertexArray_);
+        glDeleteProgram(Program_);
     }
 }
 
@@ -94,31 +94,31 @@ bool CRawBillboardInstances::Draw(const std::vector<RawBillboard>& quads, const 
             viewProjection.m[r][c] = sum;
         }
     }
-    glBindVertexArray(m_VertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    glBindVertexArray(VertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, Buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(RawBillboard)), quads.data(),
                  GL_STREAM_DRAW);
     const GLsizei stride = GLsizei(sizeof(RawBillboard));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RawBillboard, x)));
+                          reinterpret_cast<void*>(offsetof(RawBillboard, X)));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RawBillboard, width)));
+                          reinterpret_cast<void*>(offsetof(RawBillboard, Width)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(RawBillboard, u0)));
+                          reinterpret_cast<void*>(offsetof(RawBillboard, U0)));
     glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(RawBillboard, argb)));
+                          reinterpret_cast<void*>(offsetof(RawBillboard, Argb)));
     for (GLuint i = 0; i < 4; ++i)
     {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
-    glUseProgram(m_Program);
+    glUseProgram(Program_);
     // Row-vector matrices read column by column are their transposes: clip = M^T p.
-    glUniformMatrix4fv(m_ViewProjectionLocation, 1, GL_FALSE, &viewProjection.m[0][0]);
-    glUniform3f(m_RightLocation, view.m[0][0], view.m[1][0], view.m[2][0]);
-    glUniform3f(m_UpLocation, view.m[0][1], view.m[1][1], view.m[2][1]);
-    glUniform1i(m_FallbackLocation, m_Device.UsesClipControl() ? 0 : 1);
-    glUniform1i(m_TextureLocation, 0);
+    glUniformMatrix4fv(ViewProjectionLocation_, 1, GL_FALSE, &viewProjection.m[0][0]);
+    glUniform3f(RightLocation_, view.m[0][0], view.m[1][0], view.m[2][0]);
+    glUniform3f(UpLocation_, view.m[0][1], view.m[1][1], view.m[2][1]);
+    glUniform1i(FallbackLocation_, Device_.UsesClipControl() ? 0 : 1);
+    glUniform1i(TextureLocation_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.GetGLName());
     glBindSampler(0, 0);
@@ -137,7 +137,7 @@ bool CRawBillboardInstances::Draw(const std::vector<RawBillboard>& quads, const 
     {
         glVertexAttribDivisor(i, 0);
     }
-    m_Device.RestoreGLState();
+    Device_.RestoreGLState();
     return true;
 }
 } // namespace NPlatform

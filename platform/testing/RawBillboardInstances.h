@@ -17,11 +17,11 @@ namespace NPlatform
 {
 struct RawBillboard
 {
-    float x, y, z;
-    float width, height;
-    float angle;
-    float u0, v0, u1, v1;
-    std::uint32_t argb;
+    float X, Y, Z;
+    float Width, Height;
+    float Angle;
+    float U0, V0, U1, V1;
+    std::uint32_t Argb;
 };
 
 class CRawBillboardInstances
@@ -38,9 +38,9 @@ public:
               const NMath::Matrix& view, const NMath::Matrix& projection);
 
 private:
-    CRenderDevice& m_Device;
-    unsigned m_Program = 0, m_VertexArray = 0, m_Buffer = 0;
-    int m_ViewProjectionLocation = -1, m_RightLocation = -1, m_UpLocation = -1;
-    int m_TextureLocation = -1, m_FallbackLocation = -1;
+    CRenderDevice& Device_;
+    unsigned Program_ = 0, VertexArray_ = 0, Buffer_ = 0;
+    int ViewProjectionLocation_ = -1, RightLocation_ = -1, UpLocation_ = -1;
+    int TextureLocation_ = -1, FallbackLocation_ = -1;
 };
 } // namespace NPlatform

@@ -96,23 +96,23 @@ TEST_F(DeviceTest, SpriteBatchesFlushAtEndAndOnATextureChangeOnly)
     CSpriteBatch sprite(m_Device);
     const IntRect white{3, 0, 4, 1};
     const NMath::Vector3 p(1.0f, 1.0f, 0.0f);
-    const std::uint64_t before = m_Device.GetDrawCallCount();
+    const std::uint64_t before = sprite.GetDrawCount();
     sprite.Begin(CSpriteBatch::kAlphaBlend);
     for (int i = 0; i < 3; ++i)
     {
         sprite.Draw(texture, &white, nullptr, &p, 0xFFFFFFFF);
     }
-    EXPECT_EQ(m_Device.GetDrawCallCount(), before); // queued
+    EXPECT_EQ(sprite.GetDrawCount(), before); // queued
     sprite.Draw(other, &white, nullptr, &p, 0xFFFFFFFF);
-    EXPECT_EQ(m_Device.GetDrawCallCount(), before + 1); // the first texture's three quads
+    EXPECT_EQ(sprite.GetDrawCount(), before + 1); // the first texture's three quads
     sprite.Draw(other, &white, nullptr, &p, 0xFFFFFFFF);
-    EXPECT_EQ(m_Device.GetDrawCallCount(), before + 1);
+    EXPECT_EQ(sprite.GetDrawCount(), before + 1);
     sprite.End();
-    EXPECT_EQ(m_Device.GetDrawCallCount(), before + 2);
+    EXPECT_EQ(sprite.GetDrawCount(), before + 2);
     // Nothing queued: End draws nothing.
     sprite.Begin(CSpriteBatch::kAlphaBlend);
     sprite.End();
-    EXPECT_EQ(m_Device.GetDrawCallCount(), before + 2);
+    EXPECT_EQ(sprite.GetDrawCount(), before + 2);
 }
 
 TEST_F(DeviceTest, ClipSpaceQuadsKeepTheirPlaceInTheDrawOrder)
