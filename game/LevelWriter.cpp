@@ -188,6 +188,13 @@ void SaveLevelDefinition(const SEditorMarkers& editor, const std::string& name)
         return;
     }
     const std::string levelName = name.empty() ? level->GetName() : name;
+    // The name becomes a file name in the level folder, and nothing else.
+    if (levelName.empty() || levelName.find_first_of("/\\:") != std::string::npos ||
+        levelName.find("..") != std::string::npos)
+    {
+        LogError("Level " + levelName + " Could not be saved: a level name may not hold a path");
+        return;
+    }
     // The level is known by its name, not its file: saved under its own name it goes back
     // into the file it came from, so no second file of that name appears.
     std::string path = std::string(CLevelManager::kLevelFolder) + levelName + ".xml";

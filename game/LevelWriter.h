@@ -53,8 +53,9 @@ void SetBehaviorElementWriter(BehaviorElementWriter writer);
 
 // Writes the level manager's current level to "Game Data\Level Definitions\" + name +
 // ".xml" and registers it under the name. An empty name keeps the level's name and writes
-// over the file the level was loaded from. A failure is logged ("Level <name> Could not be
-// saved") and registers nothing.
+// over the file the level was loaded from. A name that holds a path (a separator, a drive
+// or "..") is refused. A failure is logged ("Level <name> Could not be saved") and
+// registers nothing.
 void SaveLevelDefinition(const SEditorMarkers& editor, const std::string& name);
 
 TiXmlElement WriteCheckPointElement(const CCheckPoint& checkPoint);

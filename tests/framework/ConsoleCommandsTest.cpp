@@ -33,6 +33,7 @@ class CStateStub final : public IApplication
 {
 public:
     int GetState() const override { return State; }
+    void SetGameState(int state) override { State = state; }
     int State = 1;
 };
 

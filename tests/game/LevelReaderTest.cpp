@@ -445,14 +445,14 @@ TEST_F(LevelReaderTest, CheckpointsTheFirstIsCurrentTheOthersGetTheirBehaviours)
         kinds.push_back(kind);
     }
     std::vector<std::string> expected = {"ConstantRotatorFSM", "HoverFSM", "RandomColorFSM"};
-    // The tooltip comes in once its kind is built.
-    const int tooltipMissing = Logs.ErrorCount("\"TooltipFSM\" is not available yet");
-    if (!tooltipMissing)
+    // The tooltip comes in once its kind is built (said once in the program till then).
+    const bool tooltip = AIEngine.GetMachine("TooltipFSM") != nullptr;
+    if (tooltip)
     {
         expected.push_back("TooltipFSM");
     }
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(Logs.ErrorCount(), tooltipMissing)
+    EXPECT_EQ(Logs.ErrorCount(), Logs.ErrorCount("\"TooltipFSM\" is not available yet"))
         << (Logs.Lines().empty() ? "" : Logs.Lines().front());
 }
 
