@@ -1,4 +1,4 @@
-// The camera's operations with the values they were specified with.
+// The camera's operations, each checked on known values.
 
 #include "graphics/Camera.h"
 
