@@ -125,7 +125,7 @@ void CWindow::HandleMessage(const NPlatform::SWindowEvent& event)
         }
         if (g_pUIManager)
         {
-            g_pUIManager->OnChar(event.code);
+            g_pUIManager->OnChar(static_cast<unsigned char>(event.code));
         }
         break;
     }
