@@ -10,6 +10,10 @@
 // Both run one frame per iteration at 60 frames a second: 175 bullets are made per simulated
 // second, and each lives one second, so about 175 are alive at any time.
 // - One whole physics step on the recorded scene of bench_physics with 300 live bullets.
+//   Before it is timed, 900 frames of the scene are traced (every body's position,
+//   orientation, velocity and angular velocity after every frame, and the frame's contact
+//   count, hashed) and compared with the trace the step gave when it was last changed on
+//   purpose: a faster step must compute the same thing.
 
 #include "bench/physics/PhysicsScene.h"
 #include "framework/Globals.h"
@@ -30,6 +34,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -308,6 +313,7 @@ public:
             const Vector3 next = (second[i].min + second[i].max) * 0.5f;
             CGameObject* player = Make("player", playerBundle, PLAYER, {ENVIRONMENT, PLAYER}, true,
                                        80.0f, 0.0f, 1.0f);
+            Bodies.push_back(player);
             player->Get<TransformComponent>()->SetPosition(centre);
             player->Get<MotionComponent>()->SetVelocity((next - centre) * 60.0f);
         }
@@ -320,6 +326,7 @@ public:
             const PhysicsBench::Segment& shot = shots[static_cast<std::size_t>(i) % shots.size()];
             CGameObject* bullet = Make("bullet", bulletBundle, PROJECTILE, {ENVIRONMENT, ENEMY},
                                        true, 0.05f, 1.0f, 0.0f);
+            Bodies.push_back(bullet);
             bullet->Get<TransformComponent>()->SetPosition(shot.start);
             bullet->Get<MotionComponent>()->SetVelocity(shot.delta * 60.0f);
         }
@@ -338,6 +345,8 @@ public:
 
     CPhysicsEngine Physics;
     CObjectFactory Factory;
+    // The players, then the bullets.
+    std::vector<CGameObject*> Bodies;
 
 private:
     int32_t BoxBundle(const Vector3& half, float margin, int32_t boundingId)
@@ -384,9 +393,65 @@ private:
     int Prototypes_ = 0;
 };
 
+// FNV-1a over the bytes of the values.
+class CTraceHash
+{
+public:
+    template <typename T>
+    void Add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+        {
+            Hash_ = (Hash_ ^ bytes[i]) * 0x100000001B3ull;
+        }
+    }
+    uint64_t Get() const { return Hash_; }
+
+private:
+    uint64_t Hash_ = 0xCBF29CE484222325ull;
+};
+
+constexpr int kTracedFrames = 900;
+
+uint64_t TraceScene(int sizeIndex)
+{
+    CSceneWorld world(sizeIndex);
+    CTraceHash hash;
+    for (int frame = 0; frame < kTracedFrames; ++frame)
+    {
+        world.Physics.Update(CPhysicsEngine::kStep);
+        for (const CGameObject* body : world.Bodies)
+        {
+            const auto* transform = body->Get<TransformComponent>();
+            const auto* motion = body->Get<MotionComponent>();
+            hash.Add(transform->GetPosition());
+            hash.Add(transform->GetOrientation());
+            hash.Add(motion->GetVelocity());
+            hash.Add(motion->GetVector2());
+        }
+        hash.Add(world.Physics.GetWorld()->GetContacts().size());
+    }
+    return hash.Get();
+}
+
+// The traces of the four scene sizes as the step computes them.
+constexpr uint64_t kExpectedTraces[] = {0x700f558b45b447bfull, 0x53c4b2c1a2a09660ull,
+                                        0xd6a3bb4992541bdeull, 0x9648d5e8d22d1f23ull};
+
 void BM_PhysicsStep(benchmark::State& state)
 {
     const int size = static_cast<int>(state.range(0));
+    const uint64_t trace = TraceScene(size);
+    if (trace != kExpectedTraces[size])
+    {
+        char message[96];
+        std::snprintf(message, sizeof(message), "the 900-frame trace is %016llx, not %016llx",
+                      static_cast<unsigned long long>(trace),
+                      static_cast<unsigned long long>(kExpectedTraces[size]));
+        state.SkipWithError(message);
+        return;
+    }
     CSceneWorld world(size);
     for (auto _ : state)
     {
