@@ -627,3 +627,40 @@ int CKdTree::NodeDepth(uint32_t node) const
     const uint32_t children = m_Nodes[node].children;
     return 1 + std::max(NodeDepth(children), NodeDepth(children + 1));
 }
+
+void CKdTree::VisitPreorder(const std::function<void(const NodeView&)>& visit) const
+{
+    if (IsEmpty())
+    {
+        return;
+    }
+    std::vector<uint32_t> stack{0};
+    NodeView view;
+    while (!stack.empty())
+    {
+        const uint32_t node = stack.back();
+        stack.pop_back();
+        const uint32_t value = m_Nodes[node].value;
+        view.ids.clear();
+        view.value = value;
+        if (value == kEmpty)
+        {
+            view.kind = NodeView::EMPTY;
+        }
+        else if (IsLeaf(value))
+        {
+            view.kind = NodeView::LEAF;
+            for (uint32_t object : m_Leaves[value >> 2])
+            {
+                view.ids.push_back(m_Ids[object]);
+            }
+        }
+        else
+        {
+            view.kind = NodeView::INNER;
+            stack.push_back(m_Nodes[node].children + 1);
+            stack.push_back(m_Nodes[node].children);
+        }
+        visit(view);
+    }
+}

@@ -10,6 +10,7 @@
 #include "physics/LineSegment.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CKdTree
@@ -41,6 +42,23 @@ public:
     size_t GetLeafCount() const { return m_Leaves.size(); }
     size_t GetNodeCount() const { return m_Nodes.size(); }
     int GetDepth() const;
+    // One node of the built tree as the walk below shows it: an empty node, a leaf with its
+    // object ids in order, or an inner node with its stored value (the split plane's float
+    // with the axis in its two low bits).
+    struct NodeView
+    {
+        enum Kind
+        {
+            EMPTY,
+            LEAF,
+            INNER,
+        } kind;
+        uint32_t value;
+        std::vector<uint32_t> ids;
+    };
+    // Every node in preorder (a node, its lower subtree, then its upper subtree), whatever
+    // the layout of the node pool: what tests compare to check that the tree stays the same.
+    void VisitPreorder(const std::function<void(const NodeView&)>& visit) const;
     // L for N objects: the bad splits allowed down a branch before it becomes a leaf.
     static int BadSplitLimit(size_t objectCount);
 
