@@ -32,24 +32,23 @@ bool IsLeaf(uint32_t value)
     return (value & 3u) == 3u && value < 0xFFFFFFFCu;
 }
 
-bool EventLess(const auto& a, const auto& b)
+// Twice the surface area of a box of these sizes, summed in this order (the split costs
+// compare these numbers exactly, so the order of the sums is part of the tree).
+float SurfaceArea(float dx, float dy, float dz)
 {
-    if (a.position != b.position)
-    {
-        return a.position < b.position;
-    }
-    if (a.axis != b.axis)
-    {
-        return a.axis < b.axis;
-    }
-    // At the same place, maxima (0) before minima (1).
-    return a.kind < b.kind;
+    return 2.0f * (dx * dy + dy * dz + dz * dx);
 }
 
-float SurfaceArea(const Vector3& min, const Vector3& max)
+constexpr uint32_t kMinimum = 1u;
+
+uint32_t KindOf(uint32_t tag)
 {
-    const Vector3 d = max - min;
-    return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+    return tag & 1u;
+}
+
+uint32_t ObjectOf(uint32_t tag)
+{
+    return tag >> 1;
 }
 
 // The segment-box test (SegmentVsAxisAlignedBox) on precomputed slabs: the same steps,
@@ -90,10 +89,10 @@ int CKdTree::BadSplitLimit(size_t objectCount)
 void CKdTree::Clear()
 {
     m_Nodes.clear();
-    m_Leaves.clear();
+    m_LeafObjects.clear();
+    m_LeafStarts.clear();
     m_Ids.clear();
     m_Boxes.clear();
-    m_Sides.clear();
     m_Visited.clear();
     m_Bounds = AxisAlignedBox();
 }
@@ -106,13 +105,40 @@ uint32_t CKdTree::AllocatePair()
     return index;
 }
 
+// ---- Build -------------------------------------------------------------------------------
+
+// Each depth of the build keeps the two children's records and events until both subtrees
+// below it are built; the buffers are reused from node to node, so a build allocates a few
+// times per depth rather than a few times per node.
+struct CKdTree::BuildScratch
+{
+    struct Child
+    {
+        std::vector<uint32_t> records;
+        std::vector<Event> events[3];
+    };
+    struct Level
+    {
+        Child lower, upper;
+    };
+    std::vector<Level> levels;
+    std::vector<uint8_t> sides;
+    // The straddling objects met on the split axis, in event order.
+    std::vector<uint32_t> straddlers;
+};
+
 void CKdTree::Build(const std::vector<Collider>& statics)
 {
     Clear();
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    std::vector<Event> events;
-    events.reserve(statics.size() * 6);
+    std::vector<Event> events[3];
+    for (std::vector<Event>& list : events)
+    {
+        list.reserve(statics.size() * 2);
+    }
+    m_Ids.reserve(statics.size());
+    m_Boxes.reserve(statics.size());
     for (const Collider& collider : statics)
     {
         const AxisAlignedBox* box = collider.GetBox();
@@ -138,12 +164,12 @@ void CKdTree::Build(const std::vector<Collider>& statics)
             bounds.hi[axis] = bounds.centre[axis] + bounds.half[axis];
         }
         m_Boxes.push_back(bounds);
-        for (uint32_t axis = 0; axis < 3; ++axis)
+        for (int axis = 0; axis < 3; ++axis)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
             max[axis] = std::max(max[axis], boxMax[axis]);
-            events.push_back({1, object, axis, boxMin[axis]});
-            events.push_back({0, object, axis, boxMax[axis]});
+            events[axis].push_back({boxMin[axis], object * 2 + kMinimum});
+            events[axis].push_back({boxMax[axis], object * 2});
         }
     }
     if (m_Ids.empty())
@@ -151,11 +177,18 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         return;
     }
     m_Bounds = AxisAlignedBox::FromMinMax(min, max);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return EventLess(a, b); });
+    // By position, and at the same place maxima before minima; equal events keep their
+    // order (object order, so a box's own two events stay minimum first).
+    for (std::vector<Event>& list : events)
+    {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Event& a, const Event& b) {
+                             return a.position < b.position ||
+                                    (a.position == b.position && KindOf(a.tag) < KindOf(b.tag));
+                         });
+    }
 
-    const size_t count = m_Ids.size();
-    m_Sides.assign(count, SIDE_BOTH);
+    const uint32_t count = static_cast<uint32_t>(m_Ids.size());
     m_Visited.assign(count, 0);
     m_Query = 0;
     std::vector<uint32_t> records(count);
@@ -163,34 +196,45 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     {
         records[i] = i;
     }
+    BuildScratch scratch;
+    scratch.sides.assign(count, SIDE_BOTH);
+    NodeInput input{records.data(), count, {}, {}};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        input.events[axis] = events[axis].data();
+        input.eventCount[axis] = static_cast<uint32_t>(events[axis].size());
+    }
+    // About 20 nodes per object in the level-like scenes measured.
+    m_Nodes.reserve(static_cast<size_t>(count) * 24);
     m_Nodes.emplace_back(); // the root
-    BuildNode(0, records, events, min, max, FLT_MAX, BadSplitLimit(count), 0, 0);
-    m_Sides.clear();
+    BuildNode(0, input, {min, max}, FLT_MAX, BadSplitLimit(count), 0, 0, scratch);
+    m_LeafStarts.push_back(static_cast<uint32_t>(m_LeafObjects.size()));
+    m_Nodes.shrink_to_fit();
 }
 
-void CKdTree::BuildNode(uint32_t node, const std::vector<uint32_t>& records,
-                        const std::vector<Event>& events, const Vector3& min, const Vector3& max,
-                        float incomingCost, int limit, int badCount, int depth)
+void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
+                        float incomingCost, int limit, int badCount, int depth,
+                        BuildScratch& scratch)
 {
-    if (records.empty())
+    if (input.recordCount == 0)
     {
         m_Nodes[node].value = kEmpty;
         return;
     }
-    const Split split = FindBestSplit(records.size(), events, min, max);
+    const Split split = FindBestSplit(input, bounds);
     if (split.axis < 0 || depth >= kMaxDepth)
     {
         // No plane has a finite cost (zero-area bounds, or planes that all cut off too
         // little): splitting would hand every record to both children for ever.
-        MakeLeaf(node, records);
+        MakeLeaf(node, input);
         return;
     }
-    const float n = static_cast<float>(records.size());
+    const float n = static_cast<float>(input.recordCount);
     if (1.5f * n < split.cost || incomingCost / split.cost < 1.05f)
     {
         if (++badCount >= limit)
         {
-            MakeLeaf(node, records);
+            MakeLeaf(node, input);
             return;
         }
     }
@@ -205,132 +249,114 @@ void CKdTree::BuildNode(uint32_t node, const std::vector<uint32_t>& records,
     m_Nodes[node].value = bits;
     m_Nodes[node].children = children;
 
-    ClassifyObjects(records, events, axis, plane);
+    ClassifyObjects(input, axis, plane, scratch);
+    NodeInput lower, upper;
+    DivideNode(input, axis, plane, depth, scratch, lower, upper);
 
-    // Straddlers carry their clipped extent: the left child keeps their minimum and ends
-    // them at the plane, the right child starts them at the plane and keeps their maximum.
-    std::vector<Event> left, right, leftNew, rightNew;
-    left.reserve(events.size());
-    right.reserve(events.size());
-    for (const Event& event : events)
-    {
-        const uint8_t side = m_Sides[event.object];
-        if (side == SIDE_LEFT)
-        {
-            left.push_back(event);
-        }
-        else if (side == SIDE_RIGHT)
-        {
-            right.push_back(event);
-        }
-        else if (event.axis != static_cast<uint32_t>(axis))
-        {
-            left.push_back(event);
-            right.push_back(event);
-        }
-        else if (event.kind == 1)
-        {
-            left.push_back(event);
-            rightNew.push_back({1, event.object, event.axis, plane});
-        }
-        else
-        {
-            right.push_back(event);
-            leftNew.push_back({0, event.object, event.axis, plane});
-        }
-    }
-    auto less = [](const Event& a, const Event& b) { return EventLess(a, b); };
-    std::vector<Event> leftEvents, rightEvents;
-    leftEvents.reserve(left.size() + leftNew.size());
-    rightEvents.reserve(right.size() + rightNew.size());
-    std::merge(left.begin(), left.end(), leftNew.begin(), leftNew.end(),
-               std::back_inserter(leftEvents), less);
-    std::merge(right.begin(), right.end(), rightNew.begin(), rightNew.end(),
-               std::back_inserter(rightEvents), less);
-    left.clear();
-    right.clear();
-
-    std::vector<uint32_t> leftRecords, rightRecords;
-    for (uint32_t record : records)
-    {
-        if (m_Sides[record] != SIDE_RIGHT)
-        {
-            leftRecords.push_back(record);
-        }
-        if (m_Sides[record] != SIDE_LEFT)
-        {
-            rightRecords.push_back(record);
-        }
-    }
-    Vector3 lowerMax = max;
-    lowerMax[axis] = plane;
-    Vector3 upperMin = min;
-    upperMin[axis] = plane;
-    BuildNode(children, leftRecords, leftEvents, min, lowerMax, split.cost, limit, badCount,
-              depth + 1);
-    BuildNode(children + 1, rightRecords, rightEvents, upperMin, max, split.cost, limit, badCount,
-              depth + 1);
+    NodeBounds lowerBounds = bounds;
+    lowerBounds.max[axis] = plane;
+    NodeBounds upperBounds = bounds;
+    upperBounds.min[axis] = plane;
+    BuildNode(children, lower, lowerBounds, split.cost, limit, badCount, depth + 1, scratch);
+    BuildNode(children + 1, upper, upperBounds, split.cost, limit, badCount, depth + 1, scratch);
 }
 
-CKdTree::Split CKdTree::FindBestSplit(size_t count, const std::vector<Event>& events,
-                                      const Vector3& min, const Vector3& max) const
+CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds) const
 {
     Split best;
     best.cost = FLT_MAX;
-    const Vector3 d = max - min;
+    const Vector3 d = bounds.max - bounds.min;
     const float halfArea = d.x * d.y + d.y * d.z + d.z * d.x;
     if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
     {
         return best; // no axis: 1/0 would make every cost NaN
     }
     const float inverseArea = 1.0f / (2.0f * halfArea);
-    uint32_t left[3] = {0, 0, 0};
-    uint32_t right[3] = {static_cast<uint32_t>(count), static_cast<uint32_t>(count),
-                         static_cast<uint32_t>(count)};
-    size_t i = 0;
-    while (i < events.size())
+    // Each axis on its own; of equally good planes the first in the order of all events
+    // (by position, then axis) wins, as one walk over every axis's events would choose.
+    Split axisBest[3];
+    SweepAxis<0>(input.events[0], input.eventCount[0], input.recordCount, bounds, inverseArea,
+                 axisBest[0]);
+    SweepAxis<1>(input.events[1], input.eventCount[1], input.recordCount, bounds, inverseArea,
+                 axisBest[1]);
+    SweepAxis<2>(input.events[2], input.eventCount[2], input.recordCount, bounds, inverseArea,
+                 axisBest[2]);
+    for (const Split& candidate : axisBest)
     {
-        const uint32_t axis = events[i].axis;
-        const float position = events[i].position;
-        auto sameGroup = [&](size_t j)
-        { return j < events.size() && events[j].axis == axis && events[j].position == position; };
-        uint32_t ending = 0;
-        uint32_t starting = 0;
-        size_t j = i;
-        while (sameGroup(j) && events[j].kind == 0)
+        if (candidate.axis >= 0 &&
+            (best.axis < 0 || candidate.cost < best.cost ||
+             (candidate.cost == best.cost && candidate.position < best.position)))
         {
-            ++ending;
-            ++j;
+            best = candidate;
         }
-        while (sameGroup(j) && events[j].kind == 1)
-        {
-            ++starting;
-            ++j;
-        }
-        right[axis] -= ending;
-        const float cost = SplitCost(min, max, static_cast<int>(axis), position, left[axis],
-                                     right[axis], inverseArea);
-        if (cost < best.cost)
-        {
-            best.axis = static_cast<int>(axis);
-            best.position = position;
-            best.cost = cost;
-        }
-        left[axis] += starting;
-        i = j;
     }
     return best;
 }
 
-float CKdTree::SplitCost(const Vector3& min, const Vector3& max, int axis, float position,
-                         uint32_t left, uint32_t right, float inverseArea)
+// The cost sweep of one axis: its events in order, in groups of one position: the maxima
+// at the front of a group end objects (they leave the right side before the plane is
+// costed), the minima after them start objects (they join the left side after it). So an
+// object that ends exactly on a plane counts only on its left and one that starts on it only
+// on its right; the first of equally good planes wins.
+template <int Axis>
+void CKdTree::SweepAxis(const Event* events, uint32_t eventCount, uint32_t count,
+                        const NodeBounds& bounds, float inverseArea, Split& best)
 {
-    Vector3 lowerMax = max;
-    lowerMax[axis] = position;
-    Vector3 upperMin = min;
-    upperMin[axis] = position;
-    const float lower = inverseArea * SurfaceArea(min, lowerMax);
-    const float upper = inverseArea * SurfaceArea(upperMin, max);
+    best.axis = -1;
+    best.cost = FLT_MAX;
+    const Vector3 d = bounds.max - bounds.min;
+    const float lo = bounds.min[Axis];
+    const float hi = bounds.max[Axis];
+    uint32_t left = 0;
+    uint32_t right = count;
+    const Event* event = events;
+    const Event* const end = events + eventCount;
+    while (event < end)
+    {
+        const float position = event->position;
+        uint32_t ending = 0;
+        while (event < end && event->position == position && KindOf(event->tag) != kMinimum)
+        {
+            ++ending;
+            ++event;
+        }
+        uint32_t starting = 0;
+        while (event < end && event->position == position && KindOf(event->tag) == kMinimum)
+        {
+            ++starting;
+            ++event;
+        }
+        right -= ending;
+        // The lower box ends at the plane, the upper one starts there.
+        float lowerArea, upperArea;
+        if constexpr (Axis == 0)
+        {
+            lowerArea = SurfaceArea(position - lo, d.y, d.z);
+            upperArea = SurfaceArea(hi - position, d.y, d.z);
+        }
+        else if constexpr (Axis == 1)
+        {
+            lowerArea = SurfaceArea(d.x, position - lo, d.z);
+            upperArea = SurfaceArea(d.x, hi - position, d.z);
+        }
+        else
+        {
+            lowerArea = SurfaceArea(d.x, d.y, position - lo);
+            upperArea = SurfaceArea(d.x, d.y, hi - position);
+        }
+        const float cost = SplitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
+        if (cost < best.cost)
+        {
+            best.axis = Axis;
+            best.position = position;
+            best.cost = cost;
+        }
+        left += starting;
+    }
+}
+
+float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right)
+{
     if (lower < 0.1f || upper < 0.1f)
     {
         return FLT_MAX;
@@ -340,38 +366,157 @@ float CKdTree::SplitCost(const Vector3& min, const Vector3& max, int axis, float
            (1.5f * (lower * static_cast<float>(left) + upper * static_cast<float>(right)) + 0.2f);
 }
 
-void CKdTree::ClassifyObjects(const std::vector<uint32_t>& records,
-                              const std::vector<Event>& events, int axis, float split)
+void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch)
 {
-    for (uint32_t record : records)
+    uint8_t* sides = scratch.sides.data();
+    for (uint32_t i = 0; i < input.recordCount; ++i)
     {
-        m_Sides[record] = SIDE_BOTH;
+        sides[input.records[i]] = SIDE_BOTH;
     }
-    for (const Event& event : events)
+    const Event* events = input.events[axis];
+    for (uint32_t i = 0; i < input.eventCount[axis]; ++i)
     {
-        if (event.axis != static_cast<uint32_t>(axis))
-        {
-            continue;
-        }
         // Exact against the stored plane: with a tolerance, an object reaching across the
         // plane by less than it (near 0, where the axis bits make the plane a denormal) would
         // sit in one child only and be missed from the other side.
-        if (event.kind == 0 && !(event.position > split))
+        const Event& event = events[i];
+        if (KindOf(event.tag) != kMinimum && !(event.position > plane))
         {
-            m_Sides[event.object] = SIDE_LEFT;
+            sides[ObjectOf(event.tag)] = SIDE_LEFT;
         }
-        else if (event.kind == 1 && !(event.position < split))
+        else if (KindOf(event.tag) == kMinimum && !(event.position < plane))
         {
-            m_Sides[event.object] = SIDE_RIGHT;
+            sides[ObjectOf(event.tag)] = SIDE_RIGHT;
         }
     }
 }
 
-void CKdTree::MakeLeaf(uint32_t node, const std::vector<uint32_t>& records)
+namespace
 {
-    m_Nodes[node].value = static_cast<uint32_t>(m_Leaves.size()) * 4u + 3u;
-    m_Leaves.push_back(records);
+// A buffer of a build level, big enough for the parent's share (no child holds more).
+template <typename T>
+T* Room(std::vector<T>& buffer, uint32_t size)
+{
+    if (buffer.size() < size)
+    {
+        buffer.resize(size);
+    }
+    return buffer.data();
 }
+} // namespace
+
+// Divides the node's records and events between its children. Straddlers carry their
+// clipped extent: the lower child keeps their minimum and ends them at the plane, the upper
+// child starts them at the plane and keeps their maximum. Each list stays sorted as one
+// sort of the children's own events would leave it: every event of the lower child lies at
+// or before the plane, so the new maxima go last; those of the upper child lie at or past
+// it, so the new minima go after the events exactly on the plane.
+void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int depth,
+                         BuildScratch& scratch, NodeInput& lower, NodeInput& upper)
+{
+    if (scratch.levels.size() <= static_cast<size_t>(depth))
+    {
+        scratch.levels.resize(static_cast<size_t>(depth) + 1);
+    }
+    BuildScratch::Level& level = scratch.levels[static_cast<size_t>(depth)];
+    const uint8_t* sides = scratch.sides.data();
+
+    uint32_t* lowerRecords = Room(level.lower.records, input.recordCount);
+    uint32_t* upperRecords = Room(level.upper.records, input.recordCount);
+    uint32_t lowerCount = 0, upperCount = 0;
+    for (uint32_t i = 0; i < input.recordCount; ++i)
+    {
+        const uint32_t record = input.records[i];
+        const uint8_t side = sides[record];
+        lowerRecords[lowerCount] = record;
+        lowerCount += side != SIDE_RIGHT ? 1u : 0u;
+        upperRecords[upperCount] = record;
+        upperCount += side != SIDE_LEFT ? 1u : 0u;
+    }
+    lower.records = lowerRecords;
+    lower.recordCount = lowerCount;
+    upper.records = upperRecords;
+    upper.recordCount = upperCount;
+
+    for (int a = 0; a < 3; ++a)
+    {
+        const Event* events = input.events[a];
+        const uint32_t eventCount = input.eventCount[a];
+        Event* lowerEvents = Room(level.lower.events[a], eventCount);
+        Event* upperEvents = Room(level.upper.events[a], eventCount);
+        uint32_t l = 0, u = 0;
+        if (a != axis)
+        {
+            for (uint32_t i = 0; i < eventCount; ++i)
+            {
+                const Event event = events[i];
+                const uint8_t side = sides[ObjectOf(event.tag)];
+                lowerEvents[l] = event;
+                l += side != SIDE_RIGHT ? 1u : 0u;
+                upperEvents[u] = event;
+                u += side != SIDE_LEFT ? 1u : 0u;
+            }
+        }
+        else
+        {
+            scratch.straddlers.clear();
+            bool straddlersPlaced = false;
+            for (uint32_t i = 0; i < eventCount; ++i)
+            {
+                const Event event = events[i];
+                const uint8_t side = sides[ObjectOf(event.tag)];
+                if (!straddlersPlaced && event.position > plane)
+                {
+                    // Every straddler's minimum lies before the plane, so all are known.
+                    for (uint32_t object : scratch.straddlers)
+                    {
+                        upperEvents[u++] = {plane, object * 2 + kMinimum};
+                    }
+                    straddlersPlaced = true;
+                }
+                if (side == SIDE_LEFT)
+                {
+                    lowerEvents[l++] = event;
+                }
+                else if (side == SIDE_RIGHT)
+                {
+                    upperEvents[u++] = event;
+                }
+                else if (KindOf(event.tag) == kMinimum)
+                {
+                    lowerEvents[l++] = event;
+                    scratch.straddlers.push_back(ObjectOf(event.tag));
+                }
+                else
+                {
+                    // Past the plane: every event of the lower child is already written.
+                    upperEvents[u++] = event;
+                    lowerEvents[l++] = {plane, event.tag};
+                }
+            }
+            if (!straddlersPlaced)
+            {
+                for (uint32_t object : scratch.straddlers)
+                {
+                    upperEvents[u++] = {plane, object * 2 + kMinimum};
+                }
+            }
+        }
+        lower.events[a] = lowerEvents;
+        lower.eventCount[a] = l;
+        upper.events[a] = upperEvents;
+        upper.eventCount[a] = u;
+    }
+}
+
+void CKdTree::MakeLeaf(uint32_t node, const NodeInput& input)
+{
+    m_Nodes[node].value = static_cast<uint32_t>(m_LeafStarts.size()) * 4u + 3u;
+    m_LeafStarts.push_back(static_cast<uint32_t>(m_LeafObjects.size()));
+    m_LeafObjects.insert(m_LeafObjects.end(), input.records, input.records + input.recordCount);
+}
+
+// ---- Queries -----------------------------------------------------------------------------
 
 bool CKdTree::NeedsRebuild(const IColliderLookup& lookup) const
 {
@@ -414,7 +559,10 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
         m_Query = 1;
     }
     m_HaveBest = false;
-    TraverseSegment(0, swept, segment, inverse, tmin, tmax, lookup);
+    if (!IsEmptyNode(0))
+    {
+        TraverseSegment(0, swept, segment, inverse, tmin, tmax, lookup);
+    }
     if (!m_HaveBest)
     {
         return false;
@@ -428,10 +576,6 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
                               const IColliderLookup& lookup)
 {
     const uint32_t value = m_Nodes[node].value;
-    if (value == kEmpty)
-    {
-        return false;
-    }
     if (IsLeaf(value))
     {
         return TestLeafSegment(value >> 2, swept, segment, tmax, lookup);
@@ -440,6 +584,12 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
     const float plane = std::bit_cast<float>(value);
     const uint32_t lower = m_Nodes[node].children;
     const uint32_t upper = lower + 1;
+    // An empty child holds nothing to hit: it is never entered.
+    auto visit = [&](uint32_t child, float from, float to)
+    {
+        return !IsEmptyNode(child) &&
+               TraverseSegment(child, swept, segment, inverse, from, to, lookup);
+    };
     const float start = segment.GetStart()[axis];
     if (!std::isfinite(inverse[axis]))
     {
@@ -447,14 +597,14 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
         // that holds it, or both when it lies in the plane.
         if (start < plane)
         {
-            return TraverseSegment(lower, swept, segment, inverse, tmin, tmax, lookup);
+            return visit(lower, tmin, tmax);
         }
         if (start > plane)
         {
-            return TraverseSegment(upper, swept, segment, inverse, tmin, tmax, lookup);
+            return visit(upper, tmin, tmax);
         }
-        const bool hitLower = TraverseSegment(lower, swept, segment, inverse, tmin, tmax, lookup);
-        const bool hitUpper = TraverseSegment(upper, swept, segment, inverse, tmin, tmax, lookup);
+        const bool hitLower = visit(lower, tmin, tmax);
+        const bool hitUpper = visit(upper, tmin, tmax);
         return hitLower || hitUpper;
     }
     const float t = inverse[axis] * (plane - start);
@@ -462,23 +612,24 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
     const uint32_t farChild = nearChild == lower ? upper : lower;
     if (tmax < t)
     {
-        return TraverseSegment(nearChild, swept, segment, inverse, tmin, tmax, lookup);
+        return visit(nearChild, tmin, tmax);
     }
     // A segment that starts or ends exactly on the plane visits both sides, so that what
     // touches the plane is found whichever child holds it.
-    if (t >= tmin && TraverseSegment(nearChild, swept, segment, inverse, tmin, t, lookup))
+    if (t >= tmin && visit(nearChild, tmin, t))
     {
         return true;
     }
-    return TraverseSegment(farChild, swept, segment, inverse, std::max(tmin, t), tmax, lookup);
+    return visit(farChild, std::max(tmin, t), tmax);
 }
 
 bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSegment& segment,
                               float tmax, const IColliderLookup& lookup)
 {
     Collider collider;
-    for (uint32_t object : m_Leaves[leaf])
+    for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
     {
+        const uint32_t object = m_LeafObjects[i];
         if (m_Visited[object] == m_Query)
         {
             continue;
@@ -525,15 +676,22 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
         std::fill(m_Visited.begin(), m_Visited.end(), 0);
         m_Query = 1;
     }
-    VolumeReach reach;
-    reach.min = box->GetMin();
-    reach.max = box->GetMax();
+    VolumeQuery query;
     const Vector3 centre = box->GetCenter();
-    reach.holdsCentre = reach.min.x <= centre.x && centre.x <= reach.max.x &&
-                        reach.min.y <= centre.y && centre.y <= reach.max.y &&
-                        reach.min.z <= centre.z && centre.z <= reach.max.z;
+    const Vector3 min = box->GetMin();
+    const Vector3 max = box->GetMax();
+    query.holdsCentre = true;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        query.centre[axis] = centre[axis];
+        query.half[axis] = box->GetHalfExtent(axis, true);
+        query.min[axis] = min[axis];
+        query.max[axis] = max[axis];
+        query.holdsCentre =
+            query.holdsCentre && min[axis] <= centre[axis] && centre[axis] <= max[axis];
+    }
     const size_t first = out.size();
-    const bool found = TraverseVolume(0, moving, *box, reach, out, lookup);
+    const bool found = TraverseVolume(moving, query, out, lookup);
     if (out.size() - first >= 2)
     {
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -545,41 +703,61 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     return found;
 }
 
-bool CKdTree::TraverseVolume(uint32_t node, const Collider& moving, const AxisAlignedBox& box,
-                             const VolumeReach& reach, std::vector<CollisionData>& out,
-                             const IColliderLookup& lookup)
+// Depth first with the near child first, on a stack of the far children still to visit.
+// The box reaches across a plane when it holds its centre moved onto the plane (and onto
+// the planes above it that it reached across): only the split axis can fail. Empty children
+// are never entered. What is found does not depend on the order of the leaves: each object is
+// tested once, and the caller sorts the contacts by pair.
+bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
+                             std::vector<CollisionData>& out, const IColliderLookup& lookup)
 {
-    const uint32_t value = m_Nodes[node].value;
-    if (value == kEmpty)
+    const Node* nodes = m_Nodes.data();
+    uint32_t stack[kMaxDepth + 2];
+    uint32_t pending = 0;
+    uint32_t node = 0;
+    bool found = false;
+    for (;;)
     {
-        return false;
+        const uint32_t value = nodes[node].value;
+        if (IsLeaf(value))
+        {
+            found = TestLeafVolume(value >> 2, moving, query, out, lookup) || found;
+        }
+        else if (value != kEmpty)
+        {
+            const uint32_t axis = value & 3u;
+            const float plane = std::bit_cast<float>(value);
+            const uint32_t lower = nodes[node].children;
+            const bool upperNear = plane < query.centre[axis];
+            const uint32_t nearChild = upperNear ? lower + 1 : lower;
+            const uint32_t farChild = upperNear ? lower : lower + 1;
+            if (query.holdsCentre && query.min[axis] <= plane && plane <= query.max[axis] &&
+                nodes[farChild].value != kEmpty)
+            {
+                stack[pending++] = farChild;
+            }
+            if (nodes[nearChild].value != kEmpty)
+            {
+                node = nearChild;
+                continue;
+            }
+        }
+        if (pending == 0)
+        {
+            return found;
+        }
+        node = stack[--pending];
     }
-    if (IsLeaf(value))
-    {
-        return TestLeafVolume(value >> 2, moving, box, out, lookup);
-    }
-    const int axis = static_cast<int>(value & 3u);
-    const float plane = std::bit_cast<float>(value);
-    const uint32_t lower = m_Nodes[node].children;
-    const uint32_t upper = lower + 1;
-    const bool upperNear = plane < box.GetCenter()[axis];
-    bool found = TraverseVolume(upperNear ? upper : lower, moving, box, reach, out, lookup);
-    // The box reaches across the plane when it holds its centre moved onto the plane (and
-    // onto the planes above this node it reached across): only the split axis can fail.
-    if (reach.holdsCentre && reach.min[axis] <= plane && plane <= reach.max[axis])
-    {
-        found = TraverseVolume(upperNear ? lower : upper, moving, box, reach, out, lookup) || found;
-    }
-    return found;
 }
 
-bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const AxisAlignedBox& box,
+bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const VolumeQuery& query,
                              std::vector<CollisionData>& out, const IColliderLookup& lookup)
 {
     bool found = false;
     Collider collider;
-    for (uint32_t object : m_Leaves[leaf])
+    for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
     {
+        const uint32_t object = m_LeafObjects[i];
         if (m_Visited[object] == m_Query)
         {
             continue;
@@ -591,12 +769,10 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const AxisAl
         }
         // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
         const Bounds& bounds = m_Boxes[object];
-        bool apart = false;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            apart = apart || std::fabs(box.GetCenter()[axis] - bounds.centre[axis]) >
-                                 box.GetHalfExtent(axis, true) + bounds.half[axis];
-        }
+        const bool apart =
+            (std::fabs(query.centre[0] - bounds.centre[0]) > query.half[0] + bounds.half[0]) |
+            (std::fabs(query.centre[1] - bounds.centre[1]) > query.half[1] + bounds.half[1]) |
+            (std::fabs(query.centre[2] - bounds.centre[2]) > query.half[2] + bounds.half[2]);
         if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
@@ -650,9 +826,10 @@ void CKdTree::VisitPreorder(const std::function<void(const NodeView&)>& visit) c
         else if (IsLeaf(value))
         {
             view.kind = NodeView::LEAF;
-            for (uint32_t object : m_Leaves[value >> 2])
+            const uint32_t leaf = value >> 2;
+            for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
             {
-                view.ids.push_back(m_Ids[object]);
+                view.ids.push_back(m_Ids[m_LeafObjects[i]]);
             }
         }
         else

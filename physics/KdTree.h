@@ -39,7 +39,7 @@ public:
 
     const Physics_::AxisAlignedBox& GetBounds() const { return m_Bounds; }
     // Shape of the built tree, for tests and measurements.
-    size_t GetLeafCount() const { return m_Leaves.size(); }
+    size_t GetLeafCount() const { return m_LeafStarts.empty() ? 0 : m_LeafStarts.size() - 1; }
     size_t GetNodeCount() const { return m_Nodes.size(); }
     int GetDepth() const;
     // One node of the built tree as the walk below shows it: an empty node, a leaf with its
@@ -70,13 +70,12 @@ private:
         uint32_t value = 0xFFFFFFFFu;
         uint32_t children = 0;
     };
-    // 16 bytes: kind 1 for a minimum, 0 for a maximum.
+    // One split event of one axis, 8 bytes: the position, and the object index times 2 plus
+    // the kind (1 for a minimum, 0 for a maximum). Each axis keeps its own sorted list.
     struct Event
     {
-        int32_t kind;
-        uint32_t object;
-        uint32_t axis;
         float position;
+        uint32_t tag;
     };
     enum Side : uint8_t
     {
@@ -90,19 +89,33 @@ private:
         float position = 0.0f;
         float cost = 0.0f;
     };
+    // A node's share of the build: its records (object indices, ascending) and its events,
+    // sorted per axis.
+    struct NodeInput
+    {
+        const uint32_t* records;
+        uint32_t recordCount;
+        const Event* events[3];
+        uint32_t eventCount[3];
+    };
+    struct NodeBounds
+    {
+        NMath::Vector3 min, max;
+    };
+    struct BuildScratch;
 
     uint32_t AllocatePair();
-    void BuildNode(uint32_t node, const std::vector<uint32_t>& records,
-                   const std::vector<Event>& events, const NMath::Vector3& min,
-                   const NMath::Vector3& max, float incomingCost, int limit, int badCount,
-                   int depth);
-    Split FindBestSplit(size_t count, const std::vector<Event>& events, const NMath::Vector3& min,
-                        const NMath::Vector3& max) const;
-    static float SplitCost(const NMath::Vector3& min, const NMath::Vector3& max, int axis,
-                           float position, uint32_t left, uint32_t right, float inverseArea);
-    void ClassifyObjects(const std::vector<uint32_t>& records, const std::vector<Event>& events,
-                         int axis, float split);
-    void MakeLeaf(uint32_t node, const std::vector<uint32_t>& records);
+    void BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
+                   float incomingCost, int limit, int badCount, int depth, BuildScratch& scratch);
+    Split FindBestSplit(const NodeInput& input, const NodeBounds& bounds) const;
+    template <int Axis>
+    static void SweepAxis(const Event* events, uint32_t eventCount, uint32_t count,
+                          const NodeBounds& bounds, float inverseArea, Split& best);
+    static float SplitCost(float lower, float upper, uint32_t left, uint32_t right);
+    void ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch);
+    void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
+                    NodeInput& lower, NodeInput& upper);
+    void MakeLeaf(uint32_t node, const NodeInput& input);
 
     bool TraverseSegment(uint32_t node, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, const NMath::Vector3& inverse,
@@ -110,28 +123,33 @@ private:
     bool TestLeafSegment(uint32_t leaf, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, float tmax,
                          const Physics_::IColliderLookup& lookup);
-    // A box query's extent, margin included, and whether the box holds its own centre (not
-    // when it is inside out or not a number: then it reaches across no plane).
-    struct VolumeReach
+    // A box query's box as plain numbers: its centre and half extents (margin included) for
+    // the box tests, its extent for the planes it reaches across, and whether it holds its
+    // own centre (not when it is inside out or not a number: then it reaches across no
+    // plane).
+    struct VolumeQuery
     {
-        NMath::Vector3 min, max;
+        float centre[3], half[3];
+        float min[3], max[3];
         bool holdsCentre = false;
     };
-    bool TraverseVolume(uint32_t node, const Physics_::Collider& moving,
-                        const Physics_::AxisAlignedBox& box, const VolumeReach& reach,
+    bool TraverseVolume(const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
-    bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving,
-                        const Physics_::AxisAlignedBox& box,
+    bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
+    bool IsEmptyNode(uint32_t node) const { return m_Nodes[node].value == 0xFFFFFFFFu; }
     int NodeDepth(uint32_t node) const;
 
     Physics_::AxisAlignedBox m_Bounds;
-    // Each leaf lists indices into the object table below, in record order.
-    std::vector<std::vector<uint32_t>> m_Leaves;
+    // The leaves' lists of indices into the object table below, in record order, one after
+    // the other: leaf i holds m_LeafObjects[m_LeafStarts[i] .. m_LeafStarts[i + 1]).
+    std::vector<uint32_t> m_LeafObjects;
+    std::vector<uint32_t> m_LeafStarts;
     // The node pool: pairs of children side by side, the lower child first; node 0 is the
-    // root when the tree is not empty.
+    // root when the tree is not empty. Pairs are made as the build goes depth first, so
+    // they lie in the order a walk that takes the lower child first visits them.
     std::vector<Node> m_Nodes;
 
     // Per object: its id and its enclosing box at build time, as the slabs and the centre
@@ -143,8 +161,6 @@ private:
     };
     std::vector<uint32_t> m_Ids;
     std::vector<Bounds> m_Boxes;
-    // Build scratch: side marks per object.
-    std::vector<uint8_t> m_Sides;
     // Per-query stamps, so that an object stored in several leaves is tested once.
     std::vector<uint32_t> m_Visited;
     uint32_t m_Query = 0;
