@@ -11,6 +11,9 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 using NMath::Vector3;
 using Physics_::AxisAlignedBox;
@@ -33,8 +36,10 @@ bool IsLeaf(uint32_t value)
 }
 
 // Twice the surface area of a box of these sizes, summed in this order (the split costs
-// compare these numbers exactly, so the order of the sums is part of the tree).
-float SurfaceArea(float dx, float dy, float dz)
+// compare these numbers exactly, so the order of the sums is part of the tree). For floats
+// or for vectors of floats, lane by lane.
+template <typename T>
+T SurfaceArea(T dx, T dy, T dz)
 {
     return 2.0f * (dx * dy + dy * dz + dz * dx);
 }
@@ -107,6 +112,46 @@ uint32_t CKdTree::AllocatePair()
 
 // ---- Build -------------------------------------------------------------------------------
 
+namespace
+{
+// Padding of an axis's event arrays (AxisEvents): one before, four after.
+constexpr uint32_t kPadBefore = 1;
+constexpr uint32_t kPadAfter = 4;
+
+// One axis's event arrays of a build level, big enough for the parent's share (no child
+// holds more). They grow by doubling and never shrink during a build.
+struct AxisBuffer
+{
+    std::vector<float> positions;
+    std::vector<uint32_t> tags;
+
+    void Reserve(uint32_t count)
+    {
+        const size_t size = count + kPadBefore + kPadAfter;
+        if (positions.size() < size)
+        {
+            const size_t grown = std::max<size_t>(size, 2 * positions.size());
+            positions.resize(grown);
+            tags.resize(grown);
+            positions[0] = std::numeric_limits<float>::quiet_NaN();
+            tags[0] = 0;
+        }
+    }
+    float* Positions() { return positions.data() + kPadBefore; }
+    uint32_t* Tags() { return tags.data() + kPadBefore; }
+};
+
+// The padding after the last of count events.
+void ClosePadding(float* positions, uint32_t* tags, uint32_t count)
+{
+    static constexpr float kNaNs[kPadAfter] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    std::memcpy(positions + count, kNaNs, sizeof kNaNs);
+    std::memset(tags + count, 0, kPadAfter * sizeof(uint32_t));
+}
+} // namespace
+
 // Each depth of the build keeps the two children's records and events until both subtrees
 // below it are built; the buffers are reused from node to node, so a build allocates a few
 // times per depth rather than a few times per node.
@@ -115,7 +160,7 @@ struct CKdTree::BuildScratch
     struct Child
     {
         std::vector<uint32_t> records;
-        std::vector<Event> events[3];
+        AxisBuffer axes[3];
     };
     struct Level
     {
@@ -132,6 +177,11 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     Clear();
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    struct Event
+    {
+        float position;
+        uint32_t tag;
+    };
     std::vector<Event> events[3];
     for (std::vector<Event>& list : events)
     {
@@ -177,15 +227,35 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         return;
     }
     m_Bounds = AxisAlignedBox::FromMinMax(min, max);
-    // By position, and at the same place maxima before minima; equal events keep their
-    // order (object order, so a box's own two events stay minimum first).
-    for (std::vector<Event>& list : events)
+    // By position, and at the same place maxima before minima. Events that compare equal
+    // stay in object order (a stable sort of the list as made would leave them so), which
+    // the tag gives.
+    const uint32_t eventCount = static_cast<uint32_t>(events[0].size());
+    AxisBuffer root[3];
+    NodeInput input{nullptr, 0, {}};
+    for (int axis = 0; axis < 3; ++axis)
     {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Event& a, const Event& b) {
-                             return a.position < b.position ||
-                                    (a.position == b.position && KindOf(a.tag) < KindOf(b.tag));
-                         });
+        std::sort(events[axis].begin(), events[axis].end(),
+                  [](const Event& a, const Event& b)
+                  {
+                      if (a.position < b.position || b.position < a.position)
+                      {
+                          return a.position < b.position;
+                      }
+                      if (KindOf(a.tag) != KindOf(b.tag))
+                      {
+                          return KindOf(a.tag) < KindOf(b.tag);
+                      }
+                      return a.tag < b.tag;
+                  });
+        root[axis].Reserve(eventCount);
+        for (uint32_t i = 0; i < eventCount; ++i)
+        {
+            root[axis].Positions()[i] = events[axis][i].position;
+            root[axis].Tags()[i] = events[axis][i].tag;
+        }
+        ClosePadding(root[axis].Positions(), root[axis].Tags(), eventCount);
+        input.events[axis] = {root[axis].Positions(), root[axis].Tags()};
     }
 
     const uint32_t count = static_cast<uint32_t>(m_Ids.size());
@@ -196,14 +266,10 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     {
         records[i] = i;
     }
+    input.records = records.data();
+    input.recordCount = count;
     BuildScratch scratch;
     scratch.sides.assign(count, SIDE_BOTH);
-    NodeInput input{records.data(), count, {}, {}};
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        input.events[axis] = events[axis].data();
-        input.eventCount[axis] = static_cast<uint32_t>(events[axis].size());
-    }
     // About 20 nodes per object in the level-like scenes measured.
     m_Nodes.reserve(static_cast<size_t>(count) * 24);
     m_Nodes.emplace_back(); // the root
@@ -212,6 +278,8 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     m_Nodes.shrink_to_fit();
 }
 
+// A node's build in named steps: the best split; the bad-split rule; the stored plane;
+// each object's side; the records and events divided between the children; the children.
 void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
                         float incomingCost, int limit, int badCount, int depth,
                         BuildScratch& scratch)
@@ -221,28 +289,25 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
         m_Nodes[node].value = kEmpty;
         return;
     }
-    const Split split = FindBestSplit(input, bounds);
-    if (split.axis < 0 || depth >= kMaxDepth)
+    if (input.recordCount == 1)
     {
-        // No plane has a finite cost (zero-area bounds, or planes that all cut off too
-        // little): splitting would hand every record to both children for ever.
+        SingleObject single;
+        single.object = input.records[0];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            single.first[axis] = input.events[axis].positions[0];
+            single.second[axis] = input.events[axis].positions[1];
+        }
+        BuildSingle(node, single, bounds, incomingCost, limit, badCount, depth);
+        return;
+    }
+    const Split split = FindBestSplit(input, bounds);
+    if (EndsBranch(split, input.recordCount, incomingCost, limit, badCount, depth))
+    {
         MakeLeaf(node, input);
         return;
     }
-    const float n = static_cast<float>(input.recordCount);
-    if (1.5f * n < split.cost || incomingCost / split.cost < 1.05f)
-    {
-        if (++badCount >= limit)
-        {
-            MakeLeaf(node, input);
-            return;
-        }
-    }
-
-    // The stored plane is the chosen float with the axis in its two low bits; the records
-    // are divided by that stored value, so the traversals see the same plane.
-    const uint32_t bits =
-        (std::bit_cast<uint32_t>(split.position) & ~3u) | static_cast<uint32_t>(split.axis);
+    const uint32_t bits = StoredPlane(split);
     const float plane = std::bit_cast<float>(bits);
     const int axis = split.axis;
     const uint32_t children = AllocatePair();
@@ -261,7 +326,175 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
     BuildNode(children + 1, upper, upperBounds, split.cost, limit, badCount, depth + 1, scratch);
 }
 
-CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds) const
+bool CKdTree::EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
+                         int& badCount, int depth)
+{
+    if (split.axis < 0 || depth >= kMaxDepth)
+    {
+        // No plane has a finite cost (zero-area bounds, or planes that all cut off too
+        // little): splitting would hand every record to both children for ever.
+        return true;
+    }
+    const float n = static_cast<float>(recordCount);
+    const bool bad = 1.5f * n < split.cost || incomingCost / split.cost < 1.05f;
+    return bad && ++badCount >= limit;
+}
+
+uint32_t CKdTree::StoredPlane(const Split& split)
+{
+    // The chosen float with the axis in its two low bits; the records are divided by that
+    // stored value, so the traversals see the same plane.
+    return (std::bit_cast<uint32_t>(split.position) & ~3u) | static_cast<uint32_t>(split.axis);
+}
+
+// The steps of BuildNode for one object: the same split, the same bad-split rule, and its
+// events divided as DivideNode divides them (a straddler's are in order minimum, maximum,
+// and the plane lies strictly between them).
+void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
+                          float incomingCost, int limit, int badCount, int depth)
+{
+    const Split split = FindSingleSplit(single, bounds);
+    if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
+    {
+        MakeLeaf(node, {&single.object, 1, {}});
+        return;
+    }
+    const uint32_t bits = StoredPlane(split);
+    const float plane = std::bit_cast<float>(bits);
+    const int axis = split.axis;
+    const uint32_t children = AllocatePair();
+    m_Nodes[node].value = bits;
+    m_Nodes[node].children = children;
+
+    // ClassifyObjects on the object's two events of the split axis, in their order.
+    const float first = single.first[axis];
+    const float second = single.second[axis];
+    Side side = SIDE_BOTH;
+    if (first < second)
+    {
+        side = !(first < plane) ? SIDE_RIGHT : side; // the minimum
+        side = !(second > plane) ? SIDE_LEFT : side; // the maximum
+    }
+    else
+    {
+        side = !(first > plane) ? SIDE_LEFT : side;   // the maximum
+        side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
+    }
+    NodeBounds lowerBounds = bounds;
+    lowerBounds.max[axis] = plane;
+    NodeBounds upperBounds = bounds;
+    upperBounds.min[axis] = plane;
+    if (side != SIDE_RIGHT)
+    {
+        SingleObject lower = single;
+        if (side == SIDE_BOTH)
+        {
+            lower.second[axis] = plane;
+        }
+        BuildSingle(children, lower, lowerBounds, split.cost, limit, badCount, depth + 1);
+    }
+    else
+    {
+        m_Nodes[children].value = kEmpty;
+    }
+    if (side != SIDE_LEFT)
+    {
+        SingleObject upper = single;
+        if (side == SIDE_BOTH)
+        {
+            upper.first[axis] = plane;
+        }
+        BuildSingle(children + 1, upper, upperBounds, split.cost, limit, badCount, depth + 1);
+    }
+    else
+    {
+        m_Nodes[children + 1].value = kEmpty;
+    }
+}
+
+namespace
+{
+// The cost of a plane on the axis at the position, as the sweep computes it: the node's
+// sizes d, its extent lo..hi along the axis.
+template <int Axis>
+float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, float position,
+                uint32_t left, uint32_t right, float (*splitCost)(float, float, uint32_t, uint32_t))
+{
+    float lowerArea, upperArea;
+    if constexpr (Axis == 0)
+    {
+        lowerArea = SurfaceArea(position - lo, d[1], d[2]);
+        upperArea = SurfaceArea(hi - position, d[1], d[2]);
+    }
+    else if constexpr (Axis == 1)
+    {
+        lowerArea = SurfaceArea(d[0], position - lo, d[2]);
+        upperArea = SurfaceArea(d[0], hi - position, d[2]);
+    }
+    else
+    {
+        lowerArea = SurfaceArea(d[0], d[1], position - lo);
+        upperArea = SurfaceArea(d[0], d[1], hi - position);
+    }
+    return splitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
+}
+} // namespace
+
+// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
+// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
+// an object of no width is one group, costed at its maximum with both counts 0. The axes
+// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
+// smaller position, as FindBestSplit combines them.
+CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
+{
+    Split best;
+    best.cost = FLT_MAX;
+    const float d[3] = {bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y,
+                        bounds.max.z - bounds.min.z};
+    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
+    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
+    {
+        return best;
+    }
+    const float inverseArea = 1.0f / (2.0f * halfArea);
+    auto sweep = [&]<int Axis>(std::integral_constant<int, Axis>, float lo, float hi)
+    {
+        const float first = single.first[Axis];
+        const float second = single.second[Axis];
+        Split axisBest;
+        axisBest.cost = FLT_MAX;
+        auto consider = [&](float position, uint32_t left, uint32_t right)
+        {
+            const float cost =
+                PlaneCost<Axis>(d, lo, hi, inverseArea, position, left, right, &SplitCost);
+            if (cost < axisBest.cost)
+            {
+                axisBest = {Axis, position, cost};
+            }
+        };
+        if (first == second)
+        {
+            consider(first, 0, 0);
+        }
+        else
+        {
+            consider(first, 0, 1);
+            consider(second, 1, 0);
+        }
+        if (axisBest.axis >= 0 &&
+            (best.axis < 0 || axisBest.cost < best.cost ||
+             (axisBest.cost == best.cost && axisBest.position < best.position)))
+        {
+            best = axisBest;
+        }
+    };
+    sweep(std::integral_constant<int, 0>(), bounds.min.x, bounds.max.x);
+    sweep(std::integral_constant<int, 1>(), bounds.min.y, bounds.max.y);
+    sweep(std::integral_constant<int, 2>(), bounds.min.z, bounds.max.z);
+    return best;
+}
+
+CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds)
 {
     Split best;
     best.cost = FLT_MAX;
@@ -274,13 +507,11 @@ CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& 
     const float inverseArea = 1.0f / (2.0f * halfArea);
     // Each axis on its own; of equally good planes the first in the order of all events
     // (by position, then axis) wins, as one walk over every axis's events would choose.
-    Split axisBest[3];
-    SweepAxis<0>(input.events[0], input.eventCount[0], input.recordCount, bounds, inverseArea,
-                 axisBest[0]);
-    SweepAxis<1>(input.events[1], input.eventCount[1], input.recordCount, bounds, inverseArea,
-                 axisBest[1]);
-    SweepAxis<2>(input.events[2], input.eventCount[2], input.recordCount, bounds, inverseArea,
-                 axisBest[2]);
+    const Split axisBest[3] = {
+        SweepAxis<0>(input.events[0], input.recordCount, bounds, inverseArea),
+        SweepAxis<1>(input.events[1], input.recordCount, bounds, inverseArea),
+        SweepAxis<2>(input.events[2], input.recordCount, bounds, inverseArea),
+    };
     for (const Split& candidate : axisBest)
     {
         if (candidate.axis >= 0 &&
@@ -296,67 +527,162 @@ CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& 
 // The cost sweep of one axis: its events in order, in groups of one position: the maxima
 // at the front of a group end objects (they leave the right side before the plane is
 // costed), the minima after them start objects (they join the left side after it). So an
-// object that ends exactly on a plane counts only on its left and one that starts on it only
-// on its right; the first of equally good planes wins.
-template <int Axis>
-void CKdTree::SweepAxis(const Event* events, uint32_t eventCount, uint32_t count,
-                        const NodeBounds& bounds, float inverseArea, Split& best)
+// object that ends exactly on a plane counts only on its left and one that starts on it
+// only on its right; the first of equally good planes wins.
+//
+// Four events at a time, one to a lane. Each lane does exactly the arithmetic of the scalar
+// formulas (SurfaceArea, SplitCost) in the same order, so the costs are the same numbers.
+// Every event's plane is costed, but only a group's costing point may win (its last maximum,
+// or its first minimum when it has none), with the counts a walk by groups would use; the
+// loop does not branch on the data.
+namespace
 {
-    best.axis = -1;
-    best.cost = FLT_MAX;
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+
+Floats Select(Ints mask, Floats yes, Floats no)
+{
+    return reinterpret_cast<Floats>((reinterpret_cast<Ints>(yes) & mask) |
+                                    (reinterpret_cast<Ints>(no) & ~mask));
+}
+
+Floats Broadcast(float value)
+{
+    return Floats{value, value, value, value};
+}
+
+Ints Broadcast(int32_t value)
+{
+    return Ints{value, value, value, value};
+}
+
+template <typename Vector, typename T>
+Vector Load(const T* values)
+{
+    Vector vector;
+    std::memcpy(&vector, values, sizeof vector);
+    return vector;
+}
+
+// Sums over the lanes up to each lane, that lane included.
+Ints InclusiveSums(Ints values)
+{
+    const Ints zero = Broadcast(0);
+    values += __builtin_shufflevector(values, zero, 4, 0, 1, 2);
+    values += __builtin_shufflevector(values, zero, 4, 5, 0, 1);
+    return values;
+}
+
+Ints LastLane(Ints values)
+{
+    return __builtin_shufflevector(values, values, 3, 3, 3, 3);
+}
+} // namespace
+
+template <int Axis>
+CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount,
+                                  const NodeBounds& bounds, float inverseArea)
+{
+    const uint32_t eventCount = 2 * recordCount;
     const Vector3 d = bounds.max - bounds.min;
+    // The sizes of the two boxes across the axis, and their product, as SurfaceArea forms
+    // them: with dx, dy, dz the box's sizes, x the one along the axis,
+    // 2 (dx dy + dy dz + dz dx).
     const float lo = bounds.min[Axis];
     const float hi = bounds.max[Axis];
-    uint32_t left = 0;
-    uint32_t right = count;
-    const Event* event = events;
-    const Event* const end = events + eventCount;
-    while (event < end)
+    const Floats inverse = Broadcast(inverseArea);
+    const Ints ones = Broadcast(1);
+    const Floats tenth = Broadcast(0.1f);
+    const Floats zero = Broadcast(0.0f);
+    // Counts before the block: minima passed (left) and maxima passed (right's loss).
+    Ints minimaBefore = Broadcast(0);
+    Ints maximaBefore = Broadcast(0);
+    const Ints count = Broadcast(static_cast<int32_t>(recordCount));
+    Floats bestCost = Broadcast(FLT_MAX);
+    Ints bestIndex = Broadcast(-1);
+    const Ints lanes = {0, 1, 2, 3};
+    for (uint32_t i = 0; i < eventCount; i += 4)
     {
-        const float position = event->position;
-        uint32_t ending = 0;
-        while (event < end && event->position == position && KindOf(event->tag) != kMinimum)
-        {
-            ++ending;
-            ++event;
-        }
-        uint32_t starting = 0;
-        while (event < end && event->position == position && KindOf(event->tag) == kMinimum)
-        {
-            ++starting;
-            ++event;
-        }
-        right -= ending;
+        const Floats position = Load<Floats>(events.positions + i);
+        const Floats before = Load<Floats>(events.positions + i - 1);
+        const Floats after = Load<Floats>(events.positions + i + 1);
+        const Ints minimum = Load<Ints>(events.tags + i) & ones;
+        const Ints nextMinimum = Load<Ints>(events.tags + i + 1) & ones;
+        const Ints isMinimum = minimum == ones;
+        const Ints afterSame = before == position; // NaN padding: false at the ends
+        const Ints nextMaximum = (after == position) & (nextMinimum != ones);
+        const Ints costed = (isMinimum & ~afterSame) | (~isMinimum & ~nextMaximum);
+        // Left: the minima before this event; right: the objects not ended by the maxima
+        // up to it, this one included.
+        const Ints minima = InclusiveSums(minimum);
+        const Ints maxima = InclusiveSums(ones - minimum);
+        const Floats left = __builtin_convertvector(minimaBefore + minima - minimum, Floats);
+        const Floats right = __builtin_convertvector(count - (maximaBefore + maxima), Floats);
+        minimaBefore += LastLane(minima);
+        maximaBefore += LastLane(maxima);
+
         // The lower box ends at the plane, the upper one starts there.
-        float lowerArea, upperArea;
+        Floats lowerArea, upperArea;
         if constexpr (Axis == 0)
         {
-            lowerArea = SurfaceArea(position - lo, d.y, d.z);
-            upperArea = SurfaceArea(hi - position, d.y, d.z);
+            lowerArea = SurfaceArea(position - lo, Broadcast(d.y), Broadcast(d.z));
+            upperArea = SurfaceArea(hi - position, Broadcast(d.y), Broadcast(d.z));
         }
         else if constexpr (Axis == 1)
         {
-            lowerArea = SurfaceArea(d.x, position - lo, d.z);
-            upperArea = SurfaceArea(d.x, hi - position, d.z);
+            lowerArea = SurfaceArea(Broadcast(d.x), position - lo, Broadcast(d.z));
+            upperArea = SurfaceArea(Broadcast(d.x), hi - position, Broadcast(d.z));
         }
         else
         {
-            lowerArea = SurfaceArea(d.x, d.y, position - lo);
-            upperArea = SurfaceArea(d.x, d.y, hi - position);
+            lowerArea = SurfaceArea(Broadcast(d.x), Broadcast(d.y), position - lo);
+            upperArea = SurfaceArea(Broadcast(d.x), Broadcast(d.y), hi - position);
         }
-        const float cost = SplitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
-        if (cost < best.cost)
-        {
-            best.axis = Axis;
-            best.position = position;
-            best.cost = cost;
-        }
-        left += starting;
+        const Floats lower = inverse * lowerArea;
+        const Floats upper = inverse * upperArea;
+        // SplitCost: planes that cut off less than a tenth of the surface never win.
+        const Ints wide = ~((lower < tenth) | (upper < tenth));
+        const Floats lambda =
+            Select((left != zero) & (right != zero), Broadcast(1.0f), Broadcast(0.8f));
+        const Floats cost = lambda * (1.5f * (lower * left + upper * right) + 0.2f);
+        // Past the last event the padding's NaN positions make every comparison fail.
+        const Ints better = costed & wide & (cost < bestCost);
+        bestCost = Select(better, cost, bestCost);
+        const Ints index = Broadcast(static_cast<int32_t>(i)) + lanes;
+        bestIndex = (index & better) | (bestIndex & ~better);
     }
+    // Each lane kept the first of its least costs; of the lanes' the least, the first.
+    Split best;
+    int32_t first = -1;
+    float cost = FLT_MAX;
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        if (bestIndex[lane] >= 0 && (first < 0 || bestCost[lane] < cost ||
+                                     (bestCost[lane] == cost && bestIndex[lane] < first)))
+        {
+            first = bestIndex[lane];
+            cost = bestCost[lane];
+        }
+    }
+    if (first >= 0)
+    {
+        // The group's first event gives the position (equal positions may differ in the
+        // sign of a zero).
+        const float at = events.positions[first];
+        while (first > 0 && events.positions[first - 1] == at)
+        {
+            --first;
+        }
+        best.axis = Axis;
+        best.position = events.positions[first];
+        best.cost = cost;
+    }
+    return best;
 }
 
 float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right)
 {
+    // Planes that cut off less than a tenth of the surface are never taken.
     if (lower < 0.1f || upper < 0.1f)
     {
         return FLT_MAX;
@@ -373,37 +699,21 @@ void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, Bui
     {
         sides[input.records[i]] = SIDE_BOTH;
     }
-    const Event* events = input.events[axis];
-    for (uint32_t i = 0; i < input.eventCount[axis]; ++i)
+    const AxisEvents& events = input.events[axis];
+    for (uint32_t i = 0; i < 2 * input.recordCount; ++i)
     {
         // Exact against the stored plane: with a tolerance, an object reaching across the
         // plane by less than it (near 0, where the axis bits make the plane a denormal) would
         // sit in one child only and be missed from the other side.
-        const Event& event = events[i];
-        if (KindOf(event.tag) != kMinimum && !(event.position > plane))
-        {
-            sides[ObjectOf(event.tag)] = SIDE_LEFT;
-        }
-        else if (KindOf(event.tag) == kMinimum && !(event.position < plane))
-        {
-            sides[ObjectOf(event.tag)] = SIDE_RIGHT;
-        }
+        const float position = events.positions[i];
+        const uint32_t object = ObjectOf(events.tags[i]);
+        const bool minimum = KindOf(events.tags[i]) == kMinimum;
+        const bool left = !minimum && !(position > plane);
+        const bool right = minimum && !(position < plane);
+        const uint8_t side = left ? uint8_t{SIDE_LEFT} : uint8_t{SIDE_RIGHT};
+        sides[object] = left || right ? side : sides[object];
     }
 }
-
-namespace
-{
-// A buffer of a build level, big enough for the parent's share (no child holds more).
-template <typename T>
-T* Room(std::vector<T>& buffer, uint32_t size)
-{
-    if (buffer.size() < size)
-    {
-        buffer.resize(size);
-    }
-    return buffer.data();
-}
-} // namespace
 
 // Divides the node's records and events between its children. Straddlers carry their
 // clipped extent: the lower child keeps their minimum and ends them at the plane, the upper
@@ -421,8 +731,14 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
     BuildScratch::Level& level = scratch.levels[static_cast<size_t>(depth)];
     const uint8_t* sides = scratch.sides.data();
 
-    uint32_t* lowerRecords = Room(level.lower.records, input.recordCount);
-    uint32_t* upperRecords = Room(level.upper.records, input.recordCount);
+    if (level.lower.records.size() < input.recordCount)
+    {
+        const size_t grown = std::max<size_t>(input.recordCount, 2 * level.lower.records.size());
+        level.lower.records.resize(grown);
+        level.upper.records.resize(grown);
+    }
+    uint32_t* lowerRecords = level.lower.records.data();
+    uint32_t* upperRecords = level.upper.records.data();
     uint32_t lowerCount = 0, upperCount = 0;
     for (uint32_t i = 0; i < input.recordCount; ++i)
     {
@@ -438,22 +754,32 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
     upper.records = upperRecords;
     upper.recordCount = upperCount;
 
+    const uint32_t eventCount = 2 * input.recordCount;
     for (int a = 0; a < 3; ++a)
     {
-        const Event* events = input.events[a];
-        const uint32_t eventCount = input.eventCount[a];
-        Event* lowerEvents = Room(level.lower.events[a], eventCount);
-        Event* upperEvents = Room(level.upper.events[a], eventCount);
+        AxisBuffer& lowerBuffer = level.lower.axes[a];
+        AxisBuffer& upperBuffer = level.upper.axes[a];
+        lowerBuffer.Reserve(eventCount);
+        upperBuffer.Reserve(eventCount);
+        const float* positions = input.events[a].positions;
+        const uint32_t* tags = input.events[a].tags;
+        float* lowerPositions = lowerBuffer.Positions();
+        uint32_t* lowerTags = lowerBuffer.Tags();
+        float* upperPositions = upperBuffer.Positions();
+        uint32_t* upperTags = upperBuffer.Tags();
         uint32_t l = 0, u = 0;
         if (a != axis)
         {
             for (uint32_t i = 0; i < eventCount; ++i)
             {
-                const Event event = events[i];
-                const uint8_t side = sides[ObjectOf(event.tag)];
-                lowerEvents[l] = event;
+                const float position = positions[i];
+                const uint32_t tag = tags[i];
+                const uint8_t side = sides[ObjectOf(tag)];
+                lowerPositions[l] = position;
+                lowerTags[l] = tag;
                 l += side != SIDE_RIGHT ? 1u : 0u;
-                upperEvents[u] = event;
+                upperPositions[u] = position;
+                upperTags[u] = tag;
                 u += side != SIDE_LEFT ? 1u : 0u;
             }
         }
@@ -461,51 +787,59 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
         {
             scratch.straddlers.clear();
             bool straddlersPlaced = false;
+            auto placeStraddlers = [&]
+            {
+                for (uint32_t object : scratch.straddlers)
+                {
+                    upperPositions[u] = plane;
+                    upperTags[u] = object * 2 + kMinimum;
+                    ++u;
+                }
+                straddlersPlaced = true;
+            };
             for (uint32_t i = 0; i < eventCount; ++i)
             {
-                const Event event = events[i];
-                const uint8_t side = sides[ObjectOf(event.tag)];
-                if (!straddlersPlaced && event.position > plane)
+                const float position = positions[i];
+                const uint32_t tag = tags[i];
+                const uint8_t side = sides[ObjectOf(tag)];
+                if (!straddlersPlaced && position > plane)
                 {
-                    // Every straddler's minimum lies before the plane, so all are known.
-                    for (uint32_t object : scratch.straddlers)
-                    {
-                        upperEvents[u++] = {plane, object * 2 + kMinimum};
-                    }
-                    straddlersPlaced = true;
+                    placeStraddlers(); // every straddler's minimum lies before the plane
                 }
                 if (side == SIDE_LEFT)
                 {
-                    lowerEvents[l++] = event;
+                    lowerPositions[l] = position;
+                    lowerTags[l++] = tag;
                 }
                 else if (side == SIDE_RIGHT)
                 {
-                    upperEvents[u++] = event;
+                    upperPositions[u] = position;
+                    upperTags[u++] = tag;
                 }
-                else if (KindOf(event.tag) == kMinimum)
+                else if (KindOf(tag) == kMinimum)
                 {
-                    lowerEvents[l++] = event;
-                    scratch.straddlers.push_back(ObjectOf(event.tag));
+                    lowerPositions[l] = position;
+                    lowerTags[l++] = tag;
+                    scratch.straddlers.push_back(ObjectOf(tag));
                 }
                 else
                 {
                     // Past the plane: every event of the lower child is already written.
-                    upperEvents[u++] = event;
-                    lowerEvents[l++] = {plane, event.tag};
+                    upperPositions[u] = position;
+                    upperTags[u++] = tag;
+                    lowerPositions[l] = plane;
+                    lowerTags[l++] = tag;
                 }
             }
             if (!straddlersPlaced)
             {
-                for (uint32_t object : scratch.straddlers)
-                {
-                    upperEvents[u++] = {plane, object * 2 + kMinimum};
-                }
+                placeStraddlers();
             }
         }
-        lower.events[a] = lowerEvents;
-        lower.eventCount[a] = l;
-        upper.events[a] = upperEvents;
-        upper.eventCount[a] = u;
+        ClosePadding(lowerPositions, lowerTags, l);
+        ClosePadding(upperPositions, upperTags, u);
+        lower.events[a] = {lowerPositions, lowerTags};
+        upper.events[a] = {upperPositions, upperTags};
     }
 }
 
@@ -770,9 +1104,9 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
         // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
         const Bounds& bounds = m_Boxes[object];
         const bool apart =
-            (std::fabs(query.centre[0] - bounds.centre[0]) > query.half[0] + bounds.half[0]) |
-            (std::fabs(query.centre[1] - bounds.centre[1]) > query.half[1] + bounds.half[1]) |
-            (std::fabs(query.centre[2] - bounds.centre[2]) > query.half[2] + bounds.half[2]);
+            std::fabs(query.centre[0] - bounds.centre[0]) > query.half[0] + bounds.half[0] ||
+            std::fabs(query.centre[1] - bounds.centre[1]) > query.half[1] + bounds.half[1] ||
+            std::fabs(query.centre[2] - bounds.centre[2]) > query.half[2] + bounds.half[2];
         if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {

@@ -70,12 +70,16 @@ private:
         uint32_t value = 0xFFFFFFFFu;
         uint32_t children = 0;
     };
-    // One split event of one axis, 8 bytes: the position, and the object index times 2 plus
-    // the kind (1 for a minimum, 0 for a maximum). Each axis keeps its own sorted list.
-    struct Event
+    // The split events of a node, per axis sorted by position (at the same place maxima
+    // before minima); every axis has two per record. An event is a position and a tag: the
+    // object index times 2 plus the kind (1 for a minimum, 0 for a maximum). Each axis keeps
+    // its positions and its tags in two arrays, padded for the four-wide cost sweep: a NaN
+    // position before the first event and four after the last (tags 0), so that the sweep's
+    // neighbour tests fail there and its spare lanes never win.
+    struct AxisEvents
     {
-        float position;
-        uint32_t tag;
+        const float* positions;
+        const uint32_t* tags;
     };
     enum Side : uint8_t
     {
@@ -89,14 +93,12 @@ private:
         float position = 0.0f;
         float cost = 0.0f;
     };
-    // A node's share of the build: its records (object indices, ascending) and its events,
-    // sorted per axis.
+    // A node's share of the build: its records (object indices, ascending) and its events.
     struct NodeInput
     {
         const uint32_t* records;
         uint32_t recordCount;
-        const Event* events[3];
-        uint32_t eventCount[3];
+        AxisEvents events[3];
     };
     struct NodeBounds
     {
@@ -107,15 +109,32 @@ private:
     uint32_t AllocatePair();
     void BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
                    float incomingCost, int limit, int badCount, int depth, BuildScratch& scratch);
-    Split FindBestSplit(const NodeInput& input, const NodeBounds& bounds) const;
+    // The split of least cost, or none (axis -1).
+    static Split FindBestSplit(const NodeInput& input, const NodeBounds& bounds);
     template <int Axis>
-    static void SweepAxis(const Event* events, uint32_t eventCount, uint32_t count,
-                          const NodeBounds& bounds, float inverseArea, Split& best);
+    static Split SweepAxis(const AxisEvents& events, uint32_t recordCount, const NodeBounds& bounds,
+                           float inverseArea);
+    // The cost of a plane from the two boxes' shares of the node's surface and the counts.
     static float SplitCost(float lower, float upper, uint32_t left, uint32_t right);
+    // The bad-split rule: whether the branch ends in a leaf here.
+    static bool EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
+                           int& badCount, int depth);
+    static uint32_t StoredPlane(const Split& split);
     void ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch);
     void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
                     NodeInput& lower, NodeInput& upper);
     void MakeLeaf(uint32_t node, const NodeInput& input);
+    // Most nodes near the leaves hold one object; their build needs no shared buffers: the
+    // positions of the object's two events per axis, in their order, travel down with it
+    // (a minimum then a maximum, or for no width a maximum then a minimum at one place).
+    struct SingleObject
+    {
+        uint32_t object;
+        float first[3], second[3];
+    };
+    static Split FindSingleSplit(const SingleObject& single, const NodeBounds& bounds);
+    void BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
+                     float incomingCost, int limit, int badCount, int depth);
 
     bool TraverseSegment(uint32_t node, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, const NMath::Vector3& inverse,

@@ -593,12 +593,15 @@ void OursBuild(benchmark::State& state)
     const Scene& scene = SceneFor(SizeIndex);
     BenchWorld world(scene, 0);
     const std::vector<Collider> statics = world.Statics();
-    CKdTree tree;
     for (auto _ : state)
     {
+        // A new tree each time, freed at the end of the iteration, as Bullet's side is.
+        CKdTree tree;
         tree.Build(statics);
         benchmark::DoNotOptimize(tree.GetNodeCount());
     }
+    CKdTree tree;
+    tree.Build(statics);
     state.counters["leaves"] = static_cast<double>(tree.GetLeafCount());
     state.counters["depth"] = tree.GetDepth();
 }
@@ -623,9 +626,7 @@ void BulletBuild(benchmark::State& state)
         }
         broadphase->calculateOverlappingPairs(&dispatcher);
         benchmark::DoNotOptimize(broadphase.get());
-        state.PauseTiming(); // freeing the proxies is not part of a build
-        broadphase.reset();
-        state.ResumeTiming();
+        broadphase.reset(); // freed, as our tree is
     }
 }
 
