@@ -280,8 +280,9 @@ struct OwnPlaces
     {
     }
     // The other slot's intervals interleave with the moving slot's on both other axes.
-    // Evaluated without branches: the loops ask it at every crossing and combine it with
-    // the endpoint kind, which keeps the one branch left rarely taken and well predicted.
+    // Evaluated without branches; the loops ask it only where an endpoint passes one of the
+    // other kind (a minimum passing minima, as in a crowd standing on one floor, changes
+    // no pair and reads nothing of the others).
     bool Overlap(const uint32_t* other) const
     {
         return (firstMin < other[first + 1]) & (other[first] < firstMax) &
@@ -302,17 +303,19 @@ void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
     while (place > 0 && moving.value < list[place - 1].value)
     {
         const Endpoint previous = list[place - 1];
-        const uint32_t other = SlotOf(previous.id);
-        const uint32_t* places = positions + 6 * other;
-        const bool passesMax = IsMax(previous.id);
-        const bool self = other == slot;
-        // The minimum passes in front of the other's maximum: they begin to overlap on this
-        // axis (unless the other lies wholly above, which a zero-width box can).
-        if (passesMax & !self & own.Overlap(places) & (places[2 * axis] < ownMax))
+        if (IsMax(previous.id))
         {
-            AddPair(other, slot);
+            const uint32_t other = SlotOf(previous.id);
+            const uint32_t* places = positions + 6 * other;
+            const bool self = other == slot;
+            // The minimum passes in front of the other's maximum: they begin to overlap on
+            // this axis (unless the other lies wholly above, which a zero-width box can).
+            if (!self & own.Overlap(places) & (places[2 * axis] < ownMax))
+            {
+                AddPair(other, slot);
+            }
+            ownMax = self ? place : ownMax; // a zero-width box passing its own maximum
         }
-        ownMax = (passesMax & self) ? place : ownMax; // a zero-width box passing its own maximum
         list[place] = previous;
         counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
         positions[previous.id >> 1] = place;
@@ -336,12 +339,15 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
             (list[place + 1].value == moving.value && IsMax(list[place + 1].id))))
     {
         const Endpoint next = list[place + 1];
-        const uint32_t other = SlotOf(next.id);
-        // The intervals stop overlapping. A pair exists only where they overlap on the other
-        // two axes as well; that test is cheaper than the pair-set lookup.
-        if (IsMax(next.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        if (IsMax(next.id))
         {
-            RemovePair(slot, other);
+            const uint32_t other = SlotOf(next.id);
+            // The intervals stop overlapping. A pair exists only where they overlap on the
+            // other two axes as well; that test is cheaper than the pair-set lookup.
+            if ((other != slot) & own.Overlap(positions + 6 * other))
+            {
+                RemovePair(slot, other);
+            }
         }
         list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
@@ -364,10 +370,13 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
                          (moving.value == list[place - 1].value && !IsMax(list[place - 1].id))))
     {
         const Endpoint previous = list[place - 1];
-        const uint32_t other = SlotOf(previous.id);
-        if (!IsMax(previous.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        if (!IsMax(previous.id))
         {
-            RemovePair(other, slot); // the intervals stop overlapping
+            const uint32_t other = SlotOf(previous.id);
+            if ((other != slot) & own.Overlap(positions + 6 * other))
+            {
+                RemovePair(other, slot); // the intervals stop overlapping
+            }
         }
         list[place] = previous;
         counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
@@ -391,16 +400,18 @@ void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
     while (place + 1 < size && list[place + 1].value < moving.value)
     {
         const Endpoint next = list[place + 1];
-        const uint32_t other = SlotOf(next.id);
-        const uint32_t* places = positions + 6 * other;
-        const bool passesMin = !IsMax(next.id);
-        const bool self = other == slot;
-        // The other's minimum passes in front of this maximum: they begin to overlap.
-        if (passesMin & !self & own.Overlap(places) & (places[2 * axis + 1] > ownMin))
+        if (!IsMax(next.id))
         {
-            AddPair(slot, other);
+            const uint32_t other = SlotOf(next.id);
+            const uint32_t* places = positions + 6 * other;
+            const bool self = other == slot;
+            // The other's minimum passes in front of this maximum: they begin to overlap.
+            if (!self & own.Overlap(places) & (places[2 * axis + 1] > ownMin))
+            {
+                AddPair(slot, other);
+            }
+            ownMin = self ? place : ownMin; // a zero-width box passing its own minimum
         }
-        ownMin = (passesMin & self) ? place : ownMin; // a zero-width box passing its own minimum
         list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
         positions[next.id >> 1] = place;
