@@ -227,6 +227,11 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         return;
     }
     m_Bounds = AxisAlignedBox::FromMinMax(min, max);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        m_BoundsCentre[axis] = m_Bounds.GetCenter()[axis];
+        m_BoundsHalf[axis] = m_Bounds.GetHalfExtent(axis, true);
+    }
     // By position, and at the same place maxima before minima. Events that compare equal
     // stay in object order (a stable sort of the list as made would leave them so), which
     // the tag gives.
@@ -1000,8 +1005,32 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
                             const IColliderLookup& lookup)
 {
     const AxisAlignedBox* box = moving.GetBox();
-    CollisionData test;
-    if (IsEmpty() || !box || !Physics_::AxisAlignedBoxVsAxisAlignedBox(*box, m_Bounds, test, true))
+    if (IsEmpty() || !box)
+    {
+        return false;
+    }
+    VolumeQuery query;
+    const Vector3 centre = box->GetCenter();
+    const Vector3 min = box->GetMin();
+    const Vector3 max = box->GetMax();
+    const float centres[3] = {centre.x, centre.y, centre.z};
+    const float mins[3] = {min.x, min.y, min.z};
+    const float maxes[3] = {max.x, max.y, max.z};
+    query.holdsCentre = true;
+    bool apart = false;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        query.centre[axis] = centres[axis];
+        query.half[axis] = box->GetHalfExtent(axis, true);
+        query.min[axis] = mins[axis];
+        query.max[axis] = maxes[axis];
+        query.holdsCentre =
+            query.holdsCentre && mins[axis] <= centres[axis] && centres[axis] <= maxes[axis];
+        // AxisAlignedBoxVsAxisAlignedBox against the tree's box, test only.
+        apart = apart || std::fabs(query.centre[axis] - m_BoundsCentre[axis]) >
+                             query.half[axis] + m_BoundsHalf[axis];
+    }
+    if (apart)
     {
         return false;
     }
@@ -1009,20 +1038,6 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     {
         std::fill(m_Visited.begin(), m_Visited.end(), 0);
         m_Query = 1;
-    }
-    VolumeQuery query;
-    const Vector3 centre = box->GetCenter();
-    const Vector3 min = box->GetMin();
-    const Vector3 max = box->GetMax();
-    query.holdsCentre = true;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        query.centre[axis] = centre[axis];
-        query.half[axis] = box->GetHalfExtent(axis, true);
-        query.min[axis] = min[axis];
-        query.max[axis] = max[axis];
-        query.holdsCentre =
-            query.holdsCentre && min[axis] <= centre[axis] && centre[axis] <= max[axis];
     }
     const size_t first = out.size();
     const bool found = TraverseVolume(moving, query, out, lookup);

@@ -162,6 +162,9 @@ private:
     int NodeDepth(uint32_t node) const;
 
     Physics_::AxisAlignedBox m_Bounds;
+    // Its centre and half extents, for the box query's first test.
+    float m_BoundsCentre[3] = {};
+    float m_BoundsHalf[3] = {};
     // The leaves' lists of indices into the object table below, in record order, one after
     // the other: leaf i holds m_LeafObjects[m_LeafStarts[i] .. m_LeafStarts[i + 1]).
     std::vector<uint32_t> m_LeafObjects;
