@@ -277,10 +277,22 @@ void CCollisionWorld::CollideDynamic(const ObjectList& movingColliders)
 {
     if (!KdTree_.IsEmpty())
     {
-        for (CGameObject* object : movingColliders)
+        // One walk hint per collider of the list, kept while the list keeps its order (it
+        // is rebuilt every update, in the factory's order, so it mostly does).
+        if (TreeHints_.size() != movingColliders.size())
         {
+            TreeHints_.resize(movingColliders.size());
+        }
+        for (std::size_t i = 0; i < movingColliders.size(); ++i)
+        {
+            CGameObject* object = movingColliders[i];
+            const uint32_t id = static_cast<uint32_t>(object->GetId());
+            if (TreeHints_[i].first != id)
+            {
+                TreeHints_[i] = {id, CKdTree::QueryHint()};
+            }
             Found_.clear();
-            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this))
+            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this, &TreeHints_[i].second))
             {
                 for (const CollisionData& contact : Found_)
                 {

@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace NGraphics
@@ -135,6 +136,9 @@ private:
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
     // The ids the kd-tree was built from, in build order.
     std::vector<uint32_t> TreeIds_;
+    // The kd-tree walk hints of the moving colliders, by place in the list the contact pass
+    // is given, with the id each belongs to.
+    std::vector<std::pair<uint32_t, CKdTree::QueryHint>> TreeHints_;
     // Scratch of the passes.
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;

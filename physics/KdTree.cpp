@@ -175,6 +175,8 @@ struct CKdTree::BuildScratch
 void CKdTree::Build(const std::vector<Collider>& statics)
 {
     Clear();
+    // Skips 0, which marks a hint of no build.
+    m_Build = m_Build + 1 == 0 ? 1 : m_Build + 1;
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     struct Event
@@ -1002,7 +1004,7 @@ bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSe
 }
 
 bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& out,
-                            const IColliderLookup& lookup)
+                            const IColliderLookup& lookup, QueryHint* hint)
 {
     const AxisAlignedBox* box = moving.GetBox();
     if (IsEmpty() || !box)
@@ -1011,21 +1013,18 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     }
     VolumeQuery query;
     const Vector3 centre = box->GetCenter();
-    const Vector3 min = box->GetMin();
-    const Vector3 max = box->GetMax();
     const float centres[3] = {centre.x, centre.y, centre.z};
-    const float mins[3] = {min.x, min.y, min.z};
-    const float maxes[3] = {max.x, max.y, max.z};
     query.holdsCentre = true;
     bool apart = false;
     for (int axis = 0; axis < 3; ++axis)
     {
+        // The box's extent as GetMin and GetMax form it.
         query.centre[axis] = centres[axis];
         query.half[axis] = box->GetHalfExtent(axis, true);
-        query.min[axis] = mins[axis];
-        query.max[axis] = maxes[axis];
-        query.holdsCentre =
-            query.holdsCentre && mins[axis] <= centres[axis] && centres[axis] <= maxes[axis];
+        query.min[axis] = centres[axis] - query.half[axis];
+        query.max[axis] = centres[axis] + query.half[axis];
+        query.holdsCentre = query.holdsCentre && query.min[axis] <= centres[axis] &&
+                            centres[axis] <= query.max[axis];
         // AxisAlignedBoxVsAxisAlignedBox against the tree's box, test only.
         apart = apart || std::fabs(query.centre[axis] - m_BoundsCentre[axis]) >
                              query.half[axis] + m_BoundsHalf[axis];
@@ -1040,7 +1039,7 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
         m_Query = 1;
     }
     const size_t first = out.size();
-    const bool found = TraverseVolume(moving, query, out, lookup);
+    const bool found = TraverseVolume(moving, query, out, lookup, hint);
     if (out.size() - first >= 2)
     {
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -1055,24 +1054,64 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
 // Depth first with the near child first, on a stack of the far children still to visit.
 // The box reaches across a plane when it holds its centre moved onto the plane (and onto
 // the planes above it that it reached across): only the split axis can fail. Empty children
-// are never entered. What is found does not depend on the order of the leaves: each object is
-// tested once, and the caller sorts the contacts by pair.
+// are never entered. What is found does not depend on the order of the leaves: each object
+// is tested once, and the caller sorts the contacts by pair.
+//
+// With a hint, the walk starts at the hint's node when the box lies strictly inside its
+// region, and the hint becomes the node where this walk first branches or ends.
 bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
-                             std::vector<CollisionData>& out, const IColliderLookup& lookup)
+                             std::vector<CollisionData>& out, const IColliderLookup& lookup,
+                             QueryHint* hint)
 {
     const Node* nodes = m_Nodes.data();
+    uint32_t node = 0;
+    // The region of the node the walk is at while it has not branched yet (strict bounds).
+    float lo[3] = {-INFINITY, -INFINITY, -INFINITY};
+    float hi[3] = {INFINITY, INFINITY, INFINITY};
+    if (hint && hint->build == m_Build && query.holdsCentre)
+    {
+        bool inside = true;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            inside = inside && hint->lo[axis] < query.min[axis] && query.max[axis] < hint->hi[axis];
+        }
+        if (inside)
+        {
+            node = hint->node;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lo[axis] = hint->lo[axis];
+                hi[axis] = hint->hi[axis];
+            }
+        }
+    }
+    bool branched = !hint || !query.holdsCentre;
+    auto settle = [&]
+    {
+        if (!branched)
+        {
+            branched = true;
+            hint->build = m_Build;
+            hint->node = node;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                hint->lo[axis] = lo[axis];
+                hint->hi[axis] = hi[axis];
+            }
+        }
+    };
     uint32_t stack[kMaxDepth + 2];
     uint32_t pending = 0;
-    uint32_t node = 0;
     bool found = false;
     for (;;)
     {
         const uint32_t value = nodes[node].value;
         if (IsLeaf(value))
         {
+            settle();
             found = TestLeafVolume(value >> 2, moving, query, out, lookup) || found;
         }
-        else if (value != kEmpty)
+        else
         {
             const uint32_t axis = value & 3u;
             const float plane = std::bit_cast<float>(value);
@@ -1080,16 +1119,25 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
             const bool upperNear = plane < query.centre[axis];
             const uint32_t nearChild = upperNear ? lower + 1 : lower;
             const uint32_t farChild = upperNear ? lower : lower + 1;
-            if (query.holdsCentre && query.min[axis] <= plane && plane <= query.max[axis] &&
-                nodes[farChild].value != kEmpty)
+            if (query.holdsCentre && query.min[axis] <= plane && plane <= query.max[axis])
             {
-                stack[pending++] = farChild;
+                settle();
+                if (nodes[farChild].value != kEmpty)
+                {
+                    stack[pending++] = farChild;
+                }
             }
             if (nodes[nearChild].value != kEmpty)
             {
+                if (!branched)
+                {
+                    // Down without reaching across: the box lies on the near side.
+                    (upperNear ? lo : hi)[axis] = plane;
+                }
                 node = nearChild;
                 continue;
             }
+            settle();
         }
         if (pending == 0)
         {

@@ -34,8 +34,19 @@ public:
                        const Physics_::IColliderLookup& lookup);
     // Appends the moving collider's contacts with static objects, one per object, sorted
     // by pair. Returns whether any was found.
+    // Where the last box query of one collider began to branch: the deepest node whose
+    // region holds the whole box, and that region. A caller that keeps one per collider
+    // from step to step lets the next query of a box still inside the region start there
+    // (the walk from the root would come down to it without reaching across a plane, so
+    // the answer is the same).
+    struct QueryHint
+    {
+        uint32_t build = 0; // the build it belongs to; 0: none
+        uint32_t node = 0;
+        float lo[3] = {}, hi[3] = {};
+    };
     bool QueryOverlaps(const Physics_::Collider& moving, std::vector<Physics_::CollisionData>& out,
-                       const Physics_::IColliderLookup& lookup);
+                       const Physics_::IColliderLookup& lookup, QueryHint* hint = nullptr);
 
     const Physics_::AxisAlignedBox& GetBounds() const { return m_Bounds; }
     // Shape of the built tree, for tests and measurements.
@@ -154,7 +165,7 @@ private:
     };
     bool TraverseVolume(const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
-                        const Physics_::IColliderLookup& lookup);
+                        const Physics_::IColliderLookup& lookup, QueryHint* hint);
     bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
@@ -186,6 +197,8 @@ private:
     // Per-query stamps, so that an object stored in several leaves is tested once.
     std::vector<uint32_t> m_Visited;
     uint32_t m_Query = 0;
+    // Counts the builds, so that a hint from an older tree is not used.
+    uint32_t m_Build = 0;
     // The best hit of the running segment query.
     Physics_::CollisionData m_Best;
     bool m_HaveBest = false;

@@ -465,5 +465,7 @@ void BM_PhysicsStep(benchmark::State& state)
     state.counters["contacts"] =
         static_cast<double>(world.Physics.GetWorld()->GetContacts().size());
 }
-BENCHMARK(BM_PhysicsStep)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+// A fixed window of steps (frames 60 to 300 of the scene: the movers fall and crowd onto the
+// floors), so the time does not depend on how long the benchmark is asked to run.
+BENCHMARK(BM_PhysicsStep)->DenseRange(0, 3)->Iterations(240)->Unit(benchmark::kMicrosecond);
 } // namespace

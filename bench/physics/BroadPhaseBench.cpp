@@ -188,6 +188,8 @@ struct Ours
     Physics_::CSweepAndPrune sap;
     std::vector<uint32_t> slots;
     std::vector<CollisionData> contacts;
+    // Each moving box's walk hint, kept from step to step as the collision world keeps them.
+    std::vector<CKdTree::QueryHint> hints;
     bool withStatics;
 
     Ours(const Scene& scene, bool statics) : world(scene, 0), withStatics(statics)
@@ -200,6 +202,7 @@ struct Ours
         {
             slots.push_back(sap.AddObject(world.Mover(i)));
         }
+        hints.resize(scene.frames[0].size());
     }
 
     // One step: the sweep and prune, then (with statics) each moving box against the tree.
@@ -216,7 +219,7 @@ struct Ours
             {
                 world.MoveMover(i, frame[i]);
                 contacts.clear();
-                tree.QueryOverlaps(world.Mover(i), contacts, world);
+                tree.QueryOverlaps(world.Mover(i), contacts, world, &hints[i]);
                 found += contacts.size();
             }
         }
