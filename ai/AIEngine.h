@@ -2,7 +2,8 @@
 // Placeholder for the AI engine (state machines subsystem): no behaviour kinds are
 // registered yet and the AI stage does nothing.
 
-#include "framework/Globals.h"
+#include "ai/BehaviorReaders.h"
+#include "core/Globals.h"
 
 class CAIEngine
 {
@@ -16,4 +17,11 @@ public:
     // Placeholder: would initialise the AI of the objects registered since the last purge
     // and keep them.
     void RebuildObjectList(const GameObjectList& /*objects*/) {}
+
+    // The readers of the AI component's "Behavior" element; the behaviour kinds are
+    // registered here.
+    NAI::CBehaviorReaders& GetBehaviorReaders() { return BehaviorReaders_; }
+
+private:
+    NAI::CBehaviorReaders BehaviorReaders_;
 };

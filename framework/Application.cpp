@@ -1,19 +1,26 @@
 #include "framework/Application.h"
 
-#include "framework/FatalError.h"
-#include "framework/GameSettings.h"
+#include "ai/AIComponentReader.h"
+#include "core/GameSettings.h"
+#include "core/ReportHelpers.h"
+#include "framework/GameReportSink.h"
 #include "framework/Profiler.h"
-#include "framework/RandomHelpers.h"
-#include "framework/ReportHelpers.h"
 #include "framework/SettingsFile.h"
 #include "graphics/MeshComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "physics/PhysicsComponentReaders.h"
 #include "platform/Events.h"
+#include "platform/RandomHelpers.h"
 #include "platform/Timer.h"
+#include "sound/SoundComponentReader.h"
 
 CApplication::SGlobalsGuard::~SGlobalsGuard()
 {
+    if (GetReportSink() == &GameReportSink())
+    {
+        InstallReportSink(nullptr);
+    }
     g_pWindow = nullptr;
     g_pGraphics = nullptr;
     g_pParticles = nullptr;
@@ -35,7 +42,10 @@ CApplication::SGlobalsGuard::~SGlobalsGuard()
     g_pAnimationCallback = nullptr;
 }
 
-CApplication::CApplication() = default;
+CApplication::CApplication()
+{
+    ObjectFactory.SetPurgeConsumers(&PurgeConsumers);
+}
 
 CApplication::~CApplication()
 {
@@ -49,6 +59,7 @@ CApplication::~CApplication()
 
 void CApplication::PublishGlobals()
 {
+    InstallReportSink(&GameReportSink());
     g_pWindow = &Window;
     g_pGraphics = &Graphics;
     g_pParticles = &Particles;
@@ -110,12 +121,19 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::Window:
         return Window.Create(ClassName, Title) != nullptr;
     case EStartupStep::Graphics:
-        return Graphics.Init();
+        if (!Graphics.InitOnWindow(Window.GetHandle()))
+        {
+            return false;
+        }
+        // The collision shapes draw themselves through the renderer.
+        Physics.SetDebugDrawer(&Graphics);
+        return true;
     case EStartupStep::Input:
         return Input.Init();
     case EStartupStep::Physics:
         return Physics.Init();
     case EStartupStep::Sound:
+        Sound.SetListenerSource(&SoundListener);
         return Sound.Init();
     case EStartupStep::Network:
         // No network object until the console picks a role: nothing to start.
@@ -123,7 +141,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::AIEngine:
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
-        NGraphics::RegisterMeshComponentReader(ObjectFactory.GetDefinitionReader());
+        RegisterComponentReaders();
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
@@ -266,12 +284,30 @@ void CApplication::RunFrameStage(EFrameStage stage)
         Editor.Update();
         break;
     case EFrameStage::Render:
-        Graphics.RenderFrame();
+        if (Graphics.RenderFrame() && Input.IsKeyPressed(NKey::PrintScreen))
+        {
+            TakeScreenshot();
+        }
         break;
     case EFrameStage::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
         break;
     }
+}
+
+void CApplication::TakeScreenshot()
+{
+    Sound.PlaySound("camera_click.wav", false, false);
+    Graphics.TakeScreenshot();
+}
+
+void CApplication::RegisterComponentReaders()
+{
+    CDefinitionReader& reader = ObjectFactory.GetDefinitionReader();
+    NObjectReaders::RegisterPhysicsComponentReaders(reader);
+    NObjectReaders::RegisterSoundComponentReader(reader);
+    NObjectReaders::RegisterAIComponentReader(reader, AIEngine.GetBehaviorReaders());
+    NGraphics::RegisterMeshComponentReader(reader);
 }
 
 void CApplication::ShowProfiler()

@@ -9,15 +9,16 @@
 // shutdown still reach them.
 
 #include "ai/AIEngine.h"
+#include "core/Globals.h"
 #include "editor/Editor.h"
 #include "framework/Console.h"
 #include "framework/ErrorLog.h"
 #include "framework/FrameStages.h"
-#include "framework/Globals.h"
 #include "framework/Input.h"
 #include "framework/MainLoop.h"
+#include "framework/ManagerPurgeConsumers.h"
+#include "framework/SoundListener.h"
 #include "framework/StartupSequence.h"
-#include "framework/Timer.h"
 #include "framework/Window.h"
 #include "game/GameLogic.h"
 #include "game/LevelManager.h"
@@ -31,6 +32,7 @@
 #include "network/NetPImple.h"
 #include "object/ObjectFactory.h"
 #include "physics/PhysicsEngine.h"
+#include "platform/IntervalTimer.h"
 #include "sound/SoundEngine.h"
 
 #include <cstdint>
@@ -38,7 +40,10 @@
 #include <string>
 #include <vector>
 
-class CApplication : private IStartupTarget, private IFrameTarget, private IMainLoopTarget
+class CApplication : public IApplication,
+                     private IStartupTarget,
+                     private IFrameTarget,
+                     private IMainLoopTarget
 {
 public:
     CApplication();
@@ -74,7 +79,7 @@ public:
     // logged once the log is open.
     void LoadSettings();
 
-    int GetState() const { return State; }
+    int GetState() const override { return State; }
     bool IsRunning() override { return Running; }
     const std::vector<std::string>& GetLevelOrder() const { return LevelOrder; }
     const std::vector<std::string>& GetLevelTransitions() const { return LevelTransitions; }
@@ -102,6 +107,10 @@ private:
     void StampFrameStart() override;
 
     void HidePointerSprite();
+    // Print Screen: the camera's click and the renderer's screenshot of the frame just shown.
+    void TakeScreenshot();
+    // Start-up's registration of every subsystem's component readers with the factory.
+    void RegisterComponentReaders();
     // The visible flag of the object's graphics component; false when the object or its
     // graphics component is missing.
     static bool SetGraphicsVisible(NObject::CGameObject* object, bool visible);
@@ -119,12 +128,17 @@ private:
     CAIEngine AIEngine;
     CSoundEngine Sound;
     std::unique_ptr<NNetwork::CNetPImple> Network;
+    // What the factory's purge hands new objects to: the managers above (declared before the
+    // factory, so that it outlives the factory's shutdown).
+    CManagerPurgeConsumers PurgeConsumers;
     CObjectFactory ObjectFactory;
     CLevelManager LevelManager;
     CGameLogic GameLogic;
     CUIManager UIManager;
     CHud Hud;
     CSession Session;
+    // The sound system hears from the camera, moving with the local player.
+    CSoundListener SoundListener{Graphics.GetCamera(), Session};
     CEditor Editor;
     GameObjectList ObjectList;
     NGraphics::CAnimationCallback AnimationCallback;

@@ -1,6 +1,6 @@
 #include "framework/Console.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 
 CConsole::CConsole()
 {

@@ -1,7 +1,7 @@
 #include "framework/ErrorLog.h"
 
+#include "core/Globals.h"
 #include "framework/Console.h"
-#include "framework/Globals.h"
 #include "platform/DebugOutput.h"
 #include "platform/Paths.h"
 

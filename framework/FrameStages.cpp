@@ -1,7 +1,7 @@
 #include "framework/FrameStages.h"
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 
 namespace
 {

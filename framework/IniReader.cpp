@@ -1,6 +1,6 @@
 #include "framework/IniReader.h"
 
-#include "framework/StringHelpers.h"
+#include "core/StringHelpers.h"
 #include "platform/Paths.h"
 
 bool CIniReader::Open(const std::string& path)

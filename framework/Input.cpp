@@ -1,6 +1,6 @@
 #include "framework/Input.h"
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "framework/Window.h"
 
 #include <algorithm>

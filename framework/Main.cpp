@@ -1,8 +1,8 @@
 // Program entry point: seeds the game's generator, builds the application, starts it up
 // and runs the main loop. A failed start-up exits with -1 (status 255), a normal end with 0.
 
+#include "core/Globals.h"
 #include "framework/Application.h"
-#include "framework/Globals.h"
 #include "platform/Random.h"
 
 #include <ctime>

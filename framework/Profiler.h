@@ -2,7 +2,7 @@
 // The profiler display: one text row per slot at the right edge of the screen, built from
 // the slots of the last interval (framework/FrameStages.h).
 
-#include "framework/Color.h"
+#include "core/Color.h"
 #include "framework/FrameStages.h"
 
 #include <string>

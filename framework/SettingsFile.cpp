@@ -1,7 +1,7 @@
 #include "framework/SettingsFile.h"
 
+#include "core/StringHelpers.h"
 #include "framework/IniReader.h"
-#include "framework/StringHelpers.h"
 
 #include <boost/lexical_cast.hpp>
 

@@ -9,7 +9,7 @@
 // applied; each such line gives a message for the log (the log opens only after the settings
 // are read, so the caller logs them later).
 
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,9 @@
 #include "framework/Window.h"
 
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "framework/Console.h"
-#include "framework/FatalError.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
 #include "graphics/Graphics.h"
 #include "interface/UIManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Placeholder for the game logic (gameplay subsystem): no message queue or handlers yet.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 
 class CGameLogic
 {

@@ -2,9 +2,9 @@
 
 #include "graphics/AnimatedMesh.h"
 
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 
 namespace NGraphics
 {

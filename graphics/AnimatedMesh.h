@@ -7,7 +7,7 @@
 // the instance, and the pose is written again only when another instance (or another
 // parent matrix, or another frame) wrote the shared frames since.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "graphics/AnimationCallback.h"
 #include "platform/MeshFile.h"
 

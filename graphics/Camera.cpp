@@ -1,9 +1,9 @@
 #include "graphics/Camera.h"
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 
 #include <algorithm>
 

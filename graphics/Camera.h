@@ -7,7 +7,7 @@
 // relative transform. Until the object system can make that object, the camera keeps the
 // pose itself (Position, attached flag): the placeholder parts are marked below.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <string>
 

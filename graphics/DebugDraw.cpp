@@ -3,9 +3,9 @@
 
 #include "graphics/Graphics.h"
 
-#include "framework/Color.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Color.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"

@@ -3,13 +3,10 @@
 
 #include "graphics/Graphics.h"
 
-#include "framework/FatalError.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
-#include "framework/Timer.h"
-#include "framework/Window.h"
-#include "physics/PhysicsEngine.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
+#include "platform/IntervalTimer.h"
 #include "platform/Mesh.h"
 #include "platform/Timer.h"
 #include "platform/graphics/VideoMemory.h"
@@ -121,11 +118,6 @@ void CGraphics::FillPresentParameters(NPlatform::PresentParameters& parameters) 
     parameters.vsync = g_Settings.bVSync;
 }
 
-bool CGraphics::Init()
-{
-    return InitOnWindow(g_pWindow ? g_pWindow->GetHandle() : nullptr);
-}
-
 bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
 {
     if (!window)
@@ -170,12 +162,6 @@ bool CGraphics::InitOnWindow(NPlatform::WindowHandle window)
     CreateDebugMeshes();
     ShaderManager_ = std::make_unique<CShaderManager>(*this);
     ShaderManager_->LoadAllShaders();
-    // The collision shapes draw themselves through the renderer.
-    if (g_pPhysics)
-    {
-        g_pPhysics->SetDebugDrawer(this);
-    }
-
     Line_ = std::make_unique<NPlatform::CLine>(Device_);
 
     TextManager_ = std::make_unique<CTextManager>();

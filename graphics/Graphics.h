@@ -1,20 +1,20 @@
 #pragma once
 // The one renderer object: the device, the camera, the text manager, the sprite batches and
 // the line, the render-target stack, the lights, the video-memory level and the timed frame.
-// Start-up creates the device on the game's window (Init); the main loop runs RenderFrame
-// once a frame; a display-mode change runs the whole release-and-restore path.
+// Start-up creates the device on the game's window (InitOnWindow); the main loop runs
+// RenderFrame once a frame; a display-mode change runs the whole release-and-restore path.
 //
 // The resource caches (ResourceCaches.cpp), the 3D pass with the shader manager and its
 // scene passes (Render3D.cpp, ShaderManager.h) and the debug drawing (DebugDraw.cpp) have
 // files of their own. Stages that belong to other parts of the renderer (the sprite
 // passes, the paint pass) are calls into the placeholders marked "Placeholder:".
 
-#include "framework/Color.h"
-#include "framework/Globals.h"
-#include "framework/NMathTypes.h"
+#include "core/Color.h"
+#include "core/DebugDrawable.h"
+#include "core/Globals.h"
+#include "core/NMathTypes.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Camera.h"
-#include "graphics/DebugDrawable.h"
 #include "graphics/Material.h"
 #include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
@@ -73,8 +73,8 @@ public:
     CGraphics(const CGraphics&) = delete;
     CGraphics& operator=(const CGraphics&) = delete;
 
-    bool Init();
-    // Init on a given window (tests; Init passes the game's window).
+    // Creates the device on the window (start-up passes the game's) and everything drawn
+    // with it; false (logged) when the window is missing or the device cannot be made.
     bool InitOnWindow(NPlatform::WindowHandle window);
     void ChooseDisplayMode();
     // The choice itself over a list of modes and the desktop's (null: unknown), into
@@ -90,7 +90,8 @@ public:
     void OnResetDevice();
     void ReleaseAll();
     bool BeginFrame();
-    void RenderFrame();
+    // One frame; true when it was drawn and presented (the screenshot key then applies).
+    bool RenderFrame();
     void DrawProfile();
     void DrawProfileLine(const std::string& label, int top, float value);
     void NormalizeTimings();

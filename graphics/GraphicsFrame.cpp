@@ -1,16 +1,15 @@
 // The renderer's frame: its passes in order, each timed into its slot, the pass-timing
-// overlay, the loading screen and the screenshot key.
+// overlay, the loading screen and the screenshot (the application calls it on Print Screen,
+// with the camera's click).
 
 #include "graphics/Graphics.h"
 
-#include "framework/FileIOHelpers.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/Input.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
-#include "framework/Timer.h"
-#include "sound/SoundEngine.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
+#include "platform/FileIOHelpers.h"
+#include "platform/IntervalTimer.h"
 
 #include <cstdio>
 
@@ -54,18 +53,18 @@ void CGraphics::TimeStage(Timing slot)
     Timings_[std::size_t(slot)] = StageTimer_->GetElapsedSeconds();
 }
 
-void CGraphics::RenderFrame()
+bool CGraphics::RenderFrame()
 {
     if (!Initialised_)
     {
-        return;
+        return false;
     }
     StageTimer_->Restart();
     const bool begun = BeginFrame();
     TimeStage(k3DBegin);
     if (!begun)
     {
-        return;
+        return false;
     }
     if (!g_Settings.bPlayCamera)
     {
@@ -139,20 +138,12 @@ void CGraphics::RenderFrame()
     {
         DrawProfile();
     }
-
-    if (g_pInput && g_pInput->IsKeyPressed(NKey::PrintScreen))
-    {
-        TakeScreenshot();
-    }
+    return true;
 }
 
 void CGraphics::TakeScreenshot()
 {
     const std::string name = FileIOHelpers::GetNextScreenshotName();
-    if (g_pSound)
-    {
-        g_pSound->PlaySound("camera_click.wav", false, false);
-    }
     // The back buffer is our own off-screen buffer and still holds the frame just
     // presented.
     if (NPlatform::Failed(Device_.SaveBackBufferToPNG(name)))

@@ -3,8 +3,8 @@
 
 #include "graphics/Material.h"
 
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/Graphics.h"
 
 namespace NGraphics

@@ -2,7 +2,7 @@
 
 #include "graphics/MaterialScript.h"
 
-#include "framework/ReportHelpers.h"
+#include "core/ReportHelpers.h"
 #include "platform/Paths.h"
 
 #include <cctype>

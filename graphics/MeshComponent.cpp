@@ -2,9 +2,8 @@
 
 #include "graphics/MeshComponent.h"
 
-#include "framework/Application.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "object/GameObject.h"

@@ -9,7 +9,7 @@
 // looked up again by name (texture animation frames at each draw, the texture through
 // SetTexture when the renderer restores its lists).
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "graphics/AnimationCallback.h"
 #include "object/GraphicsComponent.h"
 #include "platform/graphics/Texture.h"

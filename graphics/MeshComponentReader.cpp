@@ -8,11 +8,11 @@
 
 #include "graphics/MeshComponent.h"
 
-#include "framework/Globals.h"
-#include "framework/XmlHelpers.h"
+#include "core/Globals.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "object/DefinitionReader.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 

@@ -4,8 +4,8 @@
 
 #include "graphics/Graphics.h"
 
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "graphics/AnimationCallback.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"

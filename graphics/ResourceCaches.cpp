@@ -4,10 +4,9 @@
 
 #include "graphics/Graphics.h"
 
-#include "framework/Application.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
 #include "platform/MeshFile.h"

@@ -4,11 +4,11 @@
 
 #include "graphics/ShaderManager.h"
 
-#include "framework/Color.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Color.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "graphics/Material.h"

@@ -3,14 +3,14 @@
 
 #include "graphics/ShaderManager.h"
 
-#include "framework/FileIOHelpers.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/Graphics.h"
 #include "graphics/Material.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
 #include "object/TransformComponent.h"
+#include "platform/FileIOHelpers.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // Effect parameters are looked up by name once, when the effect is compiled; the draws set
 // them through those handles.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/MeshHierarchy.h"
 #include "platform/graphics/Effect.h"
 

@@ -2,9 +2,9 @@
 
 #include "graphics/TestScene.h"
 
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"

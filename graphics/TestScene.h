@@ -5,7 +5,7 @@
 // the goal, a platform and a walking enemy, lit, under the sky. There is no level loader yet;
 // this stands in for one in that test and does nothing in the game.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <vector>
 

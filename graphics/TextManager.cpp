@@ -1,7 +1,7 @@
 #include "graphics/TextManager.h"
 
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 
 namespace NGraphics
 {

@@ -4,7 +4,7 @@
 // each draw; layers 1 (the pass-timing overlay) and 2 (the profiler) keep their entries until
 // their owner empties them.
 
-#include "framework/Color.h"
+#include "core/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/RenderDevice.h"
 #include "platform/graphics/SpriteBatch.h"

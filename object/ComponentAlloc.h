@@ -1,10 +1,10 @@
 #pragma once
 // Component allocators. Every component class has one ComponentAlloc<T> that copies a
 // prototype into a pooled block and gives blocks back. The blocks come from the pool of the
-// class's size (framework/PoolAllocator.h), so classes of equal size share one pool, with
+// class's size (core/PoolAllocator.h), so classes of equal size share one pool, with
 // each other and with pool-allocated container nodes of that size.
 
-#include "framework/PoolAllocator.h"
+#include "core/PoolAllocator.h"
 #include "object/Component.h"
 
 #include <cstddef>

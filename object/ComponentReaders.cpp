@@ -1,23 +1,16 @@
-// Readers of the object subsystem's component elements. Each builds its component on the
+// Readers of the object subsystem's own component elements (the physics, sound, AI and
+// renderer components have theirs in their folders). Each builds its component on the
 // stack and returns the allocator's clone; a problem is logged and yields no component.
 
-#include "ai/Behavior.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
-#include "framework/XmlHelpers.h"
-#include "object/AIComponent.h"
-#include "object/CollisionReaders.h"
+#include "core/ReportHelpers.h"
 #include "object/DefinitionReader.h"
 #include "object/HealthComponent.h"
-#include "object/MotionComponent.h"
 #include "object/PaintComponent.h"
 #include "object/PaintDetectionComponent.h"
-#include "object/PhysicalProperties.h"
 #include "object/ScoreComponent.h"
-#include "object/SoundComponent.h"
 #include "object/TeamComponent.h"
 #include "object/TransformComponent.h"
-#include "physics/PhysicsEngine.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 
@@ -40,77 +33,6 @@ ComponentPtr ReadStdPosition(const TiXmlElement&, const SDefinitionContext&)
 ComponentPtr ReadRelativePosition(const TiXmlElement&, const SDefinitionContext&)
 {
     return NObject::RelativeTransformComponent().Clone();
-}
-
-template <typename Motion>
-ComponentPtr ReadMotion(const TiXmlElement& element, const SDefinitionContext& context,
-                        const char* name)
-{
-    float gravityScale = 0.0f;
-    float drag = 0.0f;
-    if (!ReadRequiredFloat(element, "GravityScale", gravityScale, context, name) ||
-        !ReadRequiredFloat(element, "Drag", drag, context, name))
-    {
-        return nullptr;
-    }
-    return Motion(gravityScale, drag).Clone();
-}
-
-ComponentPtr ReadPhysicalProperties(const TiXmlElement& element, const SDefinitionContext& context)
-{
-    const char* name = "PhysicalProperties";
-    const TiXmlElement* dimensions = element.FirstChildElement("Dimensions");
-    if (!dimensions)
-    {
-        Missing(context, name, "Dimensions");
-        return nullptr;
-    }
-    float mass = 0.0f, staticFriction = 0.0f, kineticFriction = 0.0f, restitution = 0.0f;
-    if (!ReadRequiredFloat(element, "Mass", mass, context, name) ||
-        !ReadRequiredFloat(element, "StaticFriction", staticFriction, context, name) ||
-        !ReadRequiredFloat(element, "KineticFriction", kineticFriction, context, name) ||
-        !ReadRequiredFloat(element, "Restitution", restitution, context, name))
-    {
-        return nullptr;
-    }
-    return NObject::PhysicalProperties(ReadXmlVector(dimensions), mass, staticFriction,
-                                       kineticFriction, restitution)
-        .Clone();
-}
-
-ComponentPtr ReadSound(const TiXmlElement& element, const SDefinitionContext&)
-{
-    NObject::CSoundComponent sound;
-    if (const TiXmlElement* ambient = element.FirstChildElement("Ambient"))
-    {
-        double volume = 1.0;
-        ambient->QueryDoubleAttribute("volume", &volume);
-        sound.SetAmbient(ReadXmlText(ambient), static_cast<float>(volume));
-    }
-    for (const TiXmlElement* entry = element.FirstChildElement("Sound"); entry;
-         entry = entry->NextSiblingElement("Sound"))
-    {
-        const TiXmlElement* file = entry->FirstChildElement("File");
-        if (!file)
-        {
-            LogError("Missing filename in sound component definition");
-            return nullptr;
-        }
-        const TiXmlElement* type = file->NextSiblingElement("Type");
-        if (!type)
-        {
-            LogError("Missing sound type in sound component definition");
-            return nullptr;
-        }
-        int id = 0;
-        if (type->QueryIntAttribute("type", &id) != TIXML_SUCCESS)
-        {
-            LogError("Failed reading sound type in sound component definition");
-            return nullptr;
-        }
-        sound.AddSound(ReadXmlText(file), id);
-    }
-    return sound.Clone();
 }
 
 ComponentPtr ReadBasicHealth(const TiXmlElement& element, const SDefinitionContext& context)
@@ -202,46 +124,10 @@ void RegisterObjectComponentReaders(CDefinitionReader& reader)
 {
     reader.RegisterComponentReader("StdPositionComponent", ReadStdPosition);
     reader.RegisterComponentReader("RelativePositionComponent", ReadRelativePosition);
-    reader.RegisterComponentReader(
-        "MotionComponent", [](const TiXmlElement& e, const SDefinitionContext& c)
-        { return ReadMotion<NObject::MotionComponent>(e, c, "MotionComponent"); });
-    reader.RegisterComponentReader(
-        "RelativeMotionComponent", [](const TiXmlElement& e, const SDefinitionContext& c)
-        { return ReadMotion<NObject::RelativeMotionComponent>(e, c, "RelativeMotionComponent"); });
-    reader.RegisterComponentReader("PhysicalProperties", ReadPhysicalProperties);
-    // Bundles go to the physics engine's collision world, which exists before the
-    // definitions are read.
-    reader.RegisterComponentReader(
-        "StdCollisionComponent",
-        [](const TiXmlElement& element, const SDefinitionContext& context)
-        {
-            return ReadCollisionComponent(element, g_pPhysics ? g_pPhysics->GetWorld() : nullptr,
-                                          context);
-        });
-    reader.RegisterComponentReader("SoundComponent", ReadSound);
     reader.RegisterComponentReader("BasicHealth", ReadBasicHealth);
     reader.RegisterComponentReader("PlayerTeam", ReadPlayerTeam);
     reader.RegisterComponentReader("ScoreComponent", ReadScore);
     reader.RegisterComponentReader("PaintDetectionComponent", ReadPaintDetection);
     reader.RegisterComponentReader("PaintComponent", ReadPaint);
-    // The AI component's behaviour comes from the behaviour readers the AI engine registers.
-    reader.RegisterComponentReader(
-        "AIComponent",
-        [&reader](const TiXmlElement& element, const SDefinitionContext& context) -> ComponentPtr
-        {
-            const TiXmlElement* behavior = element.FirstChildElement("Behavior");
-            if (!behavior)
-            {
-                Missing(context, "AIComponent", "Behavior");
-                return nullptr;
-            }
-            const std::unique_ptr<NAI::NBehavior::IBehavior> read =
-                reader.ReadBehavior(*behavior, context);
-            if (!read)
-            {
-                return nullptr;
-            }
-            return NObject::CAIComponent(read.get()).Clone();
-        });
 }
 } // namespace NObjectReaders

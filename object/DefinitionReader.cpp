@@ -1,9 +1,8 @@
 #include "object/DefinitionReader.h"
 
-#include "ai/Behavior.h"
-#include "framework/ReportHelpers.h"
-#include "framework/StringHelpers.h"
-#include "framework/XmlHelpers.h"
+#include "core/ReportHelpers.h"
+#include "core/StringHelpers.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 
@@ -61,11 +60,6 @@ bool CDefinitionReader::HasComponentReader(const std::string& elementName) const
     return ComponentReaders_.count(elementName) != 0;
 }
 
-void CDefinitionReader::RegisterBehaviorReader(const std::string& typeName, BehaviorReader reader)
-{
-    BehaviorReaders_[typeName] = std::move(reader);
-}
-
 NObject::ComponentPtr CDefinitionReader::ReadComponent(const TiXmlElement& element,
                                                        const SDefinitionContext& context) const
 {
@@ -87,30 +81,6 @@ NObject::ComponentPtr CDefinitionReader::ReadComponent(const TiXmlElement& eleme
         return nullptr;
     }
     return found->second(element, context);
-}
-
-std::unique_ptr<NAI::NBehavior::IBehavior>
-CDefinitionReader::ReadBehavior(const TiXmlElement& behavior,
-                                const SDefinitionContext& context) const
-{
-    const std::string type = ReadXmlText(behavior.FirstChildElement("Type"));
-    const auto found = BehaviorReaders_.find(type);
-    if (found == BehaviorReaders_.end())
-    {
-        if (type != "StateMachineBehavior")
-        {
-            context.Error("behaviour type \"" + type + "\" is unknown; AIComponent skipped");
-        }
-        else if (ReportedMissing_.insert(type).second)
-        {
-            // The AI engine registers it; until it exists every AI definition would say so.
-            LogError("Behaviour \"" + type +
-                     "\" is not available yet; objects load without their AIComponent (first in " +
-                     context.Path + ")");
-        }
-        return nullptr;
-    }
-    return found->second(behavior, context);
 }
 
 NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& path) const

@@ -3,9 +3,9 @@
 // prototype object. The root (any name) holds "Name" (the definition name, stored lower-
 // cased) and "Components", whose children are component elements; each element name
 // selects a reader from a table. Subsystems register the readers of their own components
-// (the renderer "MeshComponent" and "SpriteComponent", the gameplay "WeaponComponent" ...)
-// before the factory reads the definitions; an element without a reader is logged once and
-// skipped, and the object loads without that component.
+// (physics "MotionComponent", the renderer "MeshComponent", the AI "AIComponent" ...) at
+// start-up, before the factory reads the definitions; an element without a reader is logged once
+// and skipped, and the object loads without that component.
 //
 // A reader that meets a problem logs it (naming the file) and yields no component; the
 // definition goes on without it.
@@ -19,11 +19,6 @@
 #include <string>
 
 class TiXmlElement;
-
-namespace NAI::NBehavior
-{
-class IBehavior;
-}
 
 // Where a reader is; used to say which file a problem is in.
 struct SDefinitionContext
@@ -39,8 +34,6 @@ class CDefinitionReader
 public:
     using ComponentReader =
         std::function<NObject::ComponentPtr(const TiXmlElement&, const SDefinitionContext&)>;
-    using BehaviorReader = std::function<std::unique_ptr<NAI::NBehavior::IBehavior>(
-        const TiXmlElement&, const SDefinitionContext&)>;
 
     // The table holds the readers of the object subsystem's own components.
     CDefinitionReader();
@@ -50,8 +43,6 @@ public:
     // Element names are compared exactly. A second registration replaces the first.
     void RegisterComponentReader(const std::string& elementName, ComponentReader reader);
     bool HasComponentReader(const std::string& elementName) const;
-    // Behaviour readers by the text of "Behavior"/"Type" ("StateMachineBehavior").
-    void RegisterBehaviorReader(const std::string& typeName, BehaviorReader reader);
 
     // The prototype described by the file, not yet given a definition index; null (logged)
     // when the file does not load or has no "Name" or no "Components".
@@ -59,13 +50,9 @@ public:
     // The component of one component element, or null.
     NObject::ComponentPtr ReadComponent(const TiXmlElement& element,
                                         const SDefinitionContext& context) const;
-    // The behaviour of a "Behavior" element, or null (logged) when its "Type" has no reader.
-    std::unique_ptr<NAI::NBehavior::IBehavior>
-    ReadBehavior(const TiXmlElement& behavior, const SDefinitionContext& context) const;
 
 private:
     std::map<std::string, ComponentReader> ComponentReaders_;
-    std::map<std::string, BehaviorReader> BehaviorReaders_;
     // Component elements already reported as having no reader (reported once each).
     mutable std::set<std::string> ReportedMissing_;
 };

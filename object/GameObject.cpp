@@ -1,13 +1,10 @@
 #include "object/GameObject.h"
 
-#include "framework/Globals.h"
-#include "framework/StringHelpers.h"
+#include "core/Globals.h"
+#include "core/StringHelpers.h"
 #include "object/ComponentAlloc.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
-#include "object/SoundComponent.h"
 #include "object/TransformComponent.h"
-#include "sound/SoundEngine.h"
 
 #include <algorithm>
 
@@ -107,38 +104,5 @@ std::string CGameObject::GetBaseName(const CGameObject& object)
     name.erase(name.size() - std::min(digits, name.size()));
     ToLowerInPlace(name);
     return name;
-}
-
-CGameObject* CGameObject::CreateAt(const std::string& definitionName,
-                                   const NMath::Vector3& position,
-                                   const NMath::Vector3& rotationDegrees,
-                                   const NMath::Vector3& velocity)
-{
-    if (!g_pObjectFactory)
-    {
-        return nullptr;
-    }
-    CGameObject* object = g_pObjectFactory->CreateObject(definitionName);
-    if (!object)
-    {
-        return nullptr;
-    }
-    if (TransformComponent* transform = object->Get<TransformComponent>())
-    {
-        constexpr float kDegreesToRadians = 0.017453292f;
-        transform->SetPosition(position);
-        TransformHelpers::SetRotationEuler(*transform, rotationDegrees.x * kDegreesToRadians,
-                                           rotationDegrees.y * kDegreesToRadians,
-                                           rotationDegrees.z * kDegreesToRadians);
-    }
-    if (MotionComponent* motion = object->Get<MotionComponent>())
-    {
-        motion->SetVelocity(velocity);
-    }
-    if (object->Get<CSoundComponent>() && g_pSound)
-    {
-        g_pSound->PlayAmbientSound(object);
-    }
-    return object;
 }
 } // namespace NObject

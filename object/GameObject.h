@@ -4,7 +4,7 @@
 // Objects come from the object factory, which owns them from creation to the end-of-frame
 // purge (ObjectFactory.h). Object records are pooled like components (operator new below).
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "object/Component.h"
 
 #include <array>
@@ -75,13 +75,6 @@ public:
 
     // The name without its id suffix, lower-cased: an instance's definition name.
     static std::string GetBaseName(const CGameObject& object);
-
-    // A registered object of the definition, placed at the position with the rotation given
-    // in degrees about x, y and z, moving at the velocity, its ambient sound started.
-    // Null (logged) when the definition does not exist or the factory is not there.
-    static CGameObject* CreateAt(const std::string& definitionName, const NMath::Vector3& position,
-                                 const NMath::Vector3& rotationDegrees,
-                                 const NMath::Vector3& velocity);
 
 private:
     friend class ::CObjectFactory;

@@ -1,10 +1,10 @@
 #include "object/ObjectFactory.h"
 
-#include "framework/FileIOHelpers.h"
-#include "framework/GameSettings.h"
-#include "framework/ReportHelpers.h"
-#include "framework/StringHelpers.h"
+#include "core/GameSettings.h"
+#include "core/ReportHelpers.h"
+#include "core/StringHelpers.h"
 #include "object/GraphicsComponent.h"
+#include "platform/FileIOHelpers.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -325,9 +325,27 @@ const GameObjectList& CObjectFactory::GetNewObjects(int32_t list) const
     return lists[static_cast<std::size_t>(list)];
 }
 
+namespace
+{
+// The purge's consumers when none is installed: every hand-over is dropped.
+class CNoPurgeConsumers final : public IPurgeConsumers
+{
+public:
+    void RemoveDeadSoundObjects() override {}
+    void RegisterSoundObjects(const GameObjectList&) override {}
+    void RemoveDeadAIObjects() override {}
+    void AddAIObjects(const GameObjectList&) override {}
+    void UpdateGameLogicLists(const GameObjectList&, const GameObjectList&) override {}
+    void UpdateParticles() override {}
+    void UpdateWeaponObjects(const GameObjectList&) override {}
+    void UpdateRenderLists(const GameObjectList&) override {}
+};
+} // namespace
+
 IPurgeConsumers& CObjectFactory::Consumers()
 {
-    return Consumers_ ? *Consumers_ : ManagerConsumers_;
+    static CNoPurgeConsumers none;
+    return Consumers_ ? *Consumers_ : none;
 }
 
 void CObjectFactory::PurgeDeadObjects()

@@ -9,7 +9,7 @@
 // unregistered (CreateUnregisteredObject, InstantiateDefinition) belongs to its ObjectPtr
 // until RegisterObject takes it.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "object/DefinitionReader.h"
 #include "object/GameObject.h"
 #include "object/PurgeConsumers.h"
@@ -109,7 +109,8 @@ public:
 
     // The end-of-frame purge.
     void PurgeDeadObjects();
-    // Who the purge hands new objects to; null means the game's managers.
+    // Who the purge hands new objects to; null: nobody (the application installs the
+    // game's managers).
     void SetPurgeConsumers(IPurgeConsumers* consumers) { Consumers_ = consumers; }
 
     // Frees every object and prototype; from then on DestroyObject does nothing, so owners
@@ -145,5 +146,4 @@ private:
     bool Purging_ = false;
     bool ShutDown_ = false;
     IPurgeConsumers* Consumers_ = nullptr;
-    CManagerPurgeConsumers ManagerConsumers_;
 };

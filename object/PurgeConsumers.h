@@ -2,9 +2,11 @@
 // The subsystems that the end-of-frame purge hands new objects to, in the purge's order.
 // Each keeps its own list across frames: it drops its dead objects when asked and appends
 // the new ones it is handed (live objects registered since the previous purge).
-// CManagerPurgeConsumers forwards to the game's managers; tests install their own.
+// The application installs the one that forwards to the game's managers
+// (framework/ManagerPurgeConsumers.h); tests install their own. With none installed the purge
+// hands nothing over.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 
 class IPurgeConsumers
 {
@@ -27,19 +29,4 @@ public:
     virtual void UpdateWeaponObjects(const GameObjectList& weapons) = 0;
     // Renderer: drop the dead from the render lists, sort the new graphics objects in.
     virtual void UpdateRenderLists(const GameObjectList& graphics) = 0;
-};
-
-// The managers behind the global pointers; a manager that is not there is skipped.
-class CManagerPurgeConsumers : public IPurgeConsumers
-{
-public:
-    void RemoveDeadSoundObjects() override;
-    void RegisterSoundObjects(const GameObjectList& objects) override;
-    void RemoveDeadAIObjects() override;
-    void AddAIObjects(const GameObjectList& objects) override;
-    void UpdateGameLogicLists(const GameObjectList& paintDetection,
-                              const GameObjectList& buff) override;
-    void UpdateParticles() override;
-    void UpdateWeaponObjects(const GameObjectList& weapons) override;
-    void UpdateRenderLists(const GameObjectList& graphics) override;
 };

@@ -1,6 +1,5 @@
-// The out-of-line parts of the small data components (health, paint, AI).
+// The out-of-line parts of the small data components (health, paint).
 
-#include "object/AIComponent.h"
 #include "object/HealthComponent.h"
 #include "object/PaintComponent.h"
 #include "platform/Random.h"
@@ -34,52 +33,5 @@ std::string CPaintComponent::PickTexture(int random) const
     }
     const int index = NameCount_ * std::clamp(random, 0, 32767) / 32768;
     return SplatTextures_[index];
-}
-
-CAIComponent::CAIComponent(const NAI::NBehavior::IBehavior* behavior)
-    : Behavior_(behavior ? behavior->Clone() : nullptr)
-{
-}
-
-CAIComponent::CAIComponent(const CAIComponent& source)
-    : IAIComponent(source), Behavior_(source.Behavior_ ? source.Behavior_->Clone() : nullptr)
-{
-}
-
-void CAIComponent::Init(CGameObject& owner)
-{
-    if (Behavior_)
-    {
-        Behavior_->Init(owner);
-    }
-}
-
-void CAIComponent::Update()
-{
-    if (Behavior_)
-    {
-        Behavior_->Update();
-    }
-}
-
-void CAIComponent::Reset()
-{
-    if (Behavior_)
-    {
-        Behavior_->Detach();
-    }
-}
-
-void CAIComponent::SetBehavior(std::unique_ptr<NAI::NBehavior::IBehavior> behavior)
-{
-    Behavior_ = std::move(behavior);
-}
-
-void CAIComponent::GetDebugText(std::string& text) const
-{
-    if (Behavior_)
-    {
-        Behavior_->GetDebugText(text);
-    }
 }
 } // namespace NObject

@@ -1,8 +1,8 @@
 #include "object/TransformComponent.h"
 
-#include "framework/Globals.h"
-#include "framework/MathHelpers.h"
-#include "framework/NMath.h"
+#include "core/Globals.h"
+#include "core/MathHelpers.h"
+#include "core/NMath.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 

@@ -3,7 +3,7 @@
 // rotation matrix), uniform scale, and the snapshots the physics step uses so that the
 // renderer can draw a pose interpolated between the last two fixed steps.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "object/ComponentAlloc.h"
 
 namespace NObject

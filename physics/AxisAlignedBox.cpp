@@ -2,7 +2,7 @@
 
 #include "physics/AxisAlignedBox.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <new>
 

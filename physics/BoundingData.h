@@ -6,9 +6,9 @@
 //
 // Points transform as row vectors with w = 1, directions with w = 0 (v x M).
 
-#include "framework/NMathTypes.h"
-#include "framework/Transformable.h"
-#include "graphics/DebugDrawable.h"
+#include "core/DebugDrawable.h"
+#include "core/NMathTypes.h"
+#include "core/Transformable.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // object ids and collision types, Collide fills the bounding ids, the test the geometry.
 // The normal points from B towards A.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/BoundingData.h"
 
 #include <cfloat>

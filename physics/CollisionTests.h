@@ -4,7 +4,7 @@
 // and box-sphere pairs go through GJK. testOnly asks for a yes or no: the points and
 // normal are then left at zero.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/AxisAlignedBox.h"
 #include "physics/CollisionData.h"
 #include "physics/LineSegment.h"

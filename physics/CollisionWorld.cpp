@@ -3,13 +3,13 @@
 
 #include "physics/CollisionWorld.h"
 
-#include "graphics/DebugDrawable.h"
-#include "object/CollisionComponent.h"
-#include "object/MotionComponent.h"
+#include "core/DebugDrawable.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
 #include "physics/AxisAlignedBox.h"
+#include "physics/CollisionComponent.h"
 #include "physics/ContactQueries.h"
+#include "physics/MotionComponent.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 // contacts not yet resolved are the tail of the list (those added since the last pass);
 // every resolution pass resolves that tail.
 
-#include "framework/Globals.h"
+#include "core/Globals.h"
 #include "physics/Collider.h"
 #include "physics/CollisionData.h"
 #include "physics/KdTree.h"

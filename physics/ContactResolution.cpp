@@ -4,12 +4,12 @@
 
 #include "physics/CollisionWorld.h"
 
-#include "framework/NMath.h"
-#include "object/CollisionComponent.h"
-#include "object/MotionComponent.h"
+#include "core/NMath.h"
 #include "object/ObjectFactory.h"
-#include "object/PhysicalProperties.h"
 #include "object/TransformComponent.h"
+#include "physics/CollisionComponent.h"
+#include "physics/MotionComponent.h"
+#include "physics/PhysicalProperties.h"
 #include "physics/PhysicsEngine.h"
 
 #include <algorithm>

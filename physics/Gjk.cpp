@@ -2,7 +2,7 @@
 
 #include "physics/Gjk.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "physics/CollisionData.h"
 
 #include <cfloat>

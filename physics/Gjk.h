@@ -3,7 +3,7 @@
 // margins) with the margins added afterwards; when the cores overlap, a sampled-direction
 // estimate gives the penetration depth and normal.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/BoundingData.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "physics/KdTree.h"
 
-#include "framework/NMathTolerance.h"
+#include "core/NMathTolerance.h"
 #include "physics/CollisionTests.h"
 #include "physics/ContactQueries.h"
 #include "physics/LineSegment.h"

@@ -2,8 +2,8 @@
 
 #include "physics/LineSegment.h"
 
-#include "framework/NMath.h"
-#include "framework/NMathTolerance.h"
+#include "core/NMath.h"
+#include "core/NMathTolerance.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 
 #include "physics/OrientedBox.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <new>
 

@@ -5,7 +5,7 @@
 // them with impulses; the contacts stay readable until the next update. Drawn poses are
 // interpolated between the last two steps.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/CollisionData.h"
 
 #include <memory>

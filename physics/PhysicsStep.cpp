@@ -4,14 +4,14 @@
 
 #include "physics/PhysicsEngine.h"
 
-#include "framework/Globals.h"
-#include "framework/NMath.h"
-#include "object/CollisionComponent.h"
-#include "object/MotionComponent.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "object/ObjectFactory.h"
-#include "object/PhysicalProperties.h"
 #include "object/TransformComponent.h"
+#include "physics/CollisionComponent.h"
 #include "physics/CollisionWorld.h"
+#include "physics/MotionComponent.h"
+#include "physics/PhysicalProperties.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "physics/Ray.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 
 #include "physics/Sphere.h"
 
-#include "framework/NMath.h"
-#include "framework/NMathTolerance.h"
+#include "core/NMath.h"
+#include "core/NMathTolerance.h"
 
 #include <cmath>
 #include <new>

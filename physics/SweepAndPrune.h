@@ -8,7 +8,7 @@
 // position). A swap of a maximum and a minimum of two slots is the only event that changes
 // that, so pairs are entered and removed there and nowhere else.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "physics/Collider.h"
 #include "physics/CollisionData.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/AnimationController.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 //
 // A clone shares the sets (their keyframes are immutable) and has its own tracks and clock.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/ResultCodes.h"
 
 #include <cstdint>

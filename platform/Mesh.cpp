@@ -2,8 +2,8 @@
 
 #include "platform/Mesh.h"
 
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "platform/MeshBvh.h"
 #include "platform/MeshGpuCopy.h"
 

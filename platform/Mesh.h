@@ -8,7 +8,7 @@
 // face index an intersection reports always addresses the same three indices that
 // IndexData() shows.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/ResultCodes.h"
 #include "platform/graphics/VertexDeclaration.h"
 

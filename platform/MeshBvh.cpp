@@ -2,7 +2,7 @@
 
 #include "platform/MeshBvh.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/Mesh.h"
 
 #include <algorithm>

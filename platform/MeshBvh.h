@@ -3,7 +3,7 @@
 // over every face answers (same triangle test, same tie rule): node boxes are widened a
 // little so that rounding in the triangle test can never hide a hit behind a box.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 #include <vector>

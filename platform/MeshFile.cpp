@@ -2,7 +2,7 @@
 
 #include "platform/MeshFile.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/Paths.h"
 
 #include <assimp/Importer.hpp>

@@ -2,7 +2,7 @@
 
 #include "platform/MeshHierarchy.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 namespace NPlatform
 {

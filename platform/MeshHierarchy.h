@@ -3,7 +3,7 @@
 // chain of mesh containers, siblings and a first child (the shape the renderer walks), plus
 // the skin of a container: bones by frame name with their offset matrices and vertex weights.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/Mesh.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 // a left-handed, back-face-culled view), which is checked per face against the outward
 // direction instead of being trusted to index arithmetic.
 
-#include "framework/NMath.h"
-#include "framework/ReportHelpers.h"
+#include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "platform/Mesh.h"
 
 #include <cmath>

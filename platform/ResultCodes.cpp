@@ -1,5 +1,7 @@
 #include "platform/ResultCodes.h"
 
+#include "core/ReportHelpers.h"
+
 namespace NPlatform
 {
 namespace
@@ -33,6 +35,8 @@ constexpr ResultText kResultTexts[] = {
     {kErrSocket, "ERR_SOCKET", "A network socket call failed."},
     {kErrWouldBlock, "ERR_WOULD_BLOCK", "The non-blocking socket call has nothing to do now."},
     {kErrSound, "ERR_SOUND", "The sound system reported an error."},
+    {kErrInvalidHandle, "ERR_INVALID_HANDLE",
+     "The channel has ended or was stopped; the handle no longer refers to it."},
 };
 
 const ResultText* Find(Result r)
@@ -60,3 +64,13 @@ std::string ResultDescription(Result r)
     return text ? text->description : "Unknown result code";
 }
 } // namespace NPlatform
+
+bool CheckHResult(NPlatform::Result r)
+{
+    if (!NPlatform::Failed(r))
+    {
+        return false;
+    }
+    LogError("DirectX Error: " + NPlatform::ResultName(r) + "-" + NPlatform::ResultDescription(r));
+    return true;
+}

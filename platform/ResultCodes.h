@@ -1,7 +1,7 @@
 #pragma once
 // Result codes of the platform layer's calls. Zero and positive values succeed, negative
 // values fail; every code has a symbolic name and a one-line description, which the
-// framework's result check writes to the error log.
+// result check below writes to the error log.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +29,8 @@ inline constexpr Result kErrCompileFailed = -16;
 inline constexpr Result kErrSocket = -20;
 inline constexpr Result kErrWouldBlock = -21;
 inline constexpr Result kErrSound = -30;
+// A channel handle whose channel has ended or was stopped (or a null handle).
+inline constexpr Result kErrInvalidHandle = -31;
 
 inline bool Failed(Result r)
 {
@@ -44,3 +46,6 @@ std::string ResultName(Result r);
 // A sentence saying what went wrong; "Unknown result code" for a code not in the table.
 std::string ResultDescription(Result r);
 } // namespace NPlatform
+
+// True when r is a failure; then logs "DirectX Error: " + its name + "-" + its description.
+bool CheckHResult(NPlatform::Result r);

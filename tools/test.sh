@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs what is missing, builds the sanitizer test tree and runs every test; then
-# builds the optimised tree with the benchmarks so that they keep compiling.
+# Installs what is missing, checks that the folders depend one way, builds the sanitizer
+# test tree and runs every test; then builds the optimised tree with the benchmarks so that
+# they keep compiling.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
 "$root/tools/install-deps.sh"
+python3 "$root/tools/check_folder_graph.py"
 
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_SANITIZE=ON \
     -DKOV_BENCHMARKS=OFF

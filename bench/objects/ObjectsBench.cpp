@@ -16,17 +16,17 @@
 //   purpose: a faster step must compute the same thing.
 
 #include "bench/physics/PhysicsScene.h"
-#include "framework/Globals.h"
-#include "object/CollisionComponent.h"
+#include "core/Globals.h"
 #include "object/ComponentAlloc.h"
 #include "object/GameObject.h"
-#include "object/MotionComponent.h"
 #include "object/ObjectFactory.h"
-#include "object/PhysicalProperties.h"
 #include "object/TransformComponent.h"
 #include "physics/AxisAlignedBox.h"
+#include "physics/CollisionComponent.h"
 #include "physics/CollisionWorld.h"
 #include "physics/LineSegment.h"
+#include "physics/MotionComponent.h"
+#include "physics/PhysicalProperties.h"
 #include "physics/PhysicsEngine.h"
 #include "support/Ratios.h"
 

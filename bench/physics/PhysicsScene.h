@@ -5,7 +5,7 @@
 // step. Generated deterministically from a seed by our own generator, so every run and
 // every machine replays the same scene.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // triangle (the same triangle test). Rays come from all around and are aimed at the mesh,
 // as paint and picking rays are.
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/Mesh.h"
 #include "support/Ratios.h"
 

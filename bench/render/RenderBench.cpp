@@ -4,8 +4,8 @@
 // GL to finish. "fps" is frames per second on this machine's OpenGL (Mesa's software
 // renderer on the build machines).
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "graphics/TextManager.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/OffscreenWindow.h"

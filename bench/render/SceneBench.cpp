@@ -4,9 +4,9 @@
 // frame, finished on the GL. "cpu_us_per_job" is the main thread's CPU time per job (the
 // submission cost; Mesa's software renderer rasterises on its own threads).
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
 #include "object/GameObject.h"
@@ -15,6 +15,7 @@
 #include "platform/graphics/RawMeshLoop.h"
 #include "support/Ratios.h"
 #include "tests/support/RendererOnWindow.h"
+#include "tests/support/RendererPurgeConsumers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@ struct SScene
 {
     KovTest::CRendererOnWindow renderer;
     NGraphics::CGraphics* graphics = nullptr;
+    KovTest::CRendererPurgeConsumers consumers;
     std::unique_ptr<CObjectFactory> factory;
     std::vector<NObject::CGameObject*> objects;
     bool ready = false;
@@ -64,6 +66,7 @@ struct SScene
         }
         graphics = renderer.Graphics();
         factory = std::make_unique<CObjectFactory>();
+        factory->SetPurgeConsumers(&consumers);
         g_pObjectFactory = factory.get();
         // A field of 50 x 40 small objects, every one in view.
         for (int i = 0; i < kJobs; ++i)

@@ -56,7 +56,7 @@
 // calls made between BeginParameterBlock and EndParameterBlock and replay them on
 // ApplyParameterBlock; a block holds references to its textures until deleted.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/ResultCodes.h"
 #include "platform/graphics/Texture.h"
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/Line.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <cmath>
 

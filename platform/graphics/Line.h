@@ -3,7 +3,7 @@
 // in pixels, transformed by a matrix to clip space (segments crossing the near plane are cut
 // there). Begin/End bracket the draws; End puts back the states Begin changed.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/ResultCodes.h"
 #include "platform/graphics/RenderDevice.h"
 

@@ -3,7 +3,7 @@
 // once; per mesh two matrices, a colour and one indexed draw), to compare the shader
 // manager's queues with.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/Mesh.h"
 #include "platform/graphics/RenderDevice.h"
 #include "platform/graphics/Texture.h"

@@ -1,6 +1,6 @@
 #include "platform/graphics/RawQuadBatch.h"
 
-#include "framework/Color.h"
+#include "core/Color.h"
 #include "platform/graphics/GLCommon.h"
 #include "platform/graphics/RawProgram.h"
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/RenderDevice.h"
 
-#include "framework/Color.h"
+#include "core/Color.h"
 #include "platform/graphics/GLCommon.h"
 #include "platform/sdl/SdlWindow.h"
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/SpriteBatch.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/graphics/GLCommon.h"
 
 namespace NPlatform

@@ -13,7 +13,7 @@
 // transparent texels and no culling, leaves the depth states as they are, and End puts back
 // what it changed.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 #include "platform/ResultCodes.h"
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/graphics/RenderDevice.h"

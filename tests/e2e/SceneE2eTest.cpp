@@ -6,8 +6,8 @@
 
 #include "support/KovE2e.h"
 
-#include "framework/GameSettings.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/NMath.h"
 #include "graphics/Camera.h"
 #include "graphics/TestScene.h"
 

@@ -1,9 +1,9 @@
 // The application's game-state switches, starting state, pause menu, restart and return to
 // the main menu, on the application object with its (placeholder) managers.
 
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "framework/Application.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // fake counter; and the main loop's exits.
 
 #include "framework/FrameStages.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "framework/MainLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The keyboard and mouse snapshot: held keys and the edges between two reads.
 
 #include "framework/Input.h"
-#include "framework/Globals.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

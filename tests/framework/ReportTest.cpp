@@ -1,15 +1,26 @@
-// The error log, the report helpers and the console's output list.
+// The error log, the report helpers through the game's report sink and the console's output
+// list.
 
+#include "core/Globals.h"
+#include "core/ReportHelpers.h"
 #include "framework/Console.h"
 #include "framework/ErrorLog.h"
-#include "framework/Globals.h"
-#include "framework/ReportHelpers.h"
+#include "framework/GameReportSink.h"
+#include "platform/ResultCodes.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+// The game's sink installed for one test, as start-up installs it.
+struct SGameSinkInstalled
+{
+    SGameSinkInstalled() : Previous(InstallReportSink(&GameReportSink())) {}
+    ~SGameSinkInstalled() { InstallReportSink(Previous); }
+    IReportSink* Previous;
+};
+
 class ReportTest : public testing::Test
 {
 protected:
@@ -28,6 +39,7 @@ protected:
 
     std::string LogFile() const { return KovTest::ReadFile(folder.Path() / "Errors.txt"); }
 
+    SGameSinkInstalled sink;
     KovTest::CTempFolder folder{true};
     CDebuggingSystem log;
     CConsole console;
@@ -75,6 +87,7 @@ TEST_F(ReportTest, TheLogIsRewrittenAtEachStart)
 
 TEST(ReportWithoutLogTest, ReportsWithoutALogOrConsoleAreSafe)
 {
+    const SGameSinkInstalled sink;
     g_pDebug = nullptr;
     g_pConsole = nullptr;
     LogError("nobody listens");
@@ -84,6 +97,7 @@ TEST(ReportWithoutLogTest, ReportsWithoutALogOrConsoleAreSafe)
 
 TEST(ReportWithoutLogTest, ALogThatCannotOpenItsFileStillStartsAndReports)
 {
+    const SGameSinkInstalled sink;
     KovTest::CTempFolder folder{true};
     folder.MakeFolder("Errors.txt"); // a folder where the file should be
     CDebuggingSystem log;
@@ -100,6 +114,7 @@ TEST(ReportWithoutLogTest, ALogThatCannotOpenItsFileStillStartsAndReports)
 
 TEST(ReportWithoutLogTest, DestroyedLogAndConsoleUnpublishThemselves)
 {
+    const SGameSinkInstalled sink;
     {
         CDebuggingSystem log;
         CConsole console;

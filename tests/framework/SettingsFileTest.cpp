@@ -1,7 +1,7 @@
 // The settings file: file lines to resulting fields, and the lines that must not be applied.
 
 #include "framework/SettingsFile.h"
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "framework/IniReader.h"
 #include "support/TempFolder.h"
 

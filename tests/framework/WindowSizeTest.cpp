@@ -1,6 +1,6 @@
 // The window size a desktop calls for.
 
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "framework/Window.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // in the container's own space, callback keys per instance.
 
 #include "graphics/AnimatedMesh.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "support/LogCapture.h"
 #include "support/MathExpect.h"
 #include "support/TempFolder.h"

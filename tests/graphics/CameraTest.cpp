@@ -2,9 +2,9 @@
 
 #include "graphics/Camera.h"
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
-#include "framework/NMath.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
+#include "core/NMath.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>

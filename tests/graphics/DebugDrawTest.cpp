@@ -4,7 +4,7 @@
 
 #include "support/SceneFixture.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "physics/AxisAlignedBox.h"
 #include "physics/Sphere.h"
 

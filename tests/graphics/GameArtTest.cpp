@@ -3,7 +3,7 @@
 // material file reads cleanly and names an effect file that is there, and every
 // definition's mesh component loads through the real reader.
 
-#include "framework/GameSettings.h"
+#include "core/GameSettings.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "graphics/MaterialScript.h"

@@ -4,7 +4,7 @@
 
 #include "support/GraphicsFixture.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/graphics/Effect.h"
 
 #include <gmock/gmock.h>

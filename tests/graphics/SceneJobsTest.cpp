@@ -6,7 +6,7 @@
 
 #include "support/SceneFixture.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <algorithm>
 

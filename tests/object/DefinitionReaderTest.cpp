@@ -1,131 +1,56 @@
 // Object definition files: a table of small documents, what each yields and what it logs;
-// then the folder load of the factory.
+// then the folder load of the factory. The readers of other folders' components are tested
+// with those folders (physics, sound, AI, the renderer's mesh).
 
-#include "ai/Behavior.h"
-#include "object/AIComponent.h"
 #include "object/HealthComponent.h"
-#include "object/MotionComponent.h"
 #include "object/PaintComponent.h"
 #include "object/PaintDetectionComponent.h"
-#include "object/PhysicalProperties.h"
-#include "object/SoundComponent.h"
 #include "object/TeamComponent.h"
 #include "object/TransformComponent.h"
-#include "support/ObjectTestSupport.h"
+#include "support/DefinitionTestSupport.h"
 
 #include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 using namespace NObject;
+using KovTest::Definition;
+using KovTest::Slots;
 namespace fs = std::filesystem;
 
 namespace
 {
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        static int counter = 0;
-        Path_ = fs::temp_directory_path() /
-                ("kov_definitions_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        fs::remove_all(Path_);
-        fs::create_directories(Path_);
-    }
-    ~TempFolder() { fs::remove_all(Path_); }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path_ / name) << text;
-        return (Path_ / name).string();
-    }
-    // The folder as the factory takes it: with its trailing separator.
-    std::string Folder() const { return Path_.string() + "/"; }
-    const fs::path& Path() const { return Path_; }
-
-private:
-    fs::path Path_;
-};
-
-std::string Definition(const std::string& name, const std::string& components)
-{
-    return "<ObjectDefinition><Name>" + name + "</Name><Components>" + components +
-           "</Components></ObjectDefinition>";
-}
-
-const char* kMotion = "<MotionComponent><GravityScale value=\"1\"/><Drag value=\"0.5\"/>"
-                      "</MotionComponent>";
-
-std::set<int> Slots(const CGameObject& object)
-{
-    std::set<int> slots;
-    for (int slot = 0; slot < COMPONENT_COUNT; ++slot)
-    {
-        if (object.HasComponent(slot))
-        {
-            slots.insert(slot);
-        }
-    }
-    return slots;
-}
-
-class DefinitionReaderTest : public KovTest::FactoryTest
+class DefinitionReaderTest : public KovTest::DefinitionTest
 {
 protected:
-    ObjectPtr Read(const std::string& text)
-    {
-        return Factory.GetDefinitionReader().ReadObjectDefinition(Folder.Write("def.xml", text));
-    }
-    TempFolder Folder;
+    // The folder as the factory takes it: with its trailing separator.
+    std::string FolderArgument() const { return Folder.Path().string() + "/"; }
 };
 } // namespace
 
 TEST_F(DefinitionReaderTest, EachDocumentYieldsItsComponentsAndLogsItsProblems)
 {
-    struct Case
-    {
-        const char* what;
-        std::string text;
-        bool loads;
-        std::set<int> slots;
-        const char* logged; // nullptr: nothing may be logged
-    };
-    const Case cases[] = {
+    ExpectCases({
         {"every object-side component",
          Definition("Crate",
-                    std::string("<StdPositionComponent/>") + kMotion +
-                        "<PhysicalProperties><Dimensions><x value=\"1\"/><y value=\"2\"/>"
-                        "<z value=\"3\"/></Dimensions><Mass value=\"12\"/>"
-                        "<StaticFriction value=\"0.5\"/><KineticFriction value=\"0.3\"/>"
-                        "<Restitution value=\"0.2\"/></PhysicalProperties>"
-                        "<SoundComponent><Ambient volume=\"0.3\">hum.wav</Ambient>"
-                        "<Sound><File>a.wav</File><Type type=\"2\"/></Sound></SoundComponent>"
+                    std::string("<StdPositionComponent/>") +
                         "<BasicHealth><Health value=\"10\"/></BasicHealth><PlayerTeam/>"
                         "<ScoreComponent/><PaintDetectionComponent><CheckTime value=\"1\"/>"
                         "<ResetTime value=\"2\"/></PaintDetectionComponent>"
                         "<PaintComponent><Scale x=\"1\" y=\"2\"/><Splat>a.png</Splat>"
                         "</PaintComponent>"),
          true,
-         {COMPONENT_TRANSFORM, COMPONENT_MOTION, COMPONENT_PHYSICAL_PROPERTIES, COMPONENT_SOUND,
-          COMPONENT_HEALTH, COMPONENT_TEAM, COMPONENT_SCORE, COMPONENT_PAINT_DETECTION,
-          COMPONENT_PAINT},
+         {COMPONENT_TRANSFORM, COMPONENT_HEALTH, COMPONENT_TEAM, COMPONENT_SCORE,
+          COMPONENT_PAINT_DETECTION, COMPONENT_PAINT},
          nullptr},
-        {"relative components",
-         Definition("Rider", "<RelativePositionComponent/>"
-                             "<RelativeMotionComponent><GravityScale "
-                             "value=\"0\"/><Drag value=\"0\"/>"
-                             "</RelativeMotionComponent>"),
+        {"relative position",
+         Definition("Rider", "<RelativePositionComponent/>"),
          true,
-         {COMPONENT_TRANSFORM, COMPONENT_MOTION},
+         {COMPONENT_TRANSFORM},
          nullptr},
         {"empty components", Definition("Nothing", ""), true, {}, nullptr},
         {"not XML", "<ObjectDefinition><Name>x</Name>", false, {}, "does not load"},
@@ -136,41 +61,6 @@ TEST_F(DefinitionReaderTest, EachDocumentYieldsItsComponentsAndLogsItsProblems)
          false,
          {},
          "no \"Components\""},
-        {"motion without drag",
-         Definition("x", "<StdPositionComponent/><MotionComponent><GravityScale value=\"1\"/>"
-                         "</MotionComponent>"),
-         true,
-         {COMPONENT_TRANSFORM},
-         "MotionComponent needs \"Drag\""},
-        {"drag that is not a number",
-         Definition("x", "<MotionComponent><GravityScale value=\"1\"/><Drag value=\"fast\"/>"
-                         "</MotionComponent>"),
-         true,
-         {},
-         "MotionComponent needs \"Drag\""},
-        {"physical properties without mass",
-         Definition("x", "<PhysicalProperties><Dimensions/><StaticFriction value=\"0\"/>"
-                         "<KineticFriction value=\"0\"/><Restitution value=\"0\"/>"
-                         "</PhysicalProperties>"),
-         true,
-         {},
-         "PhysicalProperties needs \"Mass\""},
-        {"sound without file",
-         Definition("x", "<SoundComponent><Sound><Type type=\"1\"/></Sound></SoundComponent>"),
-         true,
-         {},
-         "Missing filename in sound component definition"},
-        {"sound without type",
-         Definition("x", "<SoundComponent><Sound><File>a.wav</File></Sound></SoundComponent>"),
-         true,
-         {},
-         "Missing sound type in sound component definition"},
-        {"sound type in letters",
-         Definition("x", "<SoundComponent><Sound><File>a.wav</File><Type type=\"two\"/>"
-                         "</Sound></SoundComponent>"),
-         true,
-         {},
-         "Failed reading sound type in sound component definition"},
         {"health without a value",
          Definition("x", "<BasicHealth><Health/></BasicHealth>"),
          true,
@@ -198,66 +88,18 @@ TEST_F(DefinitionReaderTest, EachDocumentYieldsItsComponentsAndLogsItsProblems)
          true,
          {},
          "unknown component element \"stdpositioncomponent\""},
-        {"AI without behaviour",
-         Definition("x", "<AIComponent/>"),
-         true,
-         {},
-         "AIComponent needs \"Behavior\""},
-        {"AI with a behaviour type nobody reads",
-         Definition("x", "<AIComponent><Behavior><Type>Dance</Type></Behavior></AIComponent>"),
-         true,
-         {},
-         "behaviour type \"Dance\" is unknown"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Logs.Clear();
-        ObjectPtr prototype = Read(c.text);
-        ASSERT_EQ(prototype != nullptr, c.loads);
-        if (prototype)
-        {
-            EXPECT_EQ(Slots(*prototype), c.slots);
-        }
-        if (c.logged)
-        {
-            EXPECT_TRUE(Logs.Contains(c.logged));
-        }
-        else
-        {
-            EXPECT_EQ(Logs.ErrorCount(), 0);
-        }
-    }
+    });
 }
 
 TEST_F(DefinitionReaderTest, ValuesReachTheComponents)
 {
     ObjectPtr prototype = Read(Definition(
         "GunObject",
-        std::string(kMotion) +
-            "<PhysicalProperties><Dimensions><x value=\"1\"/><y value=\"2\"/><z value=\"3\"/>"
-            "</Dimensions><Mass value=\"12\"/><StaticFriction value=\"0.5\"/>"
-            "<KineticFriction value=\"0.3\"/><Restitution value=\"1.5\"/></PhysicalProperties>"
-            "<SoundComponent><Ambient volume=\"0.3\">hum.wav</Ambient>"
-            "<Sound><File>a.wav</File><Type type=\"2\"/></Sound>"
-            "<Sound><File>b.wav</File><Type type=\"2\"/></Sound></SoundComponent>"
-            "<BasicHealth><Health value=\"10\"/></BasicHealth>"
-            "<PaintComponent><Scale x=\"1.5\" y=\"2\"/><Splat>a.png</Splat><Splat>b.png</Splat>"
-            "</PaintComponent>"));
+        "<BasicHealth><Health value=\"10\"/></BasicHealth>"
+        "<PaintComponent><Scale x=\"1.5\" y=\"2\"/><Splat>a.png</Splat><Splat>b.png</Splat>"
+        "</PaintComponent>"));
     ASSERT_NE(prototype, nullptr);
     EXPECT_EQ(prototype->GetName(), "gunobject");
-    const auto* motion = prototype->Get<MotionComponent>();
-    EXPECT_EQ(motion->GetScalar(), 1.0f);
-    EXPECT_EQ(motion->GetDrag(), 0.5f);
-    const auto* properties = prototype->Get<PhysicalProperties>();
-    EXPECT_EQ(properties->GetMass(), 12.0f);
-    // The definition's coefficients are not clamped.
-    EXPECT_EQ(properties->GetRestitution(), 1.5f);
-    EXPECT_NEAR(properties->GetInertiaTensor().m[0][0], 13.0f, 1e-5f);
-    const auto* sound = prototype->Get<CSoundComponent>();
-    EXPECT_EQ(sound->GetAmbientName(), "hum.wav");
-    EXPECT_FLOAT_EQ(sound->GetAmbientVolume(), 0.3f);
-    EXPECT_EQ(sound->GetSounds().at(2).size(), 2u);
     EXPECT_EQ(prototype->Get<CHealthComponent>()->GetHealth(), 10);
     const auto* paint = prototype->Get<CPaintComponent>();
     EXPECT_EQ(paint->GetScaleX(), 1.5f);
@@ -266,11 +108,10 @@ TEST_F(DefinitionReaderTest, ValuesReachTheComponents)
 
 TEST_F(DefinitionReaderTest, ALaterComponentOfTheSameTypeWins)
 {
-    ObjectPtr prototype = Read(Definition(
-        "x", "<MotionComponent><GravityScale value=\"1\"/><Drag value=\"0\"/></MotionComponent>"
-             "<MotionComponent><GravityScale value=\"2\"/><Drag value=\"0\"/></MotionComponent>"));
+    ObjectPtr prototype = Read(Definition("x", "<BasicHealth><Health value=\"1\"/></BasicHealth>"
+                                               "<BasicHealth><Health value=\"2\"/></BasicHealth>"));
     ASSERT_NE(prototype, nullptr);
-    EXPECT_EQ(prototype->Get<MotionComponent>()->GetScalar(), 2.0f);
+    EXPECT_EQ(prototype->Get<CHealthComponent>()->GetHealth(), 2);
 }
 
 TEST_F(DefinitionReaderTest, ComponentsWithoutAReaderYetAreReportedOnce)
@@ -284,46 +125,17 @@ TEST_F(DefinitionReaderTest, ComponentsWithoutAReaderYetAreReportedOnce)
     EXPECT_EQ(Logs.ErrorCount("\"MeshComponent\" is not available yet"), 1);
 }
 
-namespace
-{
-class CNamedBehavior : public NAI::NBehavior::IBehavior
-{
-public:
-    explicit CNamedBehavior(std::string name) : Name(std::move(name)) {}
-    void Init(CGameObject&) override {}
-    void Update() override {}
-    void Detach() override {}
-    void GetDebugText(std::string& text) const override { text += Name; }
-    std::unique_ptr<IBehavior> Clone() const override
-    {
-        return std::make_unique<CNamedBehavior>(Name);
-    }
-    std::string Name;
-};
-} // namespace
-
 TEST_F(DefinitionReaderTest, SubsystemsRegisterTheirOwnReaders)
 {
     CDefinitionReader& reader = Factory.GetDefinitionReader();
-    reader.RegisterBehaviorReader(
-        "StateMachineBehavior",
-        [](const TiXmlElement& behavior, const SDefinitionContext&)
-        {
-            const TiXmlElement* machine = behavior.FirstChildElement("StateMachine");
-            const TiXmlElement* name = machine ? machine->FirstChildElement("Name") : nullptr;
-            return std::make_unique<CNamedBehavior>(name && name->GetText() ? name->GetText() : "");
-        });
+    EXPECT_FALSE(reader.HasComponentReader("MeshComponent"));
     reader.RegisterComponentReader(
         "MeshComponent", [](const TiXmlElement&, const SDefinitionContext&)
         { return KovTest::CFakeGraphics(CGraphicsComponent::GRAPHICS_MESH).Clone(); });
-    ObjectPtr prototype = Read(Definition(
-        "Goal", "<MeshComponent/><AIComponent><Behavior><Type>StateMachineBehavior</Type>"
-                "<StateMachine><Name>GoalBlobFSM</Name></StateMachine></Behavior></AIComponent>"));
+    EXPECT_TRUE(reader.HasComponentReader("MeshComponent"));
+    ObjectPtr prototype = Read(Definition("Goal", "<MeshComponent/>"));
     ASSERT_NE(prototype, nullptr);
-    EXPECT_EQ(Slots(*prototype), (std::set<int>{COMPONENT_GRAPHICS, COMPONENT_AI}));
-    std::string text;
-    prototype->Get<CAIComponent>()->GetDebugText(text);
-    EXPECT_EQ(text, "GoalBlobFSM");
+    EXPECT_EQ(Slots(*prototype), (std::set<int>{COMPONENT_GRAPHICS}));
     EXPECT_EQ(Logs.ErrorCount(), 0);
 }
 
@@ -337,7 +149,7 @@ TEST_F(DefinitionReaderTest, LoadsEveryFileInByteWiseOrderAndSkipsWhatDoesNotLoa
     Folder.Write("broken.xml", "<ObjectDefinition>");
     Folder.Write("notes.txt", Definition("Ignored", ""));
     fs::create_directories(Folder.Path() / "folder.xml");
-    ASSERT_TRUE(Factory.LoadDefinitions(Folder.Folder()));
+    ASSERT_TRUE(Factory.LoadDefinitions(FolderArgument()));
     ASSERT_EQ(Factory.GetDefinitionCount(), 3u);
     EXPECT_EQ(Factory.GetDefinition(0)->GetName(), "first");
     EXPECT_EQ(Factory.GetDefinition(1)->GetName(), "third");
@@ -352,7 +164,7 @@ TEST_F(DefinitionReaderTest, ALaterFileOfTheSameNameReplacesTheEntry)
 {
     Folder.Write("1.xml", Definition("Crate", ""));
     Folder.Write("2.xml", Definition("crate", "<StdPositionComponent/>"));
-    ASSERT_TRUE(Factory.LoadDefinitions(Folder.Folder()));
+    ASSERT_TRUE(Factory.LoadDefinitions(FolderArgument()));
     EXPECT_EQ(Factory.GetDefinitionCount(), 2u);
     EXPECT_EQ(Factory.GetDefinitionIndex("crate"), 1);
     CGameObject* crate = Factory.CreateObject("Crate");
@@ -362,10 +174,10 @@ TEST_F(DefinitionReaderTest, ALaterFileOfTheSameNameReplacesTheEntry)
 
 TEST_F(DefinitionReaderTest, AFolderWithNothingThatLoadsFails)
 {
-    EXPECT_FALSE(Factory.LoadDefinitions(Folder.Folder()));
+    EXPECT_FALSE(Factory.LoadDefinitions(FolderArgument()));
     Folder.Write("bad.xml", "not xml at all");
-    EXPECT_FALSE(Factory.LoadDefinitions(Folder.Folder()));
-    EXPECT_FALSE(Factory.LoadDefinitions(Folder.Folder() + "missing/"));
+    EXPECT_FALSE(Factory.LoadDefinitions(FolderArgument()));
+    EXPECT_FALSE(Factory.LoadDefinitions(FolderArgument() + "missing/"));
     // The tests run where there is no "Game Data" folder.
     EXPECT_FALSE(Factory.Init());
     EXPECT_TRUE(Logs.Contains("Failed to load objects from file"));

@@ -1,7 +1,6 @@
 // Copying, cloning and releasing objects and their components.
 
 #include "object/HealthComponent.h"
-#include "object/MotionComponent.h"
 #include "object/ScoreComponent.h"
 #include "object/TransformComponent.h"
 #include "support/ObjectTestSupport.h"
@@ -108,13 +107,13 @@ TEST(GameObject, CopyComponentsReleasesTargetsAndLeavesSourceGapsEmpty)
 TEST(GameObject, SetComponentReplacesTheSlotOfItsType)
 {
     CGameObject object;
-    object.SetComponent(MotionComponent(1.0f, 0.0f).Clone());
-    object.SetComponent(MotionComponent(2.0f, 0.0f).Clone());
-    EXPECT_EQ(object.Get<MotionComponent>()->GetScalar(), 2.0f);
+    object.SetComponent(CBasicHealthComponent(1).Clone());
+    object.SetComponent(CBasicHealthComponent(2).Clone());
+    EXPECT_EQ(object.Get<CHealthComponent>()->GetHealth(), 2);
     object.SetComponent(nullptr);
-    EXPECT_NE(object.Get<MotionComponent>(), nullptr);
-    object.RemoveComponent(COMPONENT_MOTION);
-    EXPECT_EQ(object.Get<MotionComponent>(), nullptr);
+    EXPECT_NE(object.Get<CHealthComponent>(), nullptr);
+    object.RemoveComponent(COMPONENT_HEALTH);
+    EXPECT_EQ(object.Get<CHealthComponent>(), nullptr);
 }
 
 TEST(GameObject, BaseNameDropsTheIdDigitsAndLowerCases)

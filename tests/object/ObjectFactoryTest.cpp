@@ -1,13 +1,8 @@
 // The factory: ids, names and indexes, creation by name, the end-of-frame purge and what it
 // hands each consumer.
 
-#include "framework/NMath.h"
-#include "framework/ObjectHelpers.h"
-#include "object/AIComponent.h"
-#include "object/MotionComponent.h"
+#include "core/NMath.h"
 #include "object/PaintDetectionComponent.h"
-#include "object/SoundComponent.h"
-#include "object/TeamComponent.h"
 #include "object/TransformComponent.h"
 #include "support/ObjectTestSupport.h"
 
@@ -71,8 +66,9 @@ public:
     void UpdateWeaponObjects(const GameObjectList& weapons) override
     {
         WeaponHanded = ToVector(weapons);
-        // The helper reads the same list through the factory.
-        CopyObjectList(WeaponList);
+        // The same list read through the factory, as the game's helper reads it.
+        const GameObjectList& handing = g_pObjectFactory->GetNewObjects(CObjectFactory::NEW_WEAPON);
+        WeaponList.insert(WeaponList.end(), handing.begin(), handing.end());
     }
     void UpdateRenderLists(const GameObjectList& graphics) override
     {
@@ -88,7 +84,23 @@ public:
     std::function<void()> DuringGameLogic;
 };
 
-// A weapon component stand-in (slot 9), so the weapon list can be exercised.
+// Stand-ins for the components of the folders above (motion, sound, AI, weapon), so that the
+// purge's lists of those kinds can be exercised: the factory sorts by slot only.
+class CFakeMotion : public IComponent
+{
+public:
+    KOV_COMPONENT(CFakeMotion, COMPONENT_MOTION)
+};
+class CFakeSound : public IComponent
+{
+public:
+    KOV_COMPONENT(CFakeSound, COMPONENT_SOUND)
+};
+class CFakeAI : public IComponent
+{
+public:
+    KOV_COMPONENT(CFakeAI, COMPONENT_AI)
+};
 class CFakeWeapon : public IComponent
 {
 public:
@@ -102,10 +114,10 @@ protected:
     {
         Factory.SetPurgeConsumers(&Consumers);
         const TransformComponent transform;
-        const MotionComponent motion(1, 0);
+        const CFakeMotion motion;
         const CFakeGraphics graphics;
-        const CSoundComponent sound;
-        const CAIComponent ai(nullptr);
+        const CFakeSound sound;
+        const CFakeAI ai;
         const CPaintDetectionComponent detection(1, 1);
         const CFakeWeapon weapon;
         AddPrototype("Crate", {&transform, &graphics});
@@ -171,25 +183,6 @@ TEST_F(FactoryPurgeTest, UnknownNamesAreLoggedAndGiveNull)
         EXPECT_EQ(Logs.ErrorCount("Object Crat not found. Learn to type!"), 2);
     }
     EXPECT_TRUE(Factory.GetDynamicObjects().empty());
-    EXPECT_EQ(CGameObject::CreateAt("Crat", {}, {}, {}), nullptr);
-}
-
-TEST_F(FactoryPurgeTest, CreateAtPlacesTurnsAndMovesTheObject)
-{
-    CGameObject* object = CGameObject::CreateAt("everything", {1, 2, 3}, {90, 0, 0}, {4, 5, 6});
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(Factory.GetObjectByID(object->GetId()), object);
-    auto* transform = object->Get<TransformComponent>();
-    EXPECT_EQ(transform->GetPosition(), NMath::Vector3(1, 2, 3));
-    const NMath::Matrix expected = NMath::RotationX(1.5707963f);
-    for (int r = 0; r < 3; ++r)
-    {
-        for (int c = 0; c < 3; ++c)
-        {
-            EXPECT_NEAR(transform->GetMatrix().m[r][c], expected.m[r][c], 1e-6f);
-        }
-    }
-    EXPECT_EQ(object->Get<MotionComponent>()->GetVelocity(), NMath::Vector3(4, 5, 6));
 }
 
 TEST_F(FactoryPurgeTest, RegistrationEntersEveryIndexInOrder)
@@ -290,19 +283,6 @@ TEST_F(FactoryPurgeTest, TheSoundSystemDropsItsDeadOnlyWhenASoundObjectDied)
     EXPECT_TRUE(Consumers.Sound.empty());
 }
 
-TEST_F(FactoryPurgeTest, TheGameWeaponListDropsItsDeadAndAppendsTheHandedWeapons)
-{
-    CGameObject* dead = Factory.CreateObject("everything");
-    CGameObject* live = Factory.CreateObject("everything");
-    CGameObject* handed = Factory.CreateObject("everything");
-    Factory.DestroyObject(dead);
-    GameObjectList weapons{dead, live};
-    g_pObjectList = &weapons;
-    CManagerPurgeConsumers().UpdateWeaponObjects(GameObjectList{handed});
-    g_pObjectList = nullptr;
-    EXPECT_EQ(ToVector(weapons), (Objects{live, handed}));
-}
-
 TEST_F(FactoryPurgeTest, ObjectsRegisteredDuringThePurgeReachEveryConsumerNextTime)
 {
     CGameObject* madeByAI = nullptr;
@@ -390,39 +370,6 @@ TEST_F(FactoryPurgeTest, ShutdownTurnsDestroyIntoANoOp)
     Factory.DestroyObject(nullptr);
     EXPECT_EQ(Factory.CreateObject("crate"), nullptr);
     Factory.PurgeDeadObjects();
-}
-
-TEST_F(FactoryPurgeTest, SpawnObjectSetsPoseColourAndTeam)
-{
-    const TransformComponent transform;
-    const MotionComponent motion(1, 0);
-    const CFakeGraphics graphics;
-    const CPlayerTeamComponent team;
-    AddPrototype("bullet", {&transform, &motion, &graphics, &team});
-    CGameObject* bullet = SpawnObject("bullet", {1, 2, 3}, {0, 0, 10}, 0xFF00FF00u, 42);
-    ASSERT_NE(bullet, nullptr);
-    EXPECT_EQ(ToVector(Factory.GetDynamicObjects()), (Objects{bullet}));
-    EXPECT_EQ(bullet->Get<TransformComponent>()->GetPosition(), NMath::Vector3(1, 2, 3));
-    const NMath::Vector3 forward = TransformHelpers::GetAxisZ(*bullet->Get<TransformComponent>());
-    EXPECT_NEAR(forward.z, 1.0f, 1e-6f);
-    EXPECT_EQ(bullet->Get<MotionComponent>()->GetVelocity(), NMath::Vector3(0, 0, 10));
-    auto* fake = static_cast<CFakeGraphics*>(bullet->Get<CGraphicsComponent>());
-    EXPECT_TRUE(fake->Visible);
-    EXPECT_EQ(fake->Color, 0xFF00FF00u);
-    EXPECT_EQ(bullet->Get<CTeamComponent>()->GetTeam(), 42);
-    // Straight up: the orientation is still a rotation.
-    CGameObject* up = SpawnObject("bullet", {}, {0, 5, 0}, 0, 1);
-    ASSERT_NE(up, nullptr);
-    EXPECT_NEAR(TransformHelpers::GetAxisZ(*up->Get<TransformComponent>()).y, 1.0f, 1e-6f);
-}
-
-TEST_F(FactoryPurgeTest, SpawnObjectRefusesAnIncompleteDefinition)
-{
-    EXPECT_EQ(SpawnObject("crate", {}, {1, 0, 0}, 0, 1), nullptr);
-    EXPECT_TRUE(Logs.Contains("SpawnObject: crate"));
-    EXPECT_EQ(SpawnObject("missing", {}, {1, 0, 0}, 0, 1), nullptr);
-    Factory.PurgeDeadObjects();
-    EXPECT_EQ(Factory.GetObjectCount(), 0u);
 }
 
 TEST_F(FactoryPurgeTest, ManyDeathsAtOnceLeaveTheIndexesConsistent)

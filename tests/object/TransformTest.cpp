@@ -1,7 +1,7 @@
 // Transform components: setters, interpolation snapshots, world matrices and the relative
 // transform's conversions against a parent found through the factory.
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "object/TransformComponent.h"
 #include "support/MathExpect.h"
 #include "support/ObjectTestSupport.h"

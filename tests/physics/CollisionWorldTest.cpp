@@ -1,6 +1,6 @@
 // The collision world: templates, world shapes, the contact list and its queries.
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "support/MathExpect.h"
 #include "support/PhysicsTestSupport.h"
 

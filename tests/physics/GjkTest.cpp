@@ -3,7 +3,7 @@
 // against Bullet's GJK as an independent oracle.
 
 #include "physics/Gjk.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "physics/AxisAlignedBox.h"
 #include "physics/CollisionData.h"
 #include "physics/OrientedBox.h"

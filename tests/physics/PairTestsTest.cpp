@@ -2,7 +2,7 @@
 // parallel, zero direction) and the mended cases (spheres behind a ray, contact points of
 // two boxes, coincident sphere centres).
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "physics/CollisionTests.h"
 #include "support/MathExpect.h"
 

@@ -1,8 +1,8 @@
 // Bounding shapes, shape sets, the relative comparisons and the box inertia: the stated
 // values and the boundary rules (which faces are inside, which side a zero component takes).
 
-#include "framework/NMath.h"
-#include "framework/NMathTolerance.h"
+#include "core/NMath.h"
+#include "core/NMathTolerance.h"
 #include "physics/AxisAlignedBox.h"
 #include "physics/LineSegment.h"
 #include "physics/OrientedBox.h"

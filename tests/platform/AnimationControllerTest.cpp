@@ -2,7 +2,7 @@
 // callback keys reported once per crossing, clones with their own clock.
 
 #include "platform/AnimationController.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 #include <gtest/gtest.h>
 

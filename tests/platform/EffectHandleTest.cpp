@@ -1,7 +1,7 @@
 // Effect parameters by handle: looked up once by name, then set without a name; unknown
 // names give no handle and the setters then fail like the named ones.
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "support/DeviceFixture.h"
 
 using namespace NPlatform;

@@ -2,7 +2,7 @@
 // matrices and v-down texture coordinates come back as written; skins and sets load.
 
 #include "platform/MeshFile.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>

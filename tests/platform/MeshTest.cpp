@@ -2,7 +2,7 @@
 // normals and tangents, the attribute sort.
 
 #include "platform/Mesh.h"
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>

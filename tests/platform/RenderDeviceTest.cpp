@@ -4,7 +4,7 @@
 
 #include "support/DeviceFixture.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 
 using namespace NPlatform;
 

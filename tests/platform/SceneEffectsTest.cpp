@@ -2,7 +2,7 @@
 // name, and offer the techniques the material files select; a mesh subset draws through
 // them with its faces where the camera sees them.
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/Mesh.h"
 #include "support/DeviceFixture.h"
 

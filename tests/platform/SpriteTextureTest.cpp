@@ -3,7 +3,7 @@
 
 #include "support/DeviceFixture.h"
 
-#include "framework/NMath.h"
+#include "core/NMath.h"
 #include "platform/graphics/DdsReader.h"
 #include "platform/graphics/Line.h"
 #include "platform/graphics/SpriteBatch.h"

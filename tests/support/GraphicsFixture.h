@@ -3,10 +3,10 @@
 // that sees the repository's Assets (the loading screen). Needs a display (a private Xvfb
 // when DISPLAY is not set).
 
-#include "framework/Console.h"
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "graphics/Graphics.h"
+#include "support/LogCapture.h"
 #include "support/RendererOnWindow.h"
 #include "support/TempFolder.h"
 
@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         InitGlobalSettings();
-        g_pConsole = &m_Console;
         std::filesystem::create_directory_symlink(
             std::filesystem::path(KOV_SOURCE_DIR) / "data" / "Assets", m_Folder.Path() / "Assets");
         g_Settings.bWidescreen = false;
@@ -42,7 +41,6 @@ protected:
     {
         m_Renderer.Stop();
         m_Graphics = nullptr;
-        g_pConsole = nullptr;
     }
 
     NPlatform::CRenderDevice& Device() { return m_Graphics->GetDevice(); }
@@ -66,20 +64,10 @@ protected:
         return lit;
     }
 
-    bool ConsoleHas(const std::string& text) const
-    {
-        for (const std::string& line : m_Console.Output())
-        {
-            if (line.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool ConsoleHas(const std::string& text) const { return m_Log.Count(text) > 0; }
 
     KovTest::CTempFolder m_Folder{true};
-    CConsole m_Console;
+    LogCapture m_Log;
     KovTest::CRendererOnWindow m_Renderer;
     NGraphics::CGraphics* m_Graphics = nullptr;
 };

@@ -1,44 +1,43 @@
 #pragma once
-// Publishes a console and an error log (without its file) for one test, so that the test can
-// read back what the code under test printed and reported; the previous ones are published
-// again afterwards.
+// Installs a report sink for one test that keeps every line reported (errors with their
+// "ERROR: " prefix, as the error log writes them), so that the test can read back what the
+// code under test printed and reported; the previous sink is installed again afterwards.
 
-#include "framework/Console.h"
-#include "framework/ErrorLog.h"
-#include "framework/Globals.h"
+#include "core/ReportHelpers.h"
 
 #include <string>
+#include <vector>
 
-class LogCapture
+class LogCapture : private IReportSink
 {
 public:
-    LogCapture() : m_OldConsole(g_pConsole), m_OldDebug(g_pDebug)
-    {
-        g_pConsole = &m_Console;
-        g_pDebug = &m_Debug;
-    }
-    ~LogCapture()
-    {
-        g_pConsole = m_OldConsole;
-        g_pDebug = m_OldDebug;
-    }
+    LogCapture() : m_Previous(InstallReportSink(this)) {}
+    ~LogCapture() { InstallReportSink(m_Previous); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // Console lines that contain the text, error reports or not.
+    // Lines that contain the text, error reports or not.
     int Count(const std::string& text) const { return CountLines(text, false); }
     // Error reports ("ERROR: " lines) that contain the text; all of them for no text.
     int ErrorCount(const std::string& text = {}) const { return CountLines(text, true); }
     // Whether an error report contains the text.
     bool Contains(const std::string& text) const { return ErrorCount(text) > 0; }
-    // Starts the console afresh: only its greeting line is left.
-    void Clear() { m_Console.Init(); }
+    // Forgets every line kept so far.
+    void Clear() { m_Lines.clear(); }
+    // Every line, oldest first.
+    const std::vector<std::string>& Lines() const { return m_Lines; }
+    // Error boxes asked for.
+    const std::vector<std::string>& FatalErrors() const { return m_FatalErrors; }
 
 private:
+    void ReportError(const std::string& text) override { m_Lines.push_back("ERROR: " + text); }
+    void Print(const std::string& text) override { m_Lines.push_back(text); }
+    void ShowFatalError(const std::string& text) override { m_FatalErrors.push_back(text); }
+
     int CountLines(const std::string& text, bool errorsOnly) const
     {
         int n = 0;
-        for (const std::string& line : m_Console.Output())
+        for (const std::string& line : m_Lines)
         {
             if ((!errorsOnly || line.find("ERROR: ") != std::string::npos) &&
                 line.find(text) != std::string::npos)
@@ -49,8 +48,7 @@ private:
         return n;
     }
 
-    CConsole m_Console;
-    CDebuggingSystem m_Debug;
-    CConsole* m_OldConsole;
-    CDebuggingSystem* m_OldDebug;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_FatalErrors;
+    IReportSink* m_Previous;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Component-wise float comparisons of the maths types for tests.
 
-#include "framework/NMathTypes.h"
+#include "core/NMathTypes.h"
 
 #include <gtest/gtest.h>
 

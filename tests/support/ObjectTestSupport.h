@@ -2,8 +2,8 @@
 // Shared pieces of the object and physics tests: a factory published as the game's, with
 // its reports captured (support/LogCapture.h), and prototypes assembled in code.
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "object/GameObject.h"
 #include "object/GraphicsComponent.h"
 #include "object/ObjectFactory.h"

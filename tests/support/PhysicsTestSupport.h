@@ -2,13 +2,13 @@
 // A factory and a physics engine published as the game's, and objects assembled in code:
 // static boxes, rigid bodies and swept bullets.
 
-#include "object/CollisionComponent.h"
-#include "object/MotionComponent.h"
-#include "object/PhysicalProperties.h"
 #include "object/TransformComponent.h"
 #include "physics/AxisAlignedBox.h"
+#include "physics/CollisionComponent.h"
 #include "physics/CollisionWorld.h"
 #include "physics/LineSegment.h"
+#include "physics/MotionComponent.h"
+#include "physics/PhysicalProperties.h"
 #include "physics/PhysicsEngine.h"
 #include "support/ObjectTestSupport.h"
 

@@ -5,8 +5,8 @@
 // Start; Stop (or the destructor) takes it all down again. No test framework in here: the
 // fixtures turn the outcome into a skip or a failure, the benchmarks into an error.
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "graphics/Graphics.h"
 #include "platform/Window.h"
 #include "tests/support/BackBuffer.h"

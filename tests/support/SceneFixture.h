@@ -6,8 +6,8 @@
 // through the factory's purge, as in the game. Needs a display (a private Xvfb when
 // DISPLAY is not set).
 
-#include "framework/GameSettings.h"
-#include "framework/Globals.h"
+#include "core/GameSettings.h"
+#include "core/Globals.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
@@ -16,6 +16,7 @@
 #include "object/TransformComponent.h"
 #include "support/LogCapture.h"
 #include "support/RendererOnWindow.h"
+#include "support/RendererPurgeConsumers.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,7 @@ protected:
         ASSERT_EQ(started, KovTest::RendererStart::Ok) << error;
         m_Graphics = m_Renderer.Graphics();
         m_Factory = std::make_unique<CObjectFactory>();
+        m_Factory->SetPurgeConsumers(&m_Consumers);
         NGraphics::RegisterMeshComponentReader(m_Factory->GetDefinitionReader());
         g_pObjectFactory = m_Factory.get();
         // The camera at the origin looking along +z.
@@ -173,6 +175,7 @@ protected:
     LogCapture m_Log;
     KovTest::CRendererOnWindow m_Renderer;
     NGraphics::CGraphics* m_Graphics = nullptr;
+    KovTest::CRendererPurgeConsumers m_Consumers;
     std::unique_ptr<CObjectFactory> m_Factory;
     int m_NextId = 1;
 };

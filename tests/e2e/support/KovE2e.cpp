@@ -1,6 +1,6 @@
 #include "KovE2e.h"
 
-#include "framework/StringHelpers.h"
+#include "core/StringHelpers.h"
 #include "support/TempFolder.h"
 
 #include <X11/Xlib.h>

@@ -1,8 +1,0 @@
-#include "framework/GameSettings.h"
-
-SGameSettings g_Settings;
-
-void InitGlobalSettings()
-{
-    g_Settings = SGameSettings();
-}
