@@ -197,8 +197,38 @@ bool CCollisionWorld::IsMoving(const CGameObject& object)
            (collision && collision->GetTransformProperties().ForceUpdate);
 }
 
+void CCollisionWorld::BeginUpdateColliders(const ObjectList& statics, const ObjectList& moving,
+                                           const ObjectList& swept)
+{
+    Roster_.Reset(statics.size() + moving.size() + swept.size());
+    for (const ObjectList* list : {&statics, &moving, &swept})
+    {
+        for (CGameObject* object : *list)
+        {
+            if (object->HasComponent(NObject::COMPONENT_COLLISION) && !object->IsDead())
+            {
+                Roster_.Add(*object, MakeCollider(*object));
+            }
+        }
+    }
+}
+
+CGameObject* CCollisionWorld::FindObject(uint32_t id) const
+{
+    if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
+    {
+        return entry->object;
+    }
+    return g_pObjectFactory ? g_pObjectFactory->GetObjectByID(static_cast<int32_t>(id)) : nullptr;
+}
+
 bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const
 {
+    if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
+    {
+        out = entry->collider;
+        return true;
+    }
     if (!g_pObjectFactory || id == 0 || id > static_cast<uint32_t>(INT32_MAX))
     {
         return false;

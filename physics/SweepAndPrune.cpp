@@ -497,6 +497,42 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     }
 }
 
+// ---- Ray walk ------------------------------------------------------------------------------
+//
+// The segment's first hit among the registered boxes: walk the three lists from the start's
+// place in the order the segment crosses their endpoints, keeping per slot one bit for each
+// axis whose interval holds the walk's point, and test a slot when all three do. The slots
+// that hold the start on all three axes are tested first, in the order of their minima on
+// z walking left from the start. A slot's bits are taken from its places when the walk
+// first meets one of its endpoints (until then they are the start's), so that an axis on
+// which nearly every interval holds the start (a crowd on one floor, along y) costs nothing
+// until the walk gets there.
+
+namespace
+{
+// A slot's bits are known (taken from its places) for this walk.
+constexpr uint8_t kKnown = 8;
+constexpr uint8_t kAllAxes = 7;
+} // namespace
+
+struct CSweepAndPrune::RayWalk
+{
+    const Collider* swept;
+    const IColliderLookup* lookup;
+    CollisionData* out;
+    NMath::Vector3 start;
+    // Per axis: the first place beyond the start, where the walk goes next, which way, and
+    // whether the segment moves along it at all.
+    uint32_t startPlace[3];
+    int64_t next[3];
+    bool forward[3];
+    bool moves[3];
+    float inverse[3];
+    float time[3];
+    float best = kBestStart;
+    bool found = false;
+};
+
 bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
                              const IColliderLookup& lookup)
 {
@@ -506,94 +542,128 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    const NMath::Vector3 start = segment.GetStart();
-    const NMath::Vector3 delta = segment.GetDelta();
-    float best = kBestStart;
-    bool found = false;
+    RayWalk walk;
+    walk.swept = &swept;
+    walk.lookup = &lookup;
+    walk.out = &out;
+    walk.start = segment.GetStart();
+    StartRayWalk(walk, segment.GetDelta());
+    TestStartHolders(walk);
+    WalkCrossings(walk);
+    for (uint32_t slot : m_Touched)
+    {
+        m_Inside[slot] = 0;
+    }
     m_Touched.clear();
+    return walk.found;
+}
 
-    auto test = [&](uint32_t slot)
-    {
-        Collider collider;
-        CollisionData record;
-        if (lookup.FindCollider(m_Slots[slot], collider) &&
-            swept.CollidesWithType(collider.collisionType) &&
-            FindNearestContact(swept, collider, record) && record.timeOfImpact < best)
-        {
-            out = record;
-            best = record.timeOfImpact;
-            found = true;
-        }
-    };
-    // Which axes' intervals hold the walk, one bit per axis: the slot is tested when all
-    // three do. A zero-width interval is stored maximum first, so the walk leaves it before
-    // it enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
-    // other two.
-    auto enter = [&](uint32_t slot, uint32_t axis)
-    {
-        if (m_Inside[slot] == 0)
-        {
-            m_Touched.push_back(slot);
-        }
-        const uint8_t before = m_Inside[slot];
-        m_Inside[slot] = static_cast<uint8_t>(before | (1u << axis));
-        if (m_Inside[slot] == 7 && before != 7)
-        {
-            test(slot);
-        }
-    };
-
-    // 1. The intervals that hold the start, per axis: walk left from the first endpoint
-    // beyond the start's coordinate until that place's count of open intervals is used up.
-    int64_t next[3];
-    bool forward[3];
-    bool moves[3];
-    float inverse[3];
+void CSweepAndPrune::StartRayWalk(RayWalk& walk, const NMath::Vector3& delta) const
+{
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
         const std::vector<Endpoint>& list = m_Lists[axis];
-        const float c = start[axis];
-        const uint32_t place = static_cast<uint32_t>(
+        const float c = walk.start[axis];
+        walk.startPlace[axis] = static_cast<uint32_t>(
             std::partition_point(list.begin(), list.end(),
                                  [&](const Endpoint& e) { return !(e.value > c); }) -
             list.begin());
-        const int32_t open = place < list.size() ? m_Counts[axis][place] : 0;
-        int32_t taken = 0;
-        for (uint32_t q = place; q-- > 0 && taken < open;)
-        {
-            if (!IsMax(list[q].id) && Position(SlotOf(list[q].id), axis, 1) >= place)
-            {
-                ++taken;
-                enter(SlotOf(list[q].id), axis);
-            }
-        }
-        inverse[axis] = 1.0f / delta[axis];
-        moves[axis] = delta[axis] != 0.0f && std::isfinite(inverse[axis]);
-        forward[axis] = inverse[axis] >= 0.0f;
-        next[axis] = forward[axis] ? static_cast<int64_t>(place) : static_cast<int64_t>(place) - 1;
+        walk.inverse[axis] = 1.0f / delta[axis];
+        walk.moves[axis] = delta[axis] != 0.0f && std::isfinite(walk.inverse[axis]);
+        walk.forward[axis] = walk.inverse[axis] >= 0.0f;
+        walk.next[axis] = walk.forward[axis] ? static_cast<int64_t>(walk.startPlace[axis])
+                                             : static_cast<int64_t>(walk.startPlace[axis]) - 1;
     }
+}
 
-    // 2. Walk the endpoints in the order the segment crosses them.
-    auto crossing = [&](uint32_t axis)
+bool CSweepAndPrune::HoldsStart(const RayWalk& walk, uint32_t slot, uint32_t axis) const
+{
+    return Position(slot, axis, 0) < walk.startPlace[axis] &&
+           Position(slot, axis, 1) >= walk.startPlace[axis];
+}
+
+void CSweepAndPrune::TestStartHolders(RayWalk& walk)
+{
+    // The intervals open at z's start place, found walking left until the place's count of
+    // open intervals is used up; those that hold the start on x and y as well are tested.
+    constexpr uint32_t z = 2;
+    const std::vector<Endpoint>& list = m_Lists[z];
+    const uint32_t place = walk.startPlace[z];
+    const int32_t open = place < list.size() ? m_Counts[z][place] : 0;
+    int32_t taken = 0;
+    for (uint32_t q = place; q-- > 0 && taken < open;)
     {
-        const std::vector<Endpoint>& list = m_Lists[axis];
-        if (!moves[axis] || next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
+        const uint32_t slot = SlotOf(list[q].id);
+        if (IsMax(list[q].id) || Position(slot, z, 1) < place)
         {
-            return FLT_MAX;
+            continue;
         }
-        return inverse[axis] * (list[static_cast<size_t>(next[axis])].value - start[axis]);
-    };
-    auto entering = [&](uint32_t axis)
+        ++taken;
+        if (HoldsStart(walk, slot, 0) && HoldsStart(walk, slot, 1))
+        {
+            m_Inside[slot] = kKnown | kAllAxes;
+            m_Touched.push_back(slot);
+            TestRaySlot(walk, slot);
+        }
+    }
+}
+
+uint8_t& CSweepAndPrune::RayBits(const RayWalk& walk, uint32_t slot)
+{
+    uint8_t& bits = m_Inside[slot];
+    if (!(bits & kKnown))
     {
-        const std::vector<Endpoint>& list = m_Lists[axis];
-        if (next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
-        {
-            return false;
-        }
-        const bool isMax = IsMax(list[static_cast<size_t>(next[axis])].id);
-        return forward[axis] ? !isMax : isMax;
-    };
-    float t[3] = {crossing(0), crossing(1), crossing(2)};
+        bits = static_cast<uint8_t>(kKnown | (HoldsStart(walk, slot, 0) ? 1u : 0u) |
+                                    (HoldsStart(walk, slot, 1) ? 2u : 0u) |
+                                    (HoldsStart(walk, slot, 2) ? 4u : 0u));
+        m_Touched.push_back(slot);
+    }
+    return bits;
+}
+
+void CSweepAndPrune::TestRaySlot(RayWalk& walk, uint32_t slot) const
+{
+    Collider collider;
+    CollisionData record;
+    if (walk.lookup->FindCollider(m_Slots[slot], collider) &&
+        walk.swept->CollidesWithType(collider.collisionType) &&
+        FindNearestContact(*walk.swept, collider, record) && record.timeOfImpact < walk.best)
+    {
+        *walk.out = record;
+        walk.best = record.timeOfImpact;
+        walk.found = true;
+    }
+}
+
+float CSweepAndPrune::NextCrossing(const RayWalk& walk, uint32_t axis) const
+{
+    const std::vector<Endpoint>& list = m_Lists[axis];
+    if (!walk.moves[axis] || walk.next[axis] < 0 ||
+        walk.next[axis] >= static_cast<int64_t>(list.size()))
+    {
+        return FLT_MAX;
+    }
+    return walk.inverse[axis] *
+           (list[static_cast<size_t>(walk.next[axis])].value - walk.start[axis]);
+}
+
+bool CSweepAndPrune::NextEnters(const RayWalk& walk, uint32_t axis) const
+{
+    const std::vector<Endpoint>& list = m_Lists[axis];
+    if (walk.next[axis] < 0 || walk.next[axis] >= static_cast<int64_t>(list.size()))
+    {
+        return false;
+    }
+    const bool isMax = IsMax(list[static_cast<size_t>(walk.next[axis])].id);
+    return walk.forward[axis] ? !isMax : isMax;
+}
+
+void CSweepAndPrune::WalkCrossings(RayWalk& walk)
+{
+    for (uint32_t axis = 0; axis < 3; ++axis)
+    {
+        walk.time[axis] = NextCrossing(walk, axis);
+    }
     for (;;)
     {
         // The nearest crossing; at equal times entries go before exits (a segment through
@@ -601,33 +671,39 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         uint32_t axis = 0;
         for (uint32_t other = 1; other < 3; ++other)
         {
-            if (t[other] < t[axis] || (t[other] == t[axis] && (entering(other) || !entering(axis))))
+            if (walk.time[other] < walk.time[axis] ||
+                (walk.time[other] == walk.time[axis] &&
+                 (NextEnters(walk, other) || !NextEnters(walk, axis))))
             {
                 axis = other;
             }
         }
-        if (!(t[axis] < best))
+        if (!(walk.time[axis] < walk.best))
         {
-            break;
+            return;
         }
-        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(next[axis])];
+        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(walk.next[axis])];
         const uint32_t slot = SlotOf(endpoint.id);
-        if (entering(axis))
+        uint8_t& bits = RayBits(walk, slot);
+        // A zero-width interval is stored maximum first, so the walk leaves it before it
+        // enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
+        // other two.
+        if (NextEnters(walk, axis))
         {
-            enter(slot, axis);
+            const uint8_t before = bits;
+            bits = static_cast<uint8_t>(bits | (1u << axis));
+            if ((bits & kAllAxes) == kAllAxes && (before & kAllAxes) != kAllAxes)
+            {
+                TestRaySlot(walk, slot);
+            }
         }
         else
         {
-            m_Inside[slot] = static_cast<uint8_t>(m_Inside[slot] & ~(1u << axis));
+            bits = static_cast<uint8_t>(bits & ~(1u << axis));
         }
-        next[axis] += forward[axis] ? 1 : -1;
-        t[axis] = crossing(axis);
+        walk.next[axis] += walk.forward[axis] ? 1 : -1;
+        walk.time[axis] = NextCrossing(walk, axis);
     }
-    for (uint32_t slot : m_Touched)
-    {
-        m_Inside[slot] = 0;
-    }
-    return found;
 }
 
 bool CSweepAndPrune::CheckConsistency() const
