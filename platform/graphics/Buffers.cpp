@@ -11,8 +11,14 @@ CVertexBuffer::~CVertexBuffer()
     Release();
 }
 
+namespace
+{
+std::uint64_t gNextBufferSerial = 1;
+} // namespace
+
 CVertexBuffer::CVertexBuffer(CVertexBuffer&& other) noexcept
-    : m_Name(std::exchange(other.m_Name, 0)), m_Size(std::exchange(other.m_Size, 0))
+    : m_Name(std::exchange(other.m_Name, 0)), m_Size(std::exchange(other.m_Size, 0)),
+      m_Serial(std::exchange(other.m_Serial, 0))
 {
 }
 
@@ -23,6 +29,7 @@ CVertexBuffer& CVertexBuffer::operator=(CVertexBuffer&& other) noexcept
         Release();
         m_Name = std::exchange(other.m_Name, 0);
         m_Size = std::exchange(other.m_Size, 0);
+        m_Serial = std::exchange(other.m_Serial, 0);
     }
     return *this;
 }
@@ -44,6 +51,7 @@ Result CVertexBuffer::Create(std::size_t size, const void* data, bool dynamic)
         return kErrOutOfVideoMemory;
     }
     m_Size = size;
+    m_Serial = gNextBufferSerial++;
     return kOk;
 }
 
@@ -66,6 +74,7 @@ void CVertexBuffer::Release()
     }
     m_Name = 0;
     m_Size = 0;
+    m_Serial = 0;
 }
 
 CIndexBuffer::~CIndexBuffer()

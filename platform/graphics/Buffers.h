@@ -28,10 +28,14 @@ public:
     bool IsValid() const { return m_Name != 0; }
     std::size_t GetSize() const { return m_Size; }
     unsigned GetGLName() const { return m_Name; }
+    // Tells this buffer's GL object from every other one made in the run (GL names are
+    // reused once deleted; serials are not).
+    std::uint64_t GetSerial() const { return m_Serial; }
 
 private:
     unsigned m_Name = 0;
     std::size_t m_Size = 0;
+    std::uint64_t m_Serial = 0;
 };
 
 class CIndexBuffer

@@ -50,8 +50,19 @@ void SetResult(Result* result, Result value)
 }
 } // namespace
 
+namespace
+{
+std::uint64_t gDeletedTextures = 0;
+} // namespace
+
+std::uint64_t DeletedTextureCount()
+{
+    return gDeletedTextures;
+}
+
 CTexture::~CTexture()
 {
+    ++gDeletedTextures;
     if (!HasCurrentGLContext())
     {
         return;

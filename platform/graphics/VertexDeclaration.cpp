@@ -4,8 +4,29 @@
 
 namespace NPlatform
 {
+namespace
+{
+std::uint64_t gNextDeclarationSerial = 1;
+} // namespace
+
+CVertexDeclaration::CVertexDeclaration(const CVertexDeclaration& other)
+    : m_Elements(other.m_Elements), m_Stride(other.m_Stride), m_Serial(gNextDeclarationSerial++)
+{
+}
+
+CVertexDeclaration& CVertexDeclaration::operator=(const CVertexDeclaration& other)
+{
+    if (this != &other)
+    {
+        m_Elements = other.m_Elements;
+        m_Stride = other.m_Stride;
+        m_Serial = gNextDeclarationSerial++;
+    }
+    return *this;
+}
+
 CVertexDeclaration::CVertexDeclaration(std::vector<VertexElement> elements, int stride)
-    : m_Elements(std::move(elements)), m_Stride(stride)
+    : m_Elements(std::move(elements)), m_Stride(stride), m_Serial(gNextDeclarationSerial++)
 {
     if (m_Stride <= 0)
     {

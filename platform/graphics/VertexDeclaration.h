@@ -59,7 +59,13 @@ public:
     // The stride is the end of the last element unless given.
     explicit CVertexDeclaration(std::vector<VertexElement> elements, int stride = 0);
 
+    CVertexDeclaration(const CVertexDeclaration& other);
+    CVertexDeclaration& operator=(const CVertexDeclaration& other);
+
     const std::vector<VertexElement>& GetElements() const { return m_Elements; }
+    // Tells this declaration from every other one made in the run (an address may be
+    // reused; a serial is not).
+    std::uint64_t GetSerial() const { return m_Serial; }
     int GetStride() const { return m_Stride; }
     bool Has(VertexUsage usage) const;
     // Byte offset of the usage's element, -1 when absent.
@@ -70,5 +76,6 @@ public:
 private:
     std::vector<VertexElement> m_Elements;
     int m_Stride = 0;
+    std::uint64_t m_Serial = 0;
 };
 } // namespace NPlatform
