@@ -752,9 +752,9 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
         const uint32_t record = input.records[i];
         const uint8_t side = sides[record];
         lowerRecords[lowerCount] = record;
-        lowerCount += side != SIDE_RIGHT ? 1u : 0u;
+        lowerCount += side & SIDE_LEFT;
         upperRecords[upperCount] = record;
-        upperCount += side != SIDE_LEFT ? 1u : 0u;
+        upperCount += side >> 1;
     }
     lower.records = lowerRecords;
     lower.recordCount = lowerCount;
@@ -784,10 +784,10 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
                 const uint8_t side = sides[ObjectOf(tag)];
                 lowerPositions[l] = position;
                 lowerTags[l] = tag;
-                l += side != SIDE_RIGHT ? 1u : 0u;
+                l += side & SIDE_LEFT;
                 upperPositions[u] = position;
                 upperTags[u] = tag;
-                u += side != SIDE_LEFT ? 1u : 0u;
+                u += side >> 1;
             }
         }
         else

@@ -92,11 +92,12 @@ private:
         const float* positions;
         const uint32_t* tags;
     };
+    // Which children an object goes to, as a mask: bit 0 the lower, bit 1 the upper.
     enum Side : uint8_t
     {
-        SIDE_BOTH,
-        SIDE_LEFT,
-        SIDE_RIGHT,
+        SIDE_LEFT = 1,
+        SIDE_RIGHT = 2,
+        SIDE_BOTH = 3,
     };
     struct Split
     {
