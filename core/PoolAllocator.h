@@ -40,7 +40,7 @@ template <typename T>
 class NodePoolAllocator
 {
 public:
-    using value_type = T;
+    using value_type = T; // NOLINT(readability-identifier-naming): the allocator interface
     static_assert(alignof(T) <= alignof(void*), "pooled nodes need pointer alignment");
 
     NodePoolAllocator() = default;
@@ -49,7 +49,7 @@ public:
     {
     }
 
-    T* allocate(std::size_t count)
+    T* allocate(std::size_t count) // NOLINT(readability-identifier-naming)
     {
         if (count == 1)
         {
@@ -61,7 +61,7 @@ public:
         }
         return static_cast<T*>(::operator new(count * sizeof(T)));
     }
-    void deallocate(T* block, std::size_t count) noexcept
+    void deallocate(T* block, std::size_t count) noexcept // NOLINT(readability-identifier-naming)
     {
         if (count == 1)
         {

@@ -438,10 +438,10 @@ CObjectFactory::FreeingCounts CObjectFactory::DoomFreeing()
     for (CGameObject* object : Freeing_)
     {
         object->Doomed_ = true;
-        counts.dynamic += object->Dynamic_ ? 1 : 0;
+        counts.Dynamic += object->Dynamic_ ? 1 : 0;
         for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
         {
-            counts.slots[static_cast<std::size_t>(slot)] += object->HasComponent(slot) ? 1 : 0;
+            counts.Slots[static_cast<std::size_t>(slot)] += object->HasComponent(slot) ? 1 : 0;
         }
         FreeingDefinitions_.push_back(object->GetDefinitionIndex());
     }
@@ -458,7 +458,7 @@ void CObjectFactory::HandOverNewObjects(const FreeingCounts& counts)
         EraseDeadFromList(Handing_[static_cast<std::size_t>(list)]);
         return Handing_[static_cast<std::size_t>(list)];
     };
-    if (counts.slots[NObject::COMPONENT_SOUND] != 0)
+    if (counts.Slots[NObject::COMPONENT_SOUND] != 0)
     {
         consumers.RemoveDeadSoundObjects();
     }
@@ -568,7 +568,7 @@ void RemoveFreeing(Index& index, const std::vector<const CGameObject*>& sorted, 
 void CObjectFactory::RemoveFreeingFromIndexes(const FreeingCounts& counts)
 {
     // The indexes first, while the objects are still there.
-    RemoveFreeing(DynamicObjects_, FreeingSorted_, counts.dynamic);
+    RemoveFreeing(DynamicObjects_, FreeingSorted_, counts.Dynamic);
     std::sort(FreeingDefinitions_.begin(), FreeingDefinitions_.end());
     for (std::size_t i = 0; i < FreeingDefinitions_.size();)
     {
@@ -587,7 +587,7 @@ void CObjectFactory::RemoveFreeingFromIndexes(const FreeingCounts& counts)
     for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
     {
         RemoveFreeing(ComponentDeques_[static_cast<std::size_t>(slot)], FreeingSorted_,
-                      counts.slots[static_cast<std::size_t>(slot)]);
+                      counts.Slots[static_cast<std::size_t>(slot)]);
     }
 }
 

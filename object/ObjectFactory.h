@@ -127,20 +127,20 @@ private:
     // lower-case copy of the name asked for.
     struct CaselessHash
     {
-        using is_transparent = void;
+        using is_transparent = void; // NOLINT(readability-identifier-naming): the standard's
         std::size_t operator()(std::string_view name) const;
     };
     struct CaselessEqual
     {
-        using is_transparent = void;
+        using is_transparent = void; // NOLINT(readability-identifier-naming): the standard's
         bool operator()(std::string_view a, std::string_view b) const;
     };
     // How many of the objects the purge frees stand in each index, so that removing them
     // from one can stop at the last.
     struct FreeingCounts
     {
-        std::array<std::size_t, NObject::COMPONENT_COUNT> slots{};
-        std::size_t dynamic = 0;
+        std::array<std::size_t, NObject::COMPONENT_COUNT> Slots{};
+        std::size_t Dynamic = 0;
     };
 
     static bool IsNewListIndex(int32_t list);

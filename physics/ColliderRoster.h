@@ -24,8 +24,8 @@ class CColliderRoster
 public:
     struct Entry
     {
-        NObject::CGameObject* object = nullptr;
-        Collider collider;
+        NObject::CGameObject* Object = nullptr;
+        Collider Record;
     };
 
     // Empties the roster and makes room for about this many colliders.
@@ -35,14 +35,14 @@ public:
     // Null for an id the roster does not hold.
     const Entry* Find(uint32_t id) const;
     void Clear() { Reset(0); }
-    bool IsEmpty() const { return m_Entries.empty(); }
+    bool IsEmpty() const { return Entries_.empty(); }
 
 private:
     size_t Home(uint32_t id) const;
 
-    std::vector<Entry> m_Entries;
+    std::vector<Entry> Entries_;
     // Open addressing: the id and the entry index + 1 (0: a free place); size a power of 2.
-    std::vector<uint32_t> m_Keys;
-    std::vector<uint32_t> m_Places;
+    std::vector<uint32_t> Keys_;
+    std::vector<uint32_t> Places_;
 };
 } // namespace Physics_

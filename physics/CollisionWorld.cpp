@@ -217,7 +217,7 @@ CGameObject* CCollisionWorld::FindObject(uint32_t id) const
 {
     if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
     {
-        return entry->object;
+        return entry->Object;
     }
     return g_pObjectFactory ? g_pObjectFactory->GetObjectByID(static_cast<int32_t>(id)) : nullptr;
 }
@@ -226,7 +226,7 @@ bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const
 {
     if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
     {
-        out = entry->collider;
+        out = entry->Record;
         return true;
     }
     if (!g_pObjectFactory || id == 0 || id > static_cast<uint32_t>(INT32_MAX))

@@ -93,20 +93,20 @@ int CKdTree::BadSplitLimit(size_t objectCount)
 
 void CKdTree::Clear()
 {
-    m_Nodes.clear();
-    m_LeafObjects.clear();
-    m_LeafStarts.clear();
-    m_Ids.clear();
-    m_Boxes.clear();
-    m_Visited.clear();
-    m_Bounds = AxisAlignedBox();
+    Nodes_.clear();
+    LeafObjects_.clear();
+    LeafStarts_.clear();
+    Ids_.clear();
+    Boxes_.clear();
+    Visited_.clear();
+    TreeBounds_ = AxisAlignedBox();
 }
 
 uint32_t CKdTree::AllocatePair()
 {
-    const uint32_t index = static_cast<uint32_t>(m_Nodes.size());
-    m_Nodes.emplace_back();
-    m_Nodes.emplace_back();
+    const uint32_t index = static_cast<uint32_t>(Nodes_.size());
+    Nodes_.emplace_back();
+    Nodes_.emplace_back();
     return index;
 }
 
@@ -122,23 +122,23 @@ constexpr uint32_t kPadAfter = 4;
 // holds more). They grow by doubling and never shrink during a build.
 struct AxisBuffer
 {
-    std::vector<float> positions;
-    std::vector<uint32_t> tags;
+    std::vector<float> PositionStore;
+    std::vector<uint32_t> TagStore;
 
     void Reserve(uint32_t count)
     {
         const size_t size = count + kPadBefore + kPadAfter;
-        if (positions.size() < size)
+        if (PositionStore.size() < size)
         {
-            const size_t grown = std::max<size_t>(size, 2 * positions.size());
-            positions.resize(grown);
-            tags.resize(grown);
-            positions[0] = std::numeric_limits<float>::quiet_NaN();
-            tags[0] = 0;
+            const size_t grown = std::max<size_t>(size, 2 * PositionStore.size());
+            PositionStore.resize(grown);
+            TagStore.resize(grown);
+            PositionStore[0] = std::numeric_limits<float>::quiet_NaN();
+            TagStore[0] = 0;
         }
     }
-    float* Positions() { return positions.data() + kPadBefore; }
-    uint32_t* Tags() { return tags.data() + kPadBefore; }
+    float* Positions() { return PositionStore.data() + kPadBefore; }
+    uint32_t* Tags() { return TagStore.data() + kPadBefore; }
 };
 
 // The padding after the last of count events.
@@ -159,38 +159,38 @@ struct CKdTree::BuildScratch
 {
     struct Child
     {
-        std::vector<uint32_t> records;
-        AxisBuffer axes[3];
+        std::vector<uint32_t> Records;
+        AxisBuffer Axes[3];
     };
     struct Level
     {
-        Child lower, upper;
+        Child Lower, Upper;
     };
-    std::vector<Level> levels;
-    std::vector<uint8_t> sides;
+    std::vector<Level> Levels;
+    std::vector<uint8_t> Sides;
     // The straddling objects met on the split axis, in event order.
-    std::vector<uint32_t> straddlers;
+    std::vector<uint32_t> Straddlers;
 };
 
 void CKdTree::Build(const std::vector<Collider>& statics)
 {
     Clear();
     // Skips 0, which marks a hint of no build.
-    m_Build = m_Build + 1 == 0 ? 1 : m_Build + 1;
+    Builds_ = Builds_ + 1 == 0 ? 1 : Builds_ + 1;
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     struct Event
     {
-        float position;
-        uint32_t tag;
+        float Position;
+        uint32_t Tag;
     };
     std::vector<Event> events[3];
     for (std::vector<Event>& list : events)
     {
         list.reserve(statics.size() * 2);
     }
-    m_Ids.reserve(statics.size());
-    m_Boxes.reserve(statics.size());
+    Ids_.reserve(statics.size());
+    Boxes_.reserve(statics.size());
     for (const Collider& collider : statics)
     {
         const AxisAlignedBox* box = collider.GetBox();
@@ -205,17 +205,17 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         {
             continue;
         }
-        const uint32_t object = static_cast<uint32_t>(m_Ids.size());
-        m_Ids.push_back(collider.id);
+        const uint32_t object = static_cast<uint32_t>(Ids_.size());
+        Ids_.push_back(collider.id);
         Bounds bounds;
         for (int axis = 0; axis < 3; ++axis)
         {
-            bounds.centre[axis] = box->GetCenter()[axis];
-            bounds.half[axis] = box->GetHalfExtent(axis, true);
-            bounds.lo[axis] = bounds.centre[axis] - bounds.half[axis];
-            bounds.hi[axis] = bounds.centre[axis] + bounds.half[axis];
+            bounds.Centre[axis] = box->GetCenter()[axis];
+            bounds.Half[axis] = box->GetHalfExtent(axis, true);
+            bounds.Lo[axis] = bounds.Centre[axis] - bounds.Half[axis];
+            bounds.Hi[axis] = bounds.Centre[axis] + bounds.Half[axis];
         }
-        m_Boxes.push_back(bounds);
+        Boxes_.push_back(bounds);
         for (int axis = 0; axis < 3; ++axis)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
@@ -224,15 +224,15 @@ void CKdTree::Build(const std::vector<Collider>& statics)
             events[axis].push_back({boxMax[axis], object * 2});
         }
     }
-    if (m_Ids.empty())
+    if (Ids_.empty())
     {
         return;
     }
-    m_Bounds = AxisAlignedBox::FromMinMax(min, max);
+    TreeBounds_ = AxisAlignedBox::FromMinMax(min, max);
     for (int axis = 0; axis < 3; ++axis)
     {
-        m_BoundsCentre[axis] = m_Bounds.GetCenter()[axis];
-        m_BoundsHalf[axis] = m_Bounds.GetHalfExtent(axis, true);
+        TreeCentre_[axis] = TreeBounds_.GetCenter()[axis];
+        TreeHalf_[axis] = TreeBounds_.GetHalfExtent(axis, true);
     }
     // By position, and at the same place maxima before minima. Events that compare equal
     // stay in object order (a stable sort of the list as made would leave them so), which
@@ -245,44 +245,44 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         std::sort(events[axis].begin(), events[axis].end(),
                   [](const Event& a, const Event& b)
                   {
-                      if (a.position < b.position || b.position < a.position)
+                      if (a.Position < b.Position || b.Position < a.Position)
                       {
-                          return a.position < b.position;
+                          return a.Position < b.Position;
                       }
-                      if (KindOf(a.tag) != KindOf(b.tag))
+                      if (KindOf(a.Tag) != KindOf(b.Tag))
                       {
-                          return KindOf(a.tag) < KindOf(b.tag);
+                          return KindOf(a.Tag) < KindOf(b.Tag);
                       }
-                      return a.tag < b.tag;
+                      return a.Tag < b.Tag;
                   });
         root[axis].Reserve(eventCount);
         for (uint32_t i = 0; i < eventCount; ++i)
         {
-            root[axis].Positions()[i] = events[axis][i].position;
-            root[axis].Tags()[i] = events[axis][i].tag;
+            root[axis].Positions()[i] = events[axis][i].Position;
+            root[axis].Tags()[i] = events[axis][i].Tag;
         }
         ClosePadding(root[axis].Positions(), root[axis].Tags(), eventCount);
-        input.events[axis] = {root[axis].Positions(), root[axis].Tags()};
+        input.Events[axis] = {root[axis].Positions(), root[axis].Tags()};
     }
 
-    const uint32_t count = static_cast<uint32_t>(m_Ids.size());
-    m_Visited.assign(count, 0);
-    m_Query = 0;
+    const uint32_t count = static_cast<uint32_t>(Ids_.size());
+    Visited_.assign(count, 0);
+    Query_ = 0;
     std::vector<uint32_t> records(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         records[i] = i;
     }
-    input.records = records.data();
-    input.recordCount = count;
+    input.Records = records.data();
+    input.RecordCount = count;
     BuildScratch scratch;
-    scratch.sides.assign(count, SIDE_BOTH);
+    scratch.Sides.assign(count, SIDE_BOTH);
     // About 20 nodes per object in the level-like scenes measured.
-    m_Nodes.reserve(static_cast<size_t>(count) * 24);
-    m_Nodes.emplace_back(); // the root
+    Nodes_.reserve(static_cast<size_t>(count) * 24);
+    Nodes_.emplace_back(); // the root
     BuildNode(0, input, {min, max}, FLT_MAX, BadSplitLimit(count), 0, 0, scratch);
-    m_LeafStarts.push_back(static_cast<uint32_t>(m_LeafObjects.size()));
-    m_Nodes.shrink_to_fit();
+    LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
+    Nodes_.shrink_to_fit();
 }
 
 // A node's build in named steps: the best split; the bad-split rule; the stored plane;
@@ -291,59 +291,59 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
                         float incomingCost, int limit, int badCount, int depth,
                         BuildScratch& scratch)
 {
-    if (input.recordCount == 0)
+    if (input.RecordCount == 0)
     {
-        m_Nodes[node].value = kEmpty;
+        Nodes_[node].Value = kEmpty;
         return;
     }
-    if (input.recordCount == 1)
+    if (input.RecordCount == 1)
     {
         SingleObject single;
-        single.object = input.records[0];
+        single.Object = input.Records[0];
         for (int axis = 0; axis < 3; ++axis)
         {
-            single.first[axis] = input.events[axis].positions[0];
-            single.second[axis] = input.events[axis].positions[1];
+            single.First[axis] = input.Events[axis].Positions[0];
+            single.Second[axis] = input.Events[axis].Positions[1];
         }
         BuildSingle(node, single, bounds, incomingCost, limit, badCount, depth);
         return;
     }
     const Split split = FindBestSplit(input, bounds);
-    if (EndsBranch(split, input.recordCount, incomingCost, limit, badCount, depth))
+    if (EndsBranch(split, input.RecordCount, incomingCost, limit, badCount, depth))
     {
         MakeLeaf(node, input);
         return;
     }
     const uint32_t bits = StoredPlane(split);
     const float plane = std::bit_cast<float>(bits);
-    const int axis = split.axis;
+    const int axis = split.Axis;
     const uint32_t children = AllocatePair();
-    m_Nodes[node].value = bits;
-    m_Nodes[node].children = children;
+    Nodes_[node].Value = bits;
+    Nodes_[node].Children = children;
 
     ClassifyObjects(input, axis, plane, scratch);
     NodeInput lower, upper;
     DivideNode(input, axis, plane, depth, scratch, lower, upper);
 
     NodeBounds lowerBounds = bounds;
-    lowerBounds.max[axis] = plane;
+    lowerBounds.Max[axis] = plane;
     NodeBounds upperBounds = bounds;
-    upperBounds.min[axis] = plane;
-    BuildNode(children, lower, lowerBounds, split.cost, limit, badCount, depth + 1, scratch);
-    BuildNode(children + 1, upper, upperBounds, split.cost, limit, badCount, depth + 1, scratch);
+    upperBounds.Min[axis] = plane;
+    BuildNode(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1, scratch);
+    BuildNode(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1, scratch);
 }
 
 bool CKdTree::EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
                          int& badCount, int depth)
 {
-    if (split.axis < 0 || depth >= kMaxDepth)
+    if (split.Axis < 0 || depth >= kMaxDepth)
     {
         // No plane has a finite cost (zero-area bounds, or planes that all cut off too
         // little): splitting would hand every record to both children for ever.
         return true;
     }
     const float n = static_cast<float>(recordCount);
-    const bool bad = 1.5f * n < split.cost || incomingCost / split.cost < 1.05f;
+    const bool bad = 1.5f * n < split.Cost || incomingCost / split.Cost < 1.05f;
     return bad && ++badCount >= limit;
 }
 
@@ -351,7 +351,7 @@ uint32_t CKdTree::StoredPlane(const Split& split)
 {
     // The chosen float with the axis in its two low bits; the records are divided by that
     // stored value, so the traversals see the same plane.
-    return (std::bit_cast<uint32_t>(split.position) & ~3u) | static_cast<uint32_t>(split.axis);
+    return (std::bit_cast<uint32_t>(split.Position) & ~3u) | static_cast<uint32_t>(split.Axis);
 }
 
 // The steps of BuildNode for one object: the same split, the same bad-split rule, and its
@@ -363,19 +363,19 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
     const Split split = FindSingleSplit(single, bounds);
     if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
     {
-        MakeLeaf(node, {&single.object, 1, {}});
+        MakeLeaf(node, {&single.Object, 1, {}});
         return;
     }
     const uint32_t bits = StoredPlane(split);
     const float plane = std::bit_cast<float>(bits);
-    const int axis = split.axis;
+    const int axis = split.Axis;
     const uint32_t children = AllocatePair();
-    m_Nodes[node].value = bits;
-    m_Nodes[node].children = children;
+    Nodes_[node].Value = bits;
+    Nodes_[node].Children = children;
 
     // ClassifyObjects on the object's two events of the split axis, in their order.
-    const float first = single.first[axis];
-    const float second = single.second[axis];
+    const float first = single.First[axis];
+    const float second = single.Second[axis];
     Side side = SIDE_BOTH;
     if (first < second)
     {
@@ -388,41 +388,41 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
         side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
     }
     NodeBounds lowerBounds = bounds;
-    lowerBounds.max[axis] = plane;
+    lowerBounds.Max[axis] = plane;
     NodeBounds upperBounds = bounds;
-    upperBounds.min[axis] = plane;
+    upperBounds.Min[axis] = plane;
     if (side != SIDE_RIGHT)
     {
         SingleObject lower = single;
         if (side == SIDE_BOTH)
         {
-            lower.second[axis] = plane;
+            lower.Second[axis] = plane;
         }
-        BuildSingle(children, lower, lowerBounds, split.cost, limit, badCount, depth + 1);
+        BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
     }
     else
     {
-        m_Nodes[children].value = kEmpty;
+        Nodes_[children].Value = kEmpty;
     }
     if (side != SIDE_LEFT)
     {
         SingleObject upper = single;
         if (side == SIDE_BOTH)
         {
-            upper.first[axis] = plane;
+            upper.First[axis] = plane;
         }
-        BuildSingle(children + 1, upper, upperBounds, split.cost, limit, badCount, depth + 1);
+        BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
     }
     else
     {
-        m_Nodes[children + 1].value = kEmpty;
+        Nodes_[children + 1].Value = kEmpty;
     }
 }
 
 namespace
 {
 // The cost of a plane on the axis at the position, as the sweep computes it: the node's
-// sizes d, its extent lo..hi along the axis.
+// sizes d, its extent lo..Hi along the axis.
 template <int Axis>
 float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, float position,
                 uint32_t left, uint32_t right, float (*splitCost)(float, float, uint32_t, uint32_t))
@@ -455,9 +455,9 @@ float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, floa
 CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
 {
     Split best;
-    best.cost = FLT_MAX;
-    const float d[3] = {bounds.max.x - bounds.min.x, bounds.max.y - bounds.min.y,
-                        bounds.max.z - bounds.min.z};
+    best.Cost = FLT_MAX;
+    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
+                        bounds.Max.z - bounds.Min.z};
     const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
     if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
     {
@@ -466,15 +466,15 @@ CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBo
     const float inverseArea = 1.0f / (2.0f * halfArea);
     auto sweep = [&]<int Axis>(std::integral_constant<int, Axis>, float lo, float hi)
     {
-        const float first = single.first[Axis];
-        const float second = single.second[Axis];
+        const float first = single.First[Axis];
+        const float second = single.Second[Axis];
         Split axisBest;
-        axisBest.cost = FLT_MAX;
+        axisBest.Cost = FLT_MAX;
         auto consider = [&](float position, uint32_t left, uint32_t right)
         {
             const float cost =
                 PlaneCost<Axis>(d, lo, hi, inverseArea, position, left, right, &SplitCost);
-            if (cost < axisBest.cost)
+            if (cost < axisBest.Cost)
             {
                 axisBest = {Axis, position, cost};
             }
@@ -488,24 +488,24 @@ CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBo
             consider(first, 0, 1);
             consider(second, 1, 0);
         }
-        if (axisBest.axis >= 0 &&
-            (best.axis < 0 || axisBest.cost < best.cost ||
-             (axisBest.cost == best.cost && axisBest.position < best.position)))
+        if (axisBest.Axis >= 0 &&
+            (best.Axis < 0 || axisBest.Cost < best.Cost ||
+             (axisBest.Cost == best.Cost && axisBest.Position < best.Position)))
         {
             best = axisBest;
         }
     };
-    sweep(std::integral_constant<int, 0>(), bounds.min.x, bounds.max.x);
-    sweep(std::integral_constant<int, 1>(), bounds.min.y, bounds.max.y);
-    sweep(std::integral_constant<int, 2>(), bounds.min.z, bounds.max.z);
+    sweep(std::integral_constant<int, 0>(), bounds.Min.x, bounds.Max.x);
+    sweep(std::integral_constant<int, 1>(), bounds.Min.y, bounds.Max.y);
+    sweep(std::integral_constant<int, 2>(), bounds.Min.z, bounds.Max.z);
     return best;
 }
 
 CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds)
 {
     Split best;
-    best.cost = FLT_MAX;
-    const Vector3 d = bounds.max - bounds.min;
+    best.Cost = FLT_MAX;
+    const Vector3 d = bounds.Max - bounds.Min;
     const float halfArea = d.x * d.y + d.y * d.z + d.z * d.x;
     if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
     {
@@ -515,15 +515,15 @@ CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& 
     // Each axis on its own; of equally good planes the first in the order of all events
     // (by position, then axis) wins, as one walk over every axis's events would choose.
     const Split axisBest[3] = {
-        SweepAxis<0>(input.events[0], input.recordCount, bounds, inverseArea),
-        SweepAxis<1>(input.events[1], input.recordCount, bounds, inverseArea),
-        SweepAxis<2>(input.events[2], input.recordCount, bounds, inverseArea),
+        SweepAxis<0>(input.Events[0], input.RecordCount, bounds, inverseArea),
+        SweepAxis<1>(input.Events[1], input.RecordCount, bounds, inverseArea),
+        SweepAxis<2>(input.Events[2], input.RecordCount, bounds, inverseArea),
     };
     for (const Split& candidate : axisBest)
     {
-        if (candidate.axis >= 0 &&
-            (best.axis < 0 || candidate.cost < best.cost ||
-             (candidate.cost == best.cost && candidate.position < best.position)))
+        if (candidate.Axis >= 0 &&
+            (best.Axis < 0 || candidate.Cost < best.Cost ||
+             (candidate.Cost == best.Cost && candidate.Position < best.Position)))
         {
             best = candidate;
         }
@@ -591,12 +591,12 @@ CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount
                                   const NodeBounds& bounds, float inverseArea)
 {
     const uint32_t eventCount = 2 * recordCount;
-    const Vector3 d = bounds.max - bounds.min;
+    const Vector3 d = bounds.Max - bounds.Min;
     // The sizes of the two boxes across the axis, and their product, as SurfaceArea forms
     // them: with dx, dy, dz the box's sizes, x the one along the axis,
     // 2 (dx dy + dy dz + dz dx).
-    const float lo = bounds.min[Axis];
-    const float hi = bounds.max[Axis];
+    const float lo = bounds.Min[Axis];
+    const float hi = bounds.Max[Axis];
     const Floats inverse = Broadcast(inverseArea);
     const Ints ones = Broadcast(1);
     const Floats tenth = Broadcast(0.1f);
@@ -610,11 +610,11 @@ CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount
     const Ints lanes = {0, 1, 2, 3};
     for (uint32_t i = 0; i < eventCount; i += 4)
     {
-        const Floats position = Load<Floats>(events.positions + i);
-        const Floats before = Load<Floats>(events.positions + i - 1);
-        const Floats after = Load<Floats>(events.positions + i + 1);
-        const Ints minimum = Load<Ints>(events.tags + i) & ones;
-        const Ints nextMinimum = Load<Ints>(events.tags + i + 1) & ones;
+        const Floats position = Load<Floats>(events.Positions + i);
+        const Floats before = Load<Floats>(events.Positions + i - 1);
+        const Floats after = Load<Floats>(events.Positions + i + 1);
+        const Ints minimum = Load<Ints>(events.Tags + i) & ones;
+        const Ints nextMinimum = Load<Ints>(events.Tags + i + 1) & ones;
         const Ints isMinimum = minimum == ones;
         const Ints afterSame = before == position; // NaN padding: false at the ends
         const Ints nextMaximum = (after == position) & (nextMinimum != ones);
@@ -675,14 +675,14 @@ CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount
     {
         // The group's first event gives the position (equal positions may differ in the
         // sign of a zero).
-        const float at = events.positions[first];
-        while (first > 0 && events.positions[first - 1] == at)
+        const float at = events.Positions[first];
+        while (first > 0 && events.Positions[first - 1] == at)
         {
             --first;
         }
-        best.axis = Axis;
-        best.position = events.positions[first];
-        best.cost = cost;
+        best.Axis = Axis;
+        best.Position = events.Positions[first];
+        best.Cost = cost;
     }
     return best;
 }
@@ -701,20 +701,20 @@ float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right
 
 void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch)
 {
-    uint8_t* sides = scratch.sides.data();
-    for (uint32_t i = 0; i < input.recordCount; ++i)
+    uint8_t* sides = scratch.Sides.data();
+    for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
-        sides[input.records[i]] = SIDE_BOTH;
+        sides[input.Records[i]] = SIDE_BOTH;
     }
-    const AxisEvents& events = input.events[axis];
-    for (uint32_t i = 0; i < 2 * input.recordCount; ++i)
+    const AxisEvents& events = input.Events[axis];
+    for (uint32_t i = 0; i < 2 * input.RecordCount; ++i)
     {
         // Exact against the stored plane: with a tolerance, an object reaching across the
         // plane by less than it (near 0, where the axis bits make the plane a denormal) would
         // sit in one child only and be missed from the other side.
-        const float position = events.positions[i];
-        const uint32_t object = ObjectOf(events.tags[i]);
-        const bool minimum = KindOf(events.tags[i]) == kMinimum;
+        const float position = events.Positions[i];
+        const uint32_t object = ObjectOf(events.Tags[i]);
+        const bool minimum = KindOf(events.Tags[i]) == kMinimum;
         const bool left = !minimum && !(position > plane);
         const bool right = minimum && !(position < plane);
         const uint8_t side = left ? uint8_t{SIDE_LEFT} : uint8_t{SIDE_RIGHT};
@@ -731,45 +731,45 @@ void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, Bui
 void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int depth,
                          BuildScratch& scratch, NodeInput& lower, NodeInput& upper)
 {
-    if (scratch.levels.size() <= static_cast<size_t>(depth))
+    if (scratch.Levels.size() <= static_cast<size_t>(depth))
     {
-        scratch.levels.resize(static_cast<size_t>(depth) + 1);
+        scratch.Levels.resize(static_cast<size_t>(depth) + 1);
     }
-    BuildScratch::Level& level = scratch.levels[static_cast<size_t>(depth)];
-    const uint8_t* sides = scratch.sides.data();
+    BuildScratch::Level& level = scratch.Levels[static_cast<size_t>(depth)];
+    const uint8_t* sides = scratch.Sides.data();
 
-    if (level.lower.records.size() < input.recordCount)
+    if (level.Lower.Records.size() < input.RecordCount)
     {
-        const size_t grown = std::max<size_t>(input.recordCount, 2 * level.lower.records.size());
-        level.lower.records.resize(grown);
-        level.upper.records.resize(grown);
+        const size_t grown = std::max<size_t>(input.RecordCount, 2 * level.Lower.Records.size());
+        level.Lower.Records.resize(grown);
+        level.Upper.Records.resize(grown);
     }
-    uint32_t* lowerRecords = level.lower.records.data();
-    uint32_t* upperRecords = level.upper.records.data();
+    uint32_t* lowerRecords = level.Lower.Records.data();
+    uint32_t* upperRecords = level.Upper.Records.data();
     uint32_t lowerCount = 0, upperCount = 0;
-    for (uint32_t i = 0; i < input.recordCount; ++i)
+    for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
-        const uint32_t record = input.records[i];
+        const uint32_t record = input.Records[i];
         const uint8_t side = sides[record];
         lowerRecords[lowerCount] = record;
         lowerCount += side & SIDE_LEFT;
         upperRecords[upperCount] = record;
         upperCount += side >> 1;
     }
-    lower.records = lowerRecords;
-    lower.recordCount = lowerCount;
-    upper.records = upperRecords;
-    upper.recordCount = upperCount;
+    lower.Records = lowerRecords;
+    lower.RecordCount = lowerCount;
+    upper.Records = upperRecords;
+    upper.RecordCount = upperCount;
 
-    const uint32_t eventCount = 2 * input.recordCount;
+    const uint32_t eventCount = 2 * input.RecordCount;
     for (int a = 0; a < 3; ++a)
     {
-        AxisBuffer& lowerBuffer = level.lower.axes[a];
-        AxisBuffer& upperBuffer = level.upper.axes[a];
+        AxisBuffer& lowerBuffer = level.Lower.Axes[a];
+        AxisBuffer& upperBuffer = level.Upper.Axes[a];
         lowerBuffer.Reserve(eventCount);
         upperBuffer.Reserve(eventCount);
-        const float* positions = input.events[a].positions;
-        const uint32_t* tags = input.events[a].tags;
+        const float* positions = input.Events[a].Positions;
+        const uint32_t* tags = input.Events[a].Tags;
         float* lowerPositions = lowerBuffer.Positions();
         uint32_t* lowerTags = lowerBuffer.Tags();
         float* upperPositions = upperBuffer.Positions();
@@ -792,11 +792,11 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
         }
         else
         {
-            scratch.straddlers.clear();
+            scratch.Straddlers.clear();
             bool straddlersPlaced = false;
             auto placeStraddlers = [&]
             {
-                for (uint32_t object : scratch.straddlers)
+                for (uint32_t object : scratch.Straddlers)
                 {
                     upperPositions[u] = plane;
                     upperTags[u] = object * 2 + kMinimum;
@@ -827,7 +827,7 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
                 {
                     lowerPositions[l] = position;
                     lowerTags[l++] = tag;
-                    scratch.straddlers.push_back(ObjectOf(tag));
+                    scratch.Straddlers.push_back(ObjectOf(tag));
                 }
                 else
                 {
@@ -845,16 +845,16 @@ void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int dept
         }
         ClosePadding(lowerPositions, lowerTags, l);
         ClosePadding(upperPositions, upperTags, u);
-        lower.events[a] = {lowerPositions, lowerTags};
-        upper.events[a] = {upperPositions, upperTags};
+        lower.Events[a] = {lowerPositions, lowerTags};
+        upper.Events[a] = {upperPositions, upperTags};
     }
 }
 
 void CKdTree::MakeLeaf(uint32_t node, const NodeInput& input)
 {
-    m_Nodes[node].value = static_cast<uint32_t>(m_LeafStarts.size()) * 4u + 3u;
-    m_LeafStarts.push_back(static_cast<uint32_t>(m_LeafObjects.size()));
-    m_LeafObjects.insert(m_LeafObjects.end(), input.records, input.records + input.recordCount);
+    Nodes_[node].Value = static_cast<uint32_t>(LeafStarts_.size()) * 4u + 3u;
+    LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
+    LeafObjects_.insert(LeafObjects_.end(), input.Records, input.Records + input.RecordCount);
 }
 
 // ---- Queries -----------------------------------------------------------------------------
@@ -862,7 +862,7 @@ void CKdTree::MakeLeaf(uint32_t node, const NodeInput& input)
 bool CKdTree::NeedsRebuild(const IColliderLookup& lookup) const
 {
     Collider collider;
-    for (uint32_t id : m_Ids)
+    for (uint32_t id : Ids_)
     {
         if (!lookup.FindCollider(id, collider))
         {
@@ -881,8 +881,8 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    const Vector3 min = m_Bounds.GetMin();
-    const Vector3 max = m_Bounds.GetMax();
+    const Vector3 min = TreeBounds_.GetMin();
+    const Vector3 max = TreeBounds_.GetMax();
     const float lo[3] = {min.x, min.y, min.z};
     const float hi[3] = {max.x, max.y, max.z};
     float entry, exit;
@@ -894,21 +894,21 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
     const Vector3 inverse(1.0f / delta.x, 1.0f / delta.y, 1.0f / delta.z);
     const float tmin = std::max(entry, 0.0f);
     const float tmax = std::min(exit, 1.0f);
-    if (++m_Query == 0)
+    if (++Query_ == 0)
     {
-        std::fill(m_Visited.begin(), m_Visited.end(), 0);
-        m_Query = 1;
+        std::fill(Visited_.begin(), Visited_.end(), 0);
+        Query_ = 1;
     }
-    m_HaveBest = false;
+    HaveBest_ = false;
     if (!IsEmptyNode(0))
     {
         TraverseSegment(0, swept, segment, inverse, tmin, tmax, lookup);
     }
-    if (!m_HaveBest)
+    if (!HaveBest_)
     {
         return false;
     }
-    out = m_Best;
+    out = Best_;
     return true;
 }
 
@@ -916,14 +916,14 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
                               const Vector3& inverse, float tmin, float tmax,
                               const IColliderLookup& lookup)
 {
-    const uint32_t value = m_Nodes[node].value;
+    const uint32_t value = Nodes_[node].Value;
     if (IsLeaf(value))
     {
         return TestLeafSegment(value >> 2, swept, segment, tmax, lookup);
     }
     const int axis = static_cast<int>(value & 3u);
     const float plane = std::bit_cast<float>(value);
-    const uint32_t lower = m_Nodes[node].children;
+    const uint32_t lower = Nodes_[node].Children;
     const uint32_t upper = lower + 1;
     // An empty child holds nothing to hit: it is never entered.
     auto visit = [&](uint32_t child, float from, float to)
@@ -968,39 +968,39 @@ bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSe
                               float tmax, const IColliderLookup& lookup)
 {
     Collider collider;
-    for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
+    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
     {
-        const uint32_t object = m_LeafObjects[i];
-        if (m_Visited[object] == m_Query)
+        const uint32_t object = LeafObjects_[i];
+        if (Visited_[object] == Query_)
         {
             continue;
         }
-        m_Visited[object] = m_Query;
-        if (m_Ids[object] == swept.id)
+        Visited_[object] = Query_;
+        if (Ids_[object] == swept.id)
         {
             continue;
         }
-        const Bounds& bounds = m_Boxes[object];
+        const Bounds& bounds = Boxes_[object];
         float entry, exit;
-        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi, entry,
+        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.Lo, bounds.Hi, entry,
                             exit) ||
-            !lookup.FindCollider(m_Ids[object], collider) ||
+            !lookup.FindCollider(Ids_[object], collider) ||
             !swept.CollidesWithType(collider.collisionType))
         {
             continue;
         }
         CollisionData record;
         if (Physics_::FindNearestContact(swept, collider, record) &&
-            (!m_HaveBest || record.timeOfImpact < m_Best.timeOfImpact))
+            (!HaveBest_ || record.timeOfImpact < Best_.timeOfImpact))
         {
-            m_Best = record;
-            m_HaveBest = true;
+            Best_ = record;
+            HaveBest_ = true;
         }
     }
     // Every leaf not visited yet lies beyond tmax along the segment, so a hit up to there
     // (from this leaf or an earlier one; objects in several leaves are tested once) is
     // final.
-    return m_HaveBest && m_Best.timeOfImpact < tmax + kWindowSlack;
+    return HaveBest_ && Best_.timeOfImpact < tmax + kWindowSlack;
 }
 
 bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& out,
@@ -1014,29 +1014,29 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     VolumeQuery query;
     const Vector3 centre = box->GetCenter();
     const float centres[3] = {centre.x, centre.y, centre.z};
-    query.holdsCentre = true;
+    query.HoldsCentre = true;
     bool apart = false;
     for (int axis = 0; axis < 3; ++axis)
     {
         // The box's extent as GetMin and GetMax form it.
-        query.centre[axis] = centres[axis];
-        query.half[axis] = box->GetHalfExtent(axis, true);
-        query.min[axis] = centres[axis] - query.half[axis];
-        query.max[axis] = centres[axis] + query.half[axis];
-        query.holdsCentre = query.holdsCentre && query.min[axis] <= centres[axis] &&
-                            centres[axis] <= query.max[axis];
+        query.Centre[axis] = centres[axis];
+        query.Half[axis] = box->GetHalfExtent(axis, true);
+        query.Min[axis] = centres[axis] - query.Half[axis];
+        query.Max[axis] = centres[axis] + query.Half[axis];
+        query.HoldsCentre = query.HoldsCentre && query.Min[axis] <= centres[axis] &&
+                            centres[axis] <= query.Max[axis];
         // AxisAlignedBoxVsAxisAlignedBox against the tree's box, test only.
-        apart = apart || std::fabs(query.centre[axis] - m_BoundsCentre[axis]) >
-                             query.half[axis] + m_BoundsHalf[axis];
+        apart = apart || std::fabs(query.Centre[axis] - TreeCentre_[axis]) >
+                             query.Half[axis] + TreeHalf_[axis];
     }
     if (apart)
     {
         return false;
     }
-    if (++m_Query == 0)
+    if (++Query_ == 0)
     {
-        std::fill(m_Visited.begin(), m_Visited.end(), 0);
-        m_Query = 1;
+        std::fill(Visited_.begin(), Visited_.end(), 0);
+        Query_ = 1;
     }
     const size_t first = out.size();
     const bool found = TraverseVolume(moving, query, out, lookup, hint);
@@ -1063,40 +1063,40 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
                              std::vector<CollisionData>& out, const IColliderLookup& lookup,
                              QueryHint* hint)
 {
-    const Node* nodes = m_Nodes.data();
+    const Node* nodes = Nodes_.data();
     uint32_t node = 0;
     // The region of the node the walk is at while it has not branched yet (strict bounds).
     float lo[3] = {-INFINITY, -INFINITY, -INFINITY};
     float hi[3] = {INFINITY, INFINITY, INFINITY};
-    if (hint && hint->build == m_Build && query.holdsCentre)
+    if (hint && hint->Tree == Builds_ && query.HoldsCentre)
     {
         bool inside = true;
         for (int axis = 0; axis < 3; ++axis)
         {
-            inside = inside && hint->lo[axis] < query.min[axis] && query.max[axis] < hint->hi[axis];
+            inside = inside && hint->Lo[axis] < query.Min[axis] && query.Max[axis] < hint->Hi[axis];
         }
         if (inside)
         {
-            node = hint->node;
+            node = hint->Node;
             for (int axis = 0; axis < 3; ++axis)
             {
-                lo[axis] = hint->lo[axis];
-                hi[axis] = hint->hi[axis];
+                lo[axis] = hint->Lo[axis];
+                hi[axis] = hint->Hi[axis];
             }
         }
     }
-    bool branched = !hint || !query.holdsCentre;
+    bool branched = !hint || !query.HoldsCentre;
     auto settle = [&]
     {
         if (!branched)
         {
             branched = true;
-            hint->build = m_Build;
-            hint->node = node;
+            hint->Tree = Builds_;
+            hint->Node = node;
             for (int axis = 0; axis < 3; ++axis)
             {
-                hint->lo[axis] = lo[axis];
-                hint->hi[axis] = hi[axis];
+                hint->Lo[axis] = lo[axis];
+                hint->Hi[axis] = hi[axis];
             }
         }
     };
@@ -1105,7 +1105,7 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
     bool found = false;
     for (;;)
     {
-        const uint32_t value = nodes[node].value;
+        const uint32_t value = nodes[node].Value;
         if (IsLeaf(value))
         {
             settle();
@@ -1115,19 +1115,19 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
         {
             const uint32_t axis = value & 3u;
             const float plane = std::bit_cast<float>(value);
-            const uint32_t lower = nodes[node].children;
-            const bool upperNear = plane < query.centre[axis];
+            const uint32_t lower = nodes[node].Children;
+            const bool upperNear = plane < query.Centre[axis];
             const uint32_t nearChild = upperNear ? lower + 1 : lower;
             const uint32_t farChild = upperNear ? lower : lower + 1;
-            if (query.holdsCentre && query.min[axis] <= plane && plane <= query.max[axis])
+            if (query.HoldsCentre && query.Min[axis] <= plane && plane <= query.Max[axis])
             {
                 settle();
-                if (nodes[farChild].value != kEmpty)
+                if (nodes[farChild].Value != kEmpty)
                 {
                     stack[pending++] = farChild;
                 }
             }
-            if (nodes[nearChild].value != kEmpty)
+            if (nodes[nearChild].Value != kEmpty)
             {
                 if (!branched)
                 {
@@ -1152,25 +1152,25 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
 {
     bool found = false;
     Collider collider;
-    for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
+    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
     {
-        const uint32_t object = m_LeafObjects[i];
-        if (m_Visited[object] == m_Query)
+        const uint32_t object = LeafObjects_[i];
+        if (Visited_[object] == Query_)
         {
             continue;
         }
-        m_Visited[object] = m_Query;
-        if (m_Ids[object] == moving.id)
+        Visited_[object] = Query_;
+        if (Ids_[object] == moving.id)
         {
             continue;
         }
         // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
-        const Bounds& bounds = m_Boxes[object];
+        const Bounds& bounds = Boxes_[object];
         const bool apart =
-            std::fabs(query.centre[0] - bounds.centre[0]) > query.half[0] + bounds.half[0] ||
-            std::fabs(query.centre[1] - bounds.centre[1]) > query.half[1] + bounds.half[1] ||
-            std::fabs(query.centre[2] - bounds.centre[2]) > query.half[2] + bounds.half[2];
-        if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
+            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
+            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
+            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
+        if (apart || !lookup.FindCollider(Ids_[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;
@@ -1192,12 +1192,12 @@ int CKdTree::GetDepth() const
 
 int CKdTree::NodeDepth(uint32_t node) const
 {
-    const uint32_t value = m_Nodes[node].value;
+    const uint32_t value = Nodes_[node].Value;
     if (value == kEmpty || IsLeaf(value))
     {
         return 1;
     }
-    const uint32_t children = m_Nodes[node].children;
+    const uint32_t children = Nodes_[node].Children;
     return 1 + std::max(NodeDepth(children), NodeDepth(children + 1));
 }
 
@@ -1213,27 +1213,27 @@ void CKdTree::VisitPreorder(const std::function<void(const NodeView&)>& visit) c
     {
         const uint32_t node = stack.back();
         stack.pop_back();
-        const uint32_t value = m_Nodes[node].value;
-        view.ids.clear();
-        view.value = value;
+        const uint32_t value = Nodes_[node].Value;
+        view.Ids.clear();
+        view.Value = value;
         if (value == kEmpty)
         {
-            view.kind = NodeView::EMPTY;
+            view.Kind = NodeView::EMPTY;
         }
         else if (IsLeaf(value))
         {
-            view.kind = NodeView::LEAF;
+            view.Kind = NodeView::LEAF;
             const uint32_t leaf = value >> 2;
-            for (uint32_t i = m_LeafStarts[leaf]; i < m_LeafStarts[leaf + 1]; ++i)
+            for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
             {
-                view.ids.push_back(m_Ids[m_LeafObjects[i]]);
+                view.Ids.push_back(Ids_[LeafObjects_[i]]);
             }
         }
         else
         {
-            view.kind = NodeView::INNER;
-            stack.push_back(m_Nodes[node].children + 1);
-            stack.push_back(m_Nodes[node].children);
+            view.Kind = NodeView::INNER;
+            stack.push_back(Nodes_[node].Children + 1);
+            stack.push_back(Nodes_[node].Children);
         }
         visit(view);
     }

@@ -25,15 +25,13 @@ public:
     // compound world set, or whose box is not finite, are left out.
     void Build(const std::vector<Physics_::Collider>& statics);
     void Clear();
-    bool IsEmpty() const { return m_Nodes.empty(); }
+    bool IsEmpty() const { return Nodes_.empty(); }
     // True when any object of the tree is gone or dead.
     bool NeedsRebuild(const Physics_::IColliderLookup& lookup) const;
 
     // The earliest hit of the swept collider's segment with a static object.
     bool QueryFirstHit(const Physics_::Collider& swept, Physics_::CollisionData& out,
                        const Physics_::IColliderLookup& lookup);
-    // Appends the moving collider's contacts with static objects, one per object, sorted
-    // by pair. Returns whether any was found.
     // Where the last box query of one collider began to branch: the deepest node whose
     // region holds the whole box, and that region. A caller that keeps one per collider
     // from step to step lets the next query of a box still inside the region start there
@@ -41,31 +39,33 @@ public:
     // the answer is the same).
     struct QueryHint
     {
-        uint32_t build = 0; // the build it belongs to; 0: none
-        uint32_t node = 0;
-        float lo[3] = {}, hi[3] = {};
+        uint32_t Tree = 0; // the build it belongs to; 0: none
+        uint32_t Node = 0;
+        float Lo[3] = {}, Hi[3] = {};
     };
+    // Appends the moving collider's contacts with static objects, one per object, sorted
+    // by pair. Returns whether any was found. The hint, when given, is read and updated.
     bool QueryOverlaps(const Physics_::Collider& moving, std::vector<Physics_::CollisionData>& out,
                        const Physics_::IColliderLookup& lookup, QueryHint* hint = nullptr);
 
-    const Physics_::AxisAlignedBox& GetBounds() const { return m_Bounds; }
+    const Physics_::AxisAlignedBox& GetBounds() const { return TreeBounds_; }
     // Shape of the built tree, for tests and measurements.
-    size_t GetLeafCount() const { return m_LeafStarts.empty() ? 0 : m_LeafStarts.size() - 1; }
-    size_t GetNodeCount() const { return m_Nodes.size(); }
+    size_t GetLeafCount() const { return LeafStarts_.empty() ? 0 : LeafStarts_.size() - 1; }
+    size_t GetNodeCount() const { return Nodes_.size(); }
     int GetDepth() const;
     // One node of the built tree as the walk below shows it: an empty node, a leaf with its
     // object ids in order, or an inner node with its stored value (the split plane's float
     // with the axis in its two low bits).
     struct NodeView
     {
-        enum Kind
+        enum EKind
         {
             EMPTY,
             LEAF,
             INNER,
-        } kind;
-        uint32_t value;
-        std::vector<uint32_t> ids;
+        } Kind;
+        uint32_t Value;
+        std::vector<uint32_t> Ids;
     };
     // Every node in preorder (a node, its lower subtree, then its upper subtree), whatever
     // the layout of the node pool: what tests compare to check that the tree stays the same.
@@ -78,8 +78,8 @@ private:
     // 3, or 0xFFFFFFFF for an empty node) and the index of the node's pair of children.
     struct Node
     {
-        uint32_t value = 0xFFFFFFFFu;
-        uint32_t children = 0;
+        uint32_t Value = 0xFFFFFFFFu;
+        uint32_t Children = 0;
     };
     // The split events of a node, per axis sorted by position (at the same place maxima
     // before minima); every axis has two per record. An event is a position and a tag: the
@@ -89,8 +89,8 @@ private:
     // neighbour tests fail there and its spare lanes never win.
     struct AxisEvents
     {
-        const float* positions;
-        const uint32_t* tags;
+        const float* Positions;
+        const uint32_t* Tags;
     };
     // Which children an object goes to, as a mask: bit 0 the lower, bit 1 the upper.
     enum Side : uint8_t
@@ -101,20 +101,20 @@ private:
     };
     struct Split
     {
-        int axis = -1;
-        float position = 0.0f;
-        float cost = 0.0f;
+        int Axis = -1;
+        float Position = 0.0f;
+        float Cost = 0.0f;
     };
     // A node's share of the build: its records (object indices, ascending) and its events.
     struct NodeInput
     {
-        const uint32_t* records;
-        uint32_t recordCount;
-        AxisEvents events[3];
+        const uint32_t* Records;
+        uint32_t RecordCount;
+        AxisEvents Events[3];
     };
     struct NodeBounds
     {
-        NMath::Vector3 min, max;
+        NMath::Vector3 Min, Max;
     };
     struct BuildScratch;
 
@@ -141,8 +141,8 @@ private:
     // (a minimum then a maximum, or for no width a maximum then a minimum at one place).
     struct SingleObject
     {
-        uint32_t object;
-        float first[3], second[3];
+        uint32_t Object;
+        float First[3], Second[3];
     };
     static Split FindSingleSplit(const SingleObject& single, const NodeBounds& bounds);
     void BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
@@ -160,9 +160,9 @@ private:
     // plane).
     struct VolumeQuery
     {
-        float centre[3], half[3];
-        float min[3], max[3];
-        bool holdsCentre = false;
+        float Centre[3], Half[3];
+        float Min[3], Max[3];
+        bool HoldsCentre = false;
     };
     bool TraverseVolume(const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
@@ -170,37 +170,37 @@ private:
     bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
-    bool IsEmptyNode(uint32_t node) const { return m_Nodes[node].value == 0xFFFFFFFFu; }
+    bool IsEmptyNode(uint32_t node) const { return Nodes_[node].Value == 0xFFFFFFFFu; }
     int NodeDepth(uint32_t node) const;
 
-    Physics_::AxisAlignedBox m_Bounds;
+    Physics_::AxisAlignedBox TreeBounds_;
     // Its centre and half extents, for the box query's first test.
-    float m_BoundsCentre[3] = {};
-    float m_BoundsHalf[3] = {};
+    float TreeCentre_[3] = {};
+    float TreeHalf_[3] = {};
     // The leaves' lists of indices into the object table below, in record order, one after
-    // the other: leaf i holds m_LeafObjects[m_LeafStarts[i] .. m_LeafStarts[i + 1]).
-    std::vector<uint32_t> m_LeafObjects;
-    std::vector<uint32_t> m_LeafStarts;
+    // the other: leaf i holds LeafObjects_[LeafStarts_[i] .. LeafStarts_[i + 1]).
+    std::vector<uint32_t> LeafObjects_;
+    std::vector<uint32_t> LeafStarts_;
     // The node pool: pairs of children side by side, the lower child first; node 0 is the
     // root when the tree is not empty. Pairs are made as the build goes depth first, so
     // they lie in the order a walk that takes the lower child first visits them.
-    std::vector<Node> m_Nodes;
+    std::vector<Node> Nodes_;
 
     // Per object: its id and its enclosing box at build time, as the slabs and the centre
     // and half extents (margin included) that the box tests compute from it.
     struct Bounds
     {
-        float lo[3], hi[3];
-        float centre[3], half[3];
+        float Lo[3], Hi[3];
+        float Centre[3], Half[3];
     };
-    std::vector<uint32_t> m_Ids;
-    std::vector<Bounds> m_Boxes;
+    std::vector<uint32_t> Ids_;
+    std::vector<Bounds> Boxes_;
     // Per-query stamps, so that an object stored in several leaves is tested once.
-    std::vector<uint32_t> m_Visited;
-    uint32_t m_Query = 0;
+    std::vector<uint32_t> Visited_;
+    uint32_t Query_ = 0;
     // Counts the builds, so that a hint from an older tree is not used.
-    uint32_t m_Build = 0;
+    uint32_t Builds_ = 0;
     // The best hit of the running segment query.
-    Physics_::CollisionData m_Best;
-    bool m_HaveBest = false;
+    Physics_::CollisionData Best_;
+    bool HaveBest_ = false;
 };

@@ -517,20 +517,20 @@ constexpr uint8_t kAllAxes = 7;
 
 struct CSweepAndPrune::RayWalk
 {
-    const Collider* swept;
-    const IColliderLookup* lookup;
-    CollisionData* out;
-    NMath::Vector3 start;
+    const Collider* Swept;
+    const IColliderLookup* Lookup;
+    CollisionData* Out;
+    NMath::Vector3 Start;
     // Per axis: the first place beyond the start, where the walk goes next, which way, and
     // whether the segment moves along it at all.
-    uint32_t startPlace[3];
-    int64_t next[3];
-    bool forward[3];
-    bool moves[3];
-    float inverse[3];
-    float time[3];
-    float best = kBestStart;
-    bool found = false;
+    uint32_t StartPlace[3];
+    int64_t Next[3];
+    bool Forward[3];
+    bool Moves[3];
+    float Inverse[3];
+    float Time[3];
+    float Best = kBestStart;
+    bool Found = false;
 };
 
 bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
@@ -543,10 +543,10 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
     RayWalk walk;
-    walk.swept = &swept;
-    walk.lookup = &lookup;
-    walk.out = &out;
-    walk.start = segment.GetStart();
+    walk.Swept = &swept;
+    walk.Lookup = &lookup;
+    walk.Out = &out;
+    walk.Start = segment.GetStart();
     StartRayWalk(walk, segment.GetDelta());
     TestStartHolders(walk);
     WalkCrossings(walk);
@@ -555,7 +555,7 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         m_Inside[slot] = 0;
     }
     m_Touched.clear();
-    return walk.found;
+    return walk.Found;
 }
 
 void CSweepAndPrune::StartRayWalk(RayWalk& walk, const NMath::Vector3& delta) const
@@ -563,38 +563,38 @@ void CSweepAndPrune::StartRayWalk(RayWalk& walk, const NMath::Vector3& delta) co
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
         const std::vector<Endpoint>& list = m_Lists[axis];
-        const float c = walk.start[axis];
-        walk.startPlace[axis] = static_cast<uint32_t>(
+        const float c = walk.Start[axis];
+        walk.StartPlace[axis] = static_cast<uint32_t>(
             std::partition_point(list.begin(), list.end(),
                                  [&](const Endpoint& e) { return !(e.value > c); }) -
             list.begin());
-        walk.inverse[axis] = 1.0f / delta[axis];
-        walk.moves[axis] = delta[axis] != 0.0f && std::isfinite(walk.inverse[axis]);
-        walk.forward[axis] = walk.inverse[axis] >= 0.0f;
-        walk.next[axis] = walk.forward[axis] ? static_cast<int64_t>(walk.startPlace[axis])
-                                             : static_cast<int64_t>(walk.startPlace[axis]) - 1;
+        walk.Inverse[axis] = 1.0f / delta[axis];
+        walk.Moves[axis] = delta[axis] != 0.0f && std::isfinite(walk.Inverse[axis]);
+        walk.Forward[axis] = walk.Inverse[axis] >= 0.0f;
+        walk.Next[axis] = walk.Forward[axis] ? static_cast<int64_t>(walk.StartPlace[axis])
+                                             : static_cast<int64_t>(walk.StartPlace[axis]) - 1;
     }
 }
 
 bool CSweepAndPrune::HoldsStart(const RayWalk& walk, uint32_t slot, uint32_t axis) const
 {
-    return Position(slot, axis, 0) < walk.startPlace[axis] &&
-           Position(slot, axis, 1) >= walk.startPlace[axis];
+    return Position(slot, axis, 0) < walk.StartPlace[axis] &&
+           Position(slot, axis, 1) >= walk.StartPlace[axis];
 }
 
 void CSweepAndPrune::TestStartHolders(RayWalk& walk)
 {
     // The intervals open at z's start place, found walking left until the place's count of
     // open intervals is used up; those that hold the start on x and y as well are tested.
-    constexpr uint32_t z = 2;
-    const std::vector<Endpoint>& list = m_Lists[z];
-    const uint32_t place = walk.startPlace[z];
-    const int32_t open = place < list.size() ? m_Counts[z][place] : 0;
+    constexpr uint32_t kZ = 2;
+    const std::vector<Endpoint>& list = m_Lists[kZ];
+    const uint32_t place = walk.StartPlace[kZ];
+    const int32_t open = place < list.size() ? m_Counts[kZ][place] : 0;
     int32_t taken = 0;
     for (uint32_t q = place; q-- > 0 && taken < open;)
     {
         const uint32_t slot = SlotOf(list[q].id);
-        if (IsMax(list[q].id) || Position(slot, z, 1) < place)
+        if (IsMax(list[q].id) || Position(slot, kZ, 1) < place)
         {
             continue;
         }
@@ -625,44 +625,44 @@ void CSweepAndPrune::TestRaySlot(RayWalk& walk, uint32_t slot) const
 {
     Collider collider;
     CollisionData record;
-    if (walk.lookup->FindCollider(m_Slots[slot], collider) &&
-        walk.swept->CollidesWithType(collider.collisionType) &&
-        FindNearestContact(*walk.swept, collider, record) && record.timeOfImpact < walk.best)
+    if (walk.Lookup->FindCollider(m_Slots[slot], collider) &&
+        walk.Swept->CollidesWithType(collider.collisionType) &&
+        FindNearestContact(*walk.Swept, collider, record) && record.timeOfImpact < walk.Best)
     {
-        *walk.out = record;
-        walk.best = record.timeOfImpact;
-        walk.found = true;
+        *walk.Out = record;
+        walk.Best = record.timeOfImpact;
+        walk.Found = true;
     }
 }
 
 float CSweepAndPrune::NextCrossing(const RayWalk& walk, uint32_t axis) const
 {
     const std::vector<Endpoint>& list = m_Lists[axis];
-    if (!walk.moves[axis] || walk.next[axis] < 0 ||
-        walk.next[axis] >= static_cast<int64_t>(list.size()))
+    if (!walk.Moves[axis] || walk.Next[axis] < 0 ||
+        walk.Next[axis] >= static_cast<int64_t>(list.size()))
     {
         return FLT_MAX;
     }
-    return walk.inverse[axis] *
-           (list[static_cast<size_t>(walk.next[axis])].value - walk.start[axis]);
+    return walk.Inverse[axis] *
+           (list[static_cast<size_t>(walk.Next[axis])].value - walk.Start[axis]);
 }
 
 bool CSweepAndPrune::NextEnters(const RayWalk& walk, uint32_t axis) const
 {
     const std::vector<Endpoint>& list = m_Lists[axis];
-    if (walk.next[axis] < 0 || walk.next[axis] >= static_cast<int64_t>(list.size()))
+    if (walk.Next[axis] < 0 || walk.Next[axis] >= static_cast<int64_t>(list.size()))
     {
         return false;
     }
-    const bool isMax = IsMax(list[static_cast<size_t>(walk.next[axis])].id);
-    return walk.forward[axis] ? !isMax : isMax;
+    const bool isMax = IsMax(list[static_cast<size_t>(walk.Next[axis])].id);
+    return walk.Forward[axis] ? !isMax : isMax;
 }
 
 void CSweepAndPrune::WalkCrossings(RayWalk& walk)
 {
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
-        walk.time[axis] = NextCrossing(walk, axis);
+        walk.Time[axis] = NextCrossing(walk, axis);
     }
     for (;;)
     {
@@ -671,18 +671,18 @@ void CSweepAndPrune::WalkCrossings(RayWalk& walk)
         uint32_t axis = 0;
         for (uint32_t other = 1; other < 3; ++other)
         {
-            if (walk.time[other] < walk.time[axis] ||
-                (walk.time[other] == walk.time[axis] &&
+            if (walk.Time[other] < walk.Time[axis] ||
+                (walk.Time[other] == walk.Time[axis] &&
                  (NextEnters(walk, other) || !NextEnters(walk, axis))))
             {
                 axis = other;
             }
         }
-        if (!(walk.time[axis] < walk.best))
+        if (!(walk.Time[axis] < walk.Best))
         {
             return;
         }
-        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(walk.next[axis])];
+        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(walk.Next[axis])];
         const uint32_t slot = SlotOf(endpoint.id);
         uint8_t& bits = RayBits(walk, slot);
         // A zero-width interval is stored maximum first, so the walk leaves it before it
@@ -701,8 +701,8 @@ void CSweepAndPrune::WalkCrossings(RayWalk& walk)
         {
             bits = static_cast<uint8_t>(bits & ~(1u << axis));
         }
-        walk.next[axis] += walk.forward[axis] ? 1 : -1;
-        walk.time[axis] = NextCrossing(walk, axis);
+        walk.Next[axis] += walk.Forward[axis] ? 1 : -1;
+        walk.Time[axis] = NextCrossing(walk, axis);
     }
 }
 

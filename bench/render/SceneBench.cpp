@@ -194,10 +194,10 @@ struct SRawFrame
         }
         texture = graphics.GetTexture("wall.png");
         const NMath::Vector3 eye = graphics.GetCamera().GetPosition();
-        constants.eye = {eye.x, eye.y, eye.z, 1.0f};
-        constants.lights = graphics.Lights;
-        constants.diffuse = texture.get();
-        constants.bump = graphics.GetBumpTexture().get();
+        constants.Eye = {eye.x, eye.y, eye.z, 1.0f};
+        constants.Lights = graphics.Lights;
+        constants.Diffuse = texture.get();
+        constants.Bump = graphics.GetBumpTexture().get();
     }
 
     void Draw(SScene& scene)

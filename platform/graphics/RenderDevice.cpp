@@ -721,13 +721,13 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, unsigned sampler)
     SUnitBinding wanted;
     if (texture && texture != Target_.get())
     {
-        wanted.name = texture->GetGLName();
-        wanted.cube = texture->GetKind() == CTexture::Kind::Cube;
-        wanted.sampler = sampler;
+        wanted.Name = texture->GetGLName();
+        wanted.Cube = texture->GetKind() == CTexture::Kind::Cube;
+        wanted.Sampler = sampler;
     }
     else
     {
-        wanted.empty = !texture;
+        wanted.Empty = !texture;
     }
     // Every job of a queue binds the same textures: skip what the unit already holds.
     const bool known =
@@ -748,7 +748,7 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, unsigned sampler)
     }
     else
     {
-        glBindTexture(wanted.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, wanted.name);
+        glBindTexture(wanted.Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, wanted.Name);
         glBindSampler(GLuint(unit), GLuint(sampler));
     }
     if (unit >= 0 && unit < kScratchTextureUnit)

@@ -227,10 +227,10 @@ private:
     // name of ~0: not known), and the deleted-texture count it was recorded under.
     struct SUnitBinding
     {
-        bool empty = false;
-        bool cube = false;
-        unsigned name = 0;
-        unsigned sampler = 0;
+        bool Empty = false;
+        bool Cube = false;
+        unsigned Name = 0;
+        unsigned Sampler = 0;
         bool operator==(const SUnitBinding&) const = default;
     };
     std::array<SUnitBinding, 15> Units_{};

@@ -52,17 +52,17 @@ void SetResult(Result* result, Result value)
 
 namespace
 {
-std::uint64_t gDeletedTextures = 0;
+std::uint64_t g_DeletedTextures = 0;
 } // namespace
 
 std::uint64_t DeletedTextureCount()
 {
-    return gDeletedTextures;
+    return g_DeletedTextures;
 }
 
 CTexture::~CTexture()
 {
-    ++gDeletedTextures;
+    ++g_DeletedTextures;
     if (!HasCurrentGLContext())
     {
         return;

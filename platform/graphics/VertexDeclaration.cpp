@@ -6,11 +6,11 @@ namespace NPlatform
 {
 namespace
 {
-std::uint64_t gNextDeclarationSerial = 1;
+std::uint64_t g_NextDeclarationSerial = 1;
 } // namespace
 
 CVertexDeclaration::CVertexDeclaration(const CVertexDeclaration& other)
-    : m_Elements(other.m_Elements), m_Stride(other.m_Stride), m_Serial(gNextDeclarationSerial++)
+    : Elements_(other.Elements_), Stride_(other.Stride_), Serial_(g_NextDeclarationSerial++)
 {
 }
 
@@ -18,21 +18,21 @@ CVertexDeclaration& CVertexDeclaration::operator=(const CVertexDeclaration& othe
 {
     if (this != &other)
     {
-        m_Elements = other.m_Elements;
-        m_Stride = other.m_Stride;
-        m_Serial = gNextDeclarationSerial++;
+        Elements_ = other.Elements_;
+        Stride_ = other.Stride_;
+        Serial_ = g_NextDeclarationSerial++;
     }
     return *this;
 }
 
 CVertexDeclaration::CVertexDeclaration(std::vector<VertexElement> elements, int stride)
-    : m_Elements(std::move(elements)), m_Stride(stride), m_Serial(gNextDeclarationSerial++)
+    : Elements_(std::move(elements)), Stride_(stride), Serial_(g_NextDeclarationSerial++)
 {
-    if (m_Stride <= 0)
+    if (Stride_ <= 0)
     {
-        for (const VertexElement& element : m_Elements)
+        for (const VertexElement& element : Elements_)
         {
-            m_Stride = std::max(m_Stride, element.offset + SizeOf(element.type));
+            Stride_ = std::max(Stride_, element.offset + SizeOf(element.type));
         }
     }
 }
@@ -44,7 +44,7 @@ bool CVertexDeclaration::Has(VertexUsage usage) const
 
 int CVertexDeclaration::OffsetOf(VertexUsage usage) const
 {
-    for (const VertexElement& element : m_Elements)
+    for (const VertexElement& element : Elements_)
     {
         if (element.usage == usage)
         {

@@ -62,11 +62,11 @@ public:
     CVertexDeclaration(const CVertexDeclaration& other);
     CVertexDeclaration& operator=(const CVertexDeclaration& other);
 
-    const std::vector<VertexElement>& GetElements() const { return m_Elements; }
+    const std::vector<VertexElement>& GetElements() const { return Elements_; }
     // Tells this declaration from every other one made in the run (an address may be
     // reused; a serial is not).
-    std::uint64_t GetSerial() const { return m_Serial; }
-    int GetStride() const { return m_Stride; }
+    std::uint64_t GetSerial() const { return Serial_; }
+    int GetStride() const { return Stride_; }
     bool Has(VertexUsage usage) const;
     // Byte offset of the usage's element, -1 when absent.
     int OffsetOf(VertexUsage usage) const;
@@ -74,8 +74,8 @@ public:
     static int SizeOf(VertexElementType type);
 
 private:
-    std::vector<VertexElement> m_Elements;
-    int m_Stride = 0;
-    std::uint64_t m_Serial = 0;
+    std::vector<VertexElement> Elements_;
+    int Stride_ = 0;
+    std::uint64_t Serial_ = 0;
 };
 } // namespace NPlatform

@@ -121,7 +121,7 @@ constexpr float kBumpScale = 0.35f;
 constexpr int kAlphaAlways = 8;
 } // namespace
 
-CRawMeshLoop::CRawMeshLoop(CRenderDevice& device) : m_Device(device)
+CRawMeshLoop::CRawMeshLoop(CRenderDevice& device) : Device_(device)
 {
     std::string vertex = kVertexHead;
     vertex += kDeclarations;
@@ -132,23 +132,23 @@ CRawMeshLoop::CRawMeshLoop(CRenderDevice& device) : m_Device(device)
     }
     vertex += "}\n";
     const std::string fragment = std::string(kFragmentHead) + kDeclarations + kFragmentBody;
-    m_Program = LinkRawProgram(vertex.c_str(), fragment.c_str());
-    m_WvpLocation = glGetUniformLocation(m_Program, "WorldViewProjection");
-    m_WorldLocation = glGetUniformLocation(m_Program, "World");
-    m_ColorLocation = glGetUniformLocation(m_Program, "DiffuseColor");
-    m_EyeLocation = glGetUniformLocation(m_Program, "Eye");
-    m_LightsLocation = glGetUniformLocation(m_Program, "Lights");
-    m_BumpScaleLocation = glGetUniformLocation(m_Program, "BumpScale");
-    m_DiffuseLocation = glGetUniformLocation(m_Program, "DiffuseTex");
-    m_BumpLocation = glGetUniformLocation(m_Program, "BumpTex");
-    m_AlphaFuncLocation = glGetUniformLocation(m_Program, "kovAlphaFunc");
+    Program_ = LinkRawProgram(vertex.c_str(), fragment.c_str());
+    WvpLocation_ = glGetUniformLocation(Program_, "WorldViewProjection");
+    WorldLocation_ = glGetUniformLocation(Program_, "World");
+    ColorLocation_ = glGetUniformLocation(Program_, "DiffuseColor");
+    EyeLocation_ = glGetUniformLocation(Program_, "Eye");
+    LightsLocation_ = glGetUniformLocation(Program_, "Lights");
+    BumpScaleLocation_ = glGetUniformLocation(Program_, "BumpScale");
+    DiffuseLocation_ = glGetUniformLocation(Program_, "DiffuseTex");
+    BumpLocation_ = glGetUniformLocation(Program_, "BumpTex");
+    AlphaFuncLocation_ = glGetUniformLocation(Program_, "kovAlphaFunc");
     // The cel material's samplers: linear with linear mipmaps, wrapping.
-    glGenSamplers(1, &m_Sampler);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_R, GL_REPEAT);
+    glGenSamplers(1, &Sampler_);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_WRAP_R, GL_REPEAT);
 }
 
 CRawMeshLoop::~CRawMeshLoop()
@@ -157,14 +157,14 @@ CRawMeshLoop::~CRawMeshLoop()
     {
         return;
     }
-    for (const Uploaded& mesh : m_Meshes)
+    for (const Uploaded& mesh : Meshes_)
     {
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
-        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.Vertices);
+        glDeleteBuffers(1, &mesh.Indices);
+        glDeleteVertexArrays(1, &mesh.VertexArray);
     }
-    glDeleteSamplers(1, &m_Sampler);
-    glDeleteProgram(m_Program);
+    glDeleteSamplers(1, &Sampler_);
+    glDeleteProgram(Program_);
 }
 
 int CRawMeshLoop::AddMesh(const CMesh& mesh)
@@ -172,20 +172,20 @@ int CRawMeshLoop::AddMesh(const CMesh& mesh)
     Uploaded up;
     for (const AttributeRange& range : mesh.GetAttributeTable())
     {
-        up.subsets.push_back({int(range.faceStart * 3), int(range.faceCount * 3)});
+        up.Subsets.push_back({int(range.faceStart * 3), int(range.faceCount * 3)});
     }
-    if (up.subsets.empty())
+    if (up.Subsets.empty())
     {
-        up.subsets.push_back({0, int(mesh.GetNumFaces() * 3)});
+        up.Subsets.push_back({0, int(mesh.GetNumFaces() * 3)});
     }
-    glGenVertexArrays(1, &up.vertexArray);
-    glGenBuffers(1, &up.vertices);
-    glGenBuffers(1, &up.indices);
-    glBindVertexArray(up.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, up.vertices);
+    glGenVertexArrays(1, &up.VertexArray);
+    glGenBuffers(1, &up.Vertices);
+    glGenBuffers(1, &up.Indices);
+    glBindVertexArray(up.VertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, up.Vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.GetNumVertices() * mesh.GetStride()),
                  mesh.VertexData(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, up.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, up.Indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.GetNumFaces() * 3 * 2), mesh.IndexData(),
                  GL_STATIC_DRAW);
     // Position, normal, tangent, binormal, texture coordinates.
@@ -198,29 +198,29 @@ int CRawMeshLoop::AddMesh(const CMesh& mesh)
                               reinterpret_cast<void*>(offsets[i]));
         glEnableVertexAttribArray(i);
     }
-    m_Meshes.push_back(std::move(up));
-    m_Device.RestoreGLState();
-    return int(m_Meshes.size()) - 1;
+    Meshes_.push_back(std::move(up));
+    Device_.RestoreGLState();
+    return int(Meshes_.size()) - 1;
 }
 
 bool CRawMeshLoop::Draw(const std::vector<Item>& items, const FrameConstants& frame)
 {
-    glUseProgram(m_Program);
-    glUniform1i(m_DiffuseLocation, 0);
-    glUniform1i(m_BumpLocation, 1);
-    glUniform1f(m_BumpScaleLocation, kBumpScale);
-    glUniform1i(m_AlphaFuncLocation, kAlphaAlways);
-    glUniform4f(m_EyeLocation, frame.eye.x, frame.eye.y, frame.eye.z, frame.eye.w);
-    glUniform4fv(m_LightsLocation, 5, &frame.lights[0].x);
+    glUseProgram(Program_);
+    glUniform1i(DiffuseLocation_, 0);
+    glUniform1i(BumpLocation_, 1);
+    glUniform1f(BumpScaleLocation_, kBumpScale);
+    glUniform1i(AlphaFuncLocation_, kAlphaAlways);
+    glUniform4f(EyeLocation_, frame.Eye.x, frame.Eye.y, frame.Eye.z, frame.Eye.w);
+    glUniform4fv(LightsLocation_, 5, &frame.Lights[0].x);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frame.diffuse ? frame.diffuse->GetGLName() : 0);
-    glBindSampler(0, m_Sampler);
+    glBindTexture(GL_TEXTURE_2D, frame.Diffuse ? frame.Diffuse->GetGLName() : 0);
+    glBindSampler(0, Sampler_);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, frame.bump ? frame.bump->GetGLName() : 0);
-    glBindSampler(1, m_Sampler);
+    glBindTexture(GL_TEXTURE_2D, frame.Bump ? frame.Bump->GetGLName() : 0);
+    glBindSampler(1, Sampler_);
     // The cel pass's states: ZEnable, ZFunc LESSEQUAL, CullMode CCW (through the device,
     // which knows which winding that keeps).
-    m_Device.SetRenderState(RenderState::CullMode, kCullCCW);
+    Device_.SetRenderState(RenderState::CullMode, kCullCCW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -228,28 +228,28 @@ bool CRawMeshLoop::Draw(const std::vector<Item>& items, const FrameConstants& fr
     int bound = -1;
     for (const Item& item : items)
     {
-        if (item.mesh < 0 || std::size_t(item.mesh) >= m_Meshes.size())
+        if (item.Mesh < 0 || std::size_t(item.Mesh) >= Meshes_.size())
         {
             continue;
         }
-        const Uploaded& mesh = m_Meshes[std::size_t(item.mesh)];
-        if (item.mesh != bound)
+        const Uploaded& mesh = Meshes_[std::size_t(item.Mesh)];
+        if (item.Mesh != bound)
         {
-            glBindVertexArray(mesh.vertexArray);
-            bound = item.mesh;
+            glBindVertexArray(mesh.VertexArray);
+            bound = item.Mesh;
         }
-        glUniformMatrix4fv(m_WvpLocation, 1, GL_TRUE, &item.worldViewProjection.m[0][0]);
-        glUniformMatrix4fv(m_WorldLocation, 1, GL_TRUE, &item.world.m[0][0]);
-        glUniform4f(m_ColorLocation, item.color.x, item.color.y, item.color.z, item.color.w);
-        for (const Subset& subset : mesh.subsets)
+        glUniformMatrix4fv(WvpLocation_, 1, GL_TRUE, &item.WorldViewProjection.m[0][0]);
+        glUniformMatrix4fv(WorldLocation_, 1, GL_TRUE, &item.World.m[0][0]);
+        glUniform4f(ColorLocation_, item.Color.x, item.Color.y, item.Color.z, item.Color.w);
+        for (const Subset& subset : mesh.Subsets)
         {
-            glDrawElements(GL_TRIANGLES, subset.indexCount, GL_UNSIGNED_SHORT,
-                           reinterpret_cast<void*>(std::size_t(subset.firstIndex) * 2));
+            glDrawElements(GL_TRIANGLES, subset.IndexCount, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(std::size_t(subset.FirstIndex) * 2));
         }
     }
     glBindSampler(0, 0);
     glBindSampler(1, 0);
-    m_Device.RestoreGLState();
+    Device_.RestoreGLState();
     return true;
 }
 } // namespace NPlatform

@@ -30,17 +30,17 @@ public:
 
     struct Item
     {
-        int mesh = 0;
-        NMath::Matrix worldViewProjection, world;
-        NMath::Vector4 color{1, 1, 1, 1};
+        int Mesh = 0;
+        NMath::Matrix WorldViewProjection, World;
+        NMath::Vector4 Color{1, 1, 1, 1};
     };
     // What stays the same for every item of a frame.
     struct FrameConstants
     {
-        NMath::Vector4 eye;
-        std::array<NMath::Vector4, 5> lights{};
-        const CTexture* diffuse = nullptr;
-        const CTexture* bump = nullptr;
+        NMath::Vector4 Eye;
+        std::array<NMath::Vector4, 5> Lights{};
+        const CTexture* Diffuse = nullptr;
+        const CTexture* Bump = nullptr;
     };
     // Draws every subset of the items' meshes with depth test (less or equal) and the cel
     // material's culling, the diffuse texture on unit 0 and the bump texture on unit 1.
@@ -49,19 +49,19 @@ public:
 private:
     struct Subset
     {
-        int firstIndex = 0, indexCount = 0;
+        int FirstIndex = 0, IndexCount = 0;
     };
     struct Uploaded
     {
-        unsigned vertexArray = 0, vertices = 0, indices = 0;
-        std::vector<Subset> subsets;
+        unsigned VertexArray = 0, Vertices = 0, Indices = 0;
+        std::vector<Subset> Subsets;
     };
-    CRenderDevice& m_Device;
-    unsigned m_Program = 0;
-    unsigned m_Sampler = 0;
-    int m_WvpLocation = -1, m_WorldLocation = -1, m_ColorLocation = -1, m_EyeLocation = -1,
-        m_LightsLocation = -1, m_BumpScaleLocation = -1, m_DiffuseLocation = -1,
-        m_BumpLocation = -1, m_AlphaFuncLocation = -1;
-    std::vector<Uploaded> m_Meshes;
+    CRenderDevice& Device_;
+    unsigned Program_ = 0;
+    unsigned Sampler_ = 0;
+    int WvpLocation_ = -1, WorldLocation_ = -1, ColorLocation_ = -1, EyeLocation_ = -1,
+        LightsLocation_ = -1, BumpScaleLocation_ = -1, DiffuseLocation_ = -1, BumpLocation_ = -1,
+        AlphaFuncLocation_ = -1;
+    std::vector<Uploaded> Meshes_;
 };
 } // namespace NPlatform

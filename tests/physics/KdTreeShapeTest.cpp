@@ -155,15 +155,15 @@ uint64_t HashOf(const CKdTree& tree)
     tree.VisitPreorder(
         [&](const CKdTree::NodeView& node)
         {
-            hash.Add(static_cast<uint32_t>(node.kind));
-            if (node.kind == CKdTree::NodeView::INNER)
+            hash.Add(static_cast<uint32_t>(node.Kind));
+            if (node.Kind == CKdTree::NodeView::INNER)
             {
-                hash.Add(node.value);
+                hash.Add(node.Value);
             }
-            else if (node.kind == CKdTree::NodeView::LEAF)
+            else if (node.Kind == CKdTree::NodeView::LEAF)
             {
-                hash.Add(static_cast<uint32_t>(node.ids.size()));
-                for (uint32_t id : node.ids)
+                hash.Add(static_cast<uint32_t>(node.Ids.size()));
+                for (uint32_t id : node.Ids)
                 {
                     hash.Add(id);
                 }
