@@ -95,6 +95,7 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    Editor.SetHost(this);
     LevelManager.SetHost(this);
 }
 
