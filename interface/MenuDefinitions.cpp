@@ -1,6 +1,5 @@
 #include "interface/MenuDefinitions.h"
 
-#include "core/StringHelpers.h"
 #include "interface/ControlFactory.h"
 #include "interface/MenuControl.h"
 #include "platform/Paths.h"
@@ -25,61 +24,49 @@ std::map<std::string, CMenuControl*> LoadMenuDefinitions(const MenuResponseLooku
     {
         TiXmlDocument document;
         const TiXmlElement* root = LoadXmlRoot(folder + file, document);
-        if (!root || std::string(root->Value()) != "Control")
+        SMenuDefinition definition;
+        if (!root || !ParseMenuDefinition(*root, definition))
         {
             continue;
         }
-        if (ToLowerCopy(ReadXmlText(root->FirstChildElement("Type"))) != "menucontrol")
+        if (CMenuControl* menu = BuildMenu(definition.Items, 0, lookup))
         {
-            continue;
-        }
-        const TiXmlElement* name = root->FirstChildElement("Name");
-        if (!name)
-        {
-            continue;
-        }
-        if (CMenuControl* menu = BuildMenuFromXml(*root, 0, lookup))
-        {
-            menus[ReadXmlText(name)] = menu;
+            menus[definition.Name] = menu;
         }
     }
     return menus;
 }
 
-CMenuControl* BuildMenuFromXml(const TiXmlElement& element, std::int32_t submenu,
-                               const MenuResponseLookup& lookup)
+CMenuControl* BuildMenu(const std::vector<SMenuItemDefinition>& items, std::int32_t submenu,
+                        const MenuResponseLookup& lookup)
 {
     CMenuControl* menu = CreateMenuControl(submenu);
     if (!menu)
     {
         return nullptr;
     }
-    for (const TiXmlElement* item = element.FirstChildElement("Item"); item;
-         item = item->NextSiblingElement("Item"))
+    for (const SMenuItemDefinition& item : items)
     {
-        if (CMenuItemControl* built = BuildMenuItemFromXml(*item, menu, lookup))
+        CMenuItemControl* built = nullptr;
+        if (!item.HasCaption)
+        {
+            built = CreateMenuSeparator(menu);
+        }
+        else
+        {
+            CMenuControl* child = item.HasSubmenu ? BuildMenu(item.Submenu, 1, lookup) : nullptr;
+            MenuResponse response;
+            if (item.HasResponse && lookup)
+            {
+                response = lookup(item.Response);
+            }
+            built = CreateMenuItemControl(menu, item.Caption, std::move(response), child);
+        }
+        if (built)
         {
             menu->AddItem(built);
         }
     }
     return menu;
-}
-
-CMenuItemControl* BuildMenuItemFromXml(const TiXmlElement& item, CMenuControl* menu,
-                                       const MenuResponseLookup& lookup)
-{
-    const TiXmlElement* caption = item.FirstChildElement("Caption");
-    if (!caption)
-    {
-        return CreateMenuSeparator(menu);
-    }
-    const TiXmlElement* submenuElement = item.FirstChildElement("Menu");
-    CMenuControl* submenu = submenuElement ? BuildMenuFromXml(*submenuElement, 1, lookup) : nullptr;
-    MenuResponse response;
-    if (const TiXmlElement* name = item.FirstChildElement("Response"); name && lookup)
-    {
-        response = lookup(ReadXmlText(name));
-    }
-    return CreateMenuItemControl(menu, ReadXmlText(caption), std::move(response), submenu);
 }
 } // namespace NInterface

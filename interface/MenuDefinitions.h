@@ -9,13 +9,12 @@
 // name the later one in that order wins, the same on every machine. Files that are not menus
 // (the credits document lives in the same folder) add nothing and are not reported.
 
+#include "interface/MenuDefinitionParser.h"
 #include "interface/MenuItemControl.h"
 
 #include <functional>
 #include <map>
 #include <string>
-
-class TiXmlElement;
 
 namespace NInterface
 {
@@ -29,10 +28,7 @@ using MenuResponseLookup = std::function<MenuResponse(const std::string& name)>;
 // Name -> menu; the menus are controls of the UI manager and live as long as it does.
 std::map<std::string, CMenuControl*> LoadMenuDefinitions(const MenuResponseLookup& lookup,
                                                          const std::string& folder = kMenuFolder);
-// The "Item" children of the element, in order, as a popup menu (submenu 0) or a submenu (1).
-CMenuControl* BuildMenuFromXml(const TiXmlElement& element, std::int32_t submenu,
-                               const MenuResponseLookup& lookup);
-// One "Item": a separator without "Caption", else an entry with its submenu and response.
-CMenuItemControl* BuildMenuItemFromXml(const TiXmlElement& item, CMenuControl* menu,
-                                       const MenuResponseLookup& lookup);
+// The items as a popup menu (submenu 0) or a submenu (1), with their submenus.
+CMenuControl* BuildMenu(const std::vector<SMenuItemDefinition>& items, std::int32_t submenu,
+                        const MenuResponseLookup& lookup);
 } // namespace NInterface
