@@ -4,9 +4,13 @@
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/GameReportSink.h"
+#include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
 #include "framework/SettingsFile.h"
+#include "game/ParticleComponents.h"
+#include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
 #include "physics/PhysicsComponentReaders.h"
@@ -144,6 +148,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         RegisterComponentReaders();
+        InstallGameWeaponInput();
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
@@ -264,6 +269,8 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Particles:
         Particles.Update();
+        // The objects with particle components (bullets, trails) live on the same clock.
+        NGame::UpdateParticleComponents();
         break;
     case EFrameStage::Physics:
         Physics.Update();
@@ -314,6 +321,9 @@ void CApplication::RegisterComponentReaders()
     NObjectReaders::RegisterSoundComponentReader(reader);
     NObjectReaders::RegisterAIComponentReader(reader, AIEngine.GetBehaviorReaders());
     NGraphics::RegisterMeshComponentReader(reader);
+    NGraphics::RegisterSpriteComponentReader(reader);
+    NGame::RegisterParticleComponentReader(reader);
+    NGame::RegisterWeaponComponentReader(reader);
 }
 
 void CApplication::ShowProfiler()

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Mesh.h"
@@ -285,8 +286,11 @@ void CGraphics::OnLostDevice()
     }
     Caches_.ReleaseTextures();
     ReleaseRenderTargets();
-    // Placeholder: the pending splats and the particles come with the paint and particle
-    // systems.
+    // Placeholder: the pending splats come with the paint splats.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
 }
 
 void CGraphics::OnResetDevice()
@@ -324,6 +328,16 @@ void CGraphics::OnResetDevice()
     Camera_.SetProjection(Projection_);
 }
 
+void CGraphics::ReleaseUnkeptTextures()
+{
+    Caches_.ReleaseUnkeptTextures();
+    // The particles hold textures of the cache: they go with them.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
+}
+
 void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
 {
     for (NObject::CGameObject* object : list)
@@ -337,7 +351,10 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
             const std::string name = mesh->GetTextureName();
             mesh->SetTexture(name);
         }
-        // Placeholder: sprites reset their animations once the sprite component exists.
+        else if (NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(*object))
+        {
+            sprite->ReloadTextures();
+        }
     }
 }
 
