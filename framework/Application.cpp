@@ -14,6 +14,7 @@
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "platform/Events.h"
 #include "platform/RandomHelpers.h"
@@ -281,6 +282,9 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Level:
         LevelManager.Update();
+        break;
+    case EFrameStage::Network:
+        NNetwork::UpdateNetwork(g_FrameDelta);
         break;
     case EFrameStage::GameLogic:
         GameLogic.Update();
