@@ -33,6 +33,8 @@ constexpr float kTurnDoneTolerance = 1.1920929e-7f;
 constexpr float kTurnLeftTolerance = 1e-6f;
 // Cross products shorter than this have no usable direction.
 constexpr float kDegenerateAxis = 1e-12f;
+// The green launch's direction before normalising, squared, below which there is none.
+constexpr float kNoLaunchDirection = 1e-6f;
 constexpr const char* kWhipSound = "whip.mp3";
 constexpr const char* kStickSounds[] = {"stick_move1.mp3", "stick_move2.mp3", "stick_move3.mp3"};
 
@@ -166,9 +168,16 @@ void CPlayerBuffComponent::UpdateGrab(CBuffComponent& buff, CGameObject& object)
     }
     buff.JumpIdleTimer = 0.0f;
     // The launch leans from the surface normal towards straight up the steeper the surface.
+    // Under a flat ceiling the two cancel: no launch direction, so nothing happens (a normal
+    // a rounding error off straight down must not turn that into a sideways one).
     const NMath::Vector3 n = NMath::Normalize(buff.ContactNormal);
     const float c = std::max(0.0f, NMath::Dot(n, kWorldUp));
-    const NMath::Vector3 d = NMath::Normalize(n + kWorldUp * (1.0f - c));
+    const NMath::Vector3 lean = n + kWorldUp * (1.0f - c);
+    if (NMath::LengthSq(lean) < kNoLaunchDirection)
+    {
+        return;
+    }
+    const NMath::Vector3 d = NMath::Normalize(lean);
     if (MotionComponent* motion = object.Get<MotionComponent>())
     {
         const NMath::Vector3 v = motion->GetVelocity();

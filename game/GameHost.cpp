@@ -12,8 +12,6 @@ public:
     bool IsConsoleOpen() const override { return false; }
     bool IsModalWindowShown() const override { return false; }
     bool IsLevelTransitionRunning() const override { return false; }
-    void AddHudSplats(int /*count*/, std::uint32_t /*colour*/, float /*factor*/) override {}
-    void ClearEditorSelection() override {}
     const NPlatform::CInputState& GetInputState() const override { return Input_; }
     NMath::Vector2 GetMouseLookDelta() const override { return {}; }
     void SetControlledObject(NObject::CGameObject* /*object*/) override {}

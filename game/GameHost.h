@@ -37,10 +37,11 @@ public:
     // The head-up display's level transition is running.
     virtual bool IsLevelTransitionRunning() const = 0;
     // Paint splats on the screen: count splats of the colour (A8R8G8B8); factor scales how
-    // long they take to slide and fade, -1 keeps them until wiped.
-    virtual void AddHudSplats(int count, std::uint32_t colour, float factor) = 0;
+    // long they take to slide and fade, -1 keeps them until wiped. These two do nothing
+    // unless a host has the layer they reach.
+    virtual void AddHudSplats(int /*count*/, std::uint32_t /*colour*/, float /*factor*/) {}
     // Empties the editor's selection (before an object it may hold is destroyed).
-    virtual void ClearEditorSelection() = 0;
+    virtual void ClearEditorSelection() {}
 
     // This frame's keyboard and mouse snapshot.
     virtual const NPlatform::CInputState& GetInputState() const = 0;
