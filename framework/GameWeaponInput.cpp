@@ -12,7 +12,8 @@ class CGameWeaponInput final : public NGame::IWeaponInput
 public:
     bool FireButtonWentDown() const override
     {
-        return g_pInput && (g_pInput->IsMouseButtonClicked(0) || g_pInput->IsMouseButtonClicked(1));
+        return g_pInput && (g_pInput->IsMouseButtonClicked(NPlatform::MOUSE_LEFT) ||
+                            g_pInput->IsMouseButtonClicked(NPlatform::MOUSE_RIGHT));
     }
     // The 3D pass counts every drawn frame; the fire handlers run before it in the frame.
     std::uint64_t FrameNumber() const override

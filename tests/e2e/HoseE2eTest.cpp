@@ -125,8 +125,7 @@ public:
 };
 } // namespace
 
-// Disabled until the player controls (the fire messages and the test player) are in.
-TEST(HoseE2eTest, DISABLED_HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
+TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
 {
     CHoseGame game;
     ASSERT_TRUE(game.Start());

@@ -44,6 +44,13 @@ bool IsColour(std::uint32_t rgba, int r, int g, int b)
 class SpritePassTest : public SceneTest
 {
 protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        // The scene's factory has no definitions: the camera's object is missing (logged).
+        m_Log.Clear();
+    }
+
     // An opaque white texture of its own (not from the cache).
     NPlatform::TexturePtr Solid(int width, int height)
     {
