@@ -9,7 +9,7 @@ namespace
 {
 // The device's convention: clip y up with row 0 at the top, through ARB_clip_control when
 // it has it, else by flipping y in the program.
-const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoord;
 uniform mat4 transformProjection;
@@ -22,7 +22,7 @@ void main()
     vTexCoord = texCoord;
 }
 )";
-const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(#version 330 core
 uniform sampler2D image;
 uniform vec4 colour;
 in vec2 vTexCoord;
@@ -31,20 +31,20 @@ void main() { fragColor = vec4(colour.rgb, texture(image, vTexCoord).a * colour.
 )";
 } // namespace
 
-CRawSplatStamper::CRawSplatStamper(CRenderDevice& device) : m_Device(device)
+CRawSplatStamper::CRawSplatStamper(CRenderDevice& device) : Device_(device)
 {
-    m_Program = LinkRawProgram(kVertex, kFragment);
-    m_MatrixLocation = glGetUniformLocation(m_Program, "transformProjection");
-    m_ColourLocation = glGetUniformLocation(m_Program, "colour");
-    m_ImageLocation = glGetUniformLocation(m_Program, "image");
-    m_FlipLocation = glGetUniformLocation(m_Program, "flipY");
-    glGenVertexArrays(1, &m_VertexArray);
-    glGenBuffers(1, &m_Buffer);
-    glGenSamplers(1, &m_Sampler);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(m_Sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Program_ = LinkRawProgram(kVertex, kFragment);
+    MatrixLocation_ = glGetUniformLocation(Program_, "transformProjection");
+    ColourLocation_ = glGetUniformLocation(Program_, "colour");
+    ImageLocation_ = glGetUniformLocation(Program_, "image");
+    FlipLocation_ = glGetUniformLocation(Program_, "flipY");
+    glGenVertexArrays(1, &VertexArray_);
+    glGenBuffers(1, &Buffer_);
+    glGenSamplers(1, &Sampler_);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(Sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 CRawSplatStamper::~CRawSplatStamper()
@@ -53,15 +53,15 @@ CRawSplatStamper::~CRawSplatStamper()
     {
         return;
     }
-    for (const STarget& target : m_Targets)
+    for (const STarget& target : Targets_)
     {
         glDeleteFramebuffers(1, &target.Framebuffer);
         glDeleteTextures(1, &target.Texture);
     }
-    glDeleteSamplers(1, &m_Sampler);
-    glDeleteBuffers(1, &m_Buffer);
-    glDeleteVertexArrays(1, &m_VertexArray);
-    glDeleteProgram(m_Program);
+    glDeleteSamplers(1, &Sampler_);
+    glDeleteBuffers(1, &Buffer_);
+    glDeleteVertexArrays(1, &VertexArray_);
+    glDeleteProgram(Program_);
 }
 
 int CRawSplatStamper::AddTarget(int width, int height, const std::vector<std::uint8_t>& bgra)
@@ -78,35 +78,35 @@ int CRawSplatStamper::AddTarget(int width, int height, const std::vector<std::ui
     glGenFramebuffers(1, &target.Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.Texture, 0);
-    m_Targets.push_back(target);
-    m_Device.RestoreGLState();
-    return int(m_Targets.size()) - 1;
+    Targets_.push_back(target);
+    Device_.RestoreGLState();
+    return int(Targets_.size()) - 1;
 }
 
 void CRawSplatStamper::Stamp(int index, const CTexture& image,
                              const NMath::Matrix& transformProjection, const NMath::Vector4& colour)
 {
-    const STarget& target = m_Targets[std::size_t(index)];
+    const STarget& target = Targets_[std::size_t(index)];
     const float w = float(image.GetWidth()), h = float(image.GetHeight());
     const float quad[6][4] = {{0, 0, 0, 0}, {0, h, 0, 1}, {w, 0, 1, 0},
                               {w, h, 1, 1}, {w, 0, 1, 0}, {0, h, 0, 1}};
     glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer);
     glViewport(0, 0, target.Width, target.Height);
-    glBindVertexArray(m_VertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
+    glBindVertexArray(VertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, Buffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
-    glUseProgram(m_Program);
-    glUniformMatrix4fv(m_MatrixLocation, 1, GL_TRUE, &transformProjection.m[0][0]);
-    glUniform4f(m_ColourLocation, colour.x, colour.y, colour.z, colour.w);
-    glUniform1i(m_ImageLocation, 0);
-    glUniform1f(m_FlipLocation, m_Device.UsesClipControl() ? 1.0f : -1.0f);
+    glUseProgram(Program_);
+    glUniformMatrix4fv(MatrixLocation_, 1, GL_TRUE, &transformProjection.m[0][0]);
+    glUniform4f(ColourLocation_, colour.x, colour.y, colour.z, colour.w);
+    glUniform1i(ImageLocation_, 0);
+    glUniform1f(FlipLocation_, Device_.UsesClipControl() ? 1.0f : -1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, image.GetGLName());
-    glBindSampler(0, m_Sampler);
+    glBindSampler(0, Sampler_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
@@ -117,12 +117,12 @@ void CRawSplatStamper::Stamp(int index, const CTexture& image,
 void CRawSplatStamper::Done()
 {
     glBindSampler(0, 0);
-    m_Device.RestoreGLState();
+    Device_.RestoreGLState();
 }
 
 void CRawSplatStamper::Read(int index, std::vector<std::uint8_t>& bgra) const
 {
-    const STarget& target = m_Targets[std::size_t(index)];
+    const STarget& target = Targets_[std::size_t(index)];
     ReadTexture(target.Texture, target.Width, target.Height, bgra);
 }
 

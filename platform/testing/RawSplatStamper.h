@@ -43,9 +43,9 @@ private:
         unsigned Texture = 0, Framebuffer = 0;
         int Width = 0, Height = 0;
     };
-    CRenderDevice& m_Device;
-    unsigned m_Program = 0, m_VertexArray = 0, m_Buffer = 0, m_Sampler = 0;
-    int m_MatrixLocation = -1, m_ColourLocation = -1, m_ImageLocation = -1, m_FlipLocation = -1;
-    std::vector<STarget> m_Targets;
+    CRenderDevice& Device_;
+    unsigned Program_ = 0, VertexArray_ = 0, Buffer_ = 0, Sampler_ = 0;
+    int MatrixLocation_ = -1, ColourLocation_ = -1, ImageLocation_ = -1, FlipLocation_ = -1;
+    std::vector<STarget> Targets_;
 };
 } // namespace NPlatform
