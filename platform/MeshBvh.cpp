@@ -12,6 +12,7 @@
 #include "platform/TriangleTest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -102,8 +103,11 @@ unsigned EnterBoxes(const CMeshBvh::SWideNode& node, const SRayData& r, float li
 #endif
 }
 
-// The packet's four triangle tests; the lanes that hit, with t, u, v of each.
-unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float* t, float* u, float* v)
+// The packet's four triangle tests; the lanes that hit no farther than best, with t, u, v of
+// each. (Lanes beyond best could never win: the caller keeps the nearest hit, the lower face
+// on a tie.)
+unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float best, float* t, float* u,
+                    float* v)
 {
 #if defined(__SSE2__)
     const __m128 dx = _mm_set1_ps(r.D[0]), dy = _mm_set1_ps(r.D[1]), dz = _mm_set1_ps(r.D[2]);
@@ -123,6 +127,14 @@ unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float* t, flo
     const __m128 sz = _mm_sub_ps(_mm_set1_ps(r.O[2]), _mm_load_ps(p.V0[2]));
     const __m128 uu = _mm_mul_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(sx, px), _mm_mul_ps(sy, py)), _mm_mul_ps(sz, pz)), inv);
+    // Most packets a ray reaches miss on u already: the rest of the test is skipped then (the
+    // lanes left get the same numbers either way).
+    __m128 ok = _mm_cmpneq_ps(det, zero);
+    ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(uu, zero), _mm_cmple_ps(uu, one)));
+    if (_mm_movemask_ps(ok) == 0)
+    {
+        return 0;
+    }
     // q = s x e1, v = (d . q) inv, t = (e2 . q) inv
     const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, e1z), _mm_mul_ps(sz, e1y));
     const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, e1x), _mm_mul_ps(sx, e1z));
@@ -131,10 +143,8 @@ unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float* t, flo
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, qx), _mm_mul_ps(dy, qy)), _mm_mul_ps(dz, qz)), inv);
     const __m128 tt = _mm_mul_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(e2x, qx), _mm_mul_ps(e2y, qy)), _mm_mul_ps(e2z, qz)), inv);
-    __m128 ok = _mm_cmpneq_ps(det, zero);
-    ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(uu, zero), _mm_cmple_ps(uu, one)));
     ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(vv, zero), _mm_cmple_ps(_mm_add_ps(uu, vv), one)));
-    ok = _mm_and_ps(ok, _mm_cmpge_ps(tt, zero));
+    ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(tt, zero), _mm_cmple_ps(tt, _mm_set1_ps(best))));
     const unsigned mask = unsigned(_mm_movemask_ps(ok));
     if (mask)
     {
@@ -151,7 +161,8 @@ unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float* t, flo
         const NMath::Vector3 v0(p.V0[0][i], p.V0[1][i], p.V0[2][i]);
         const NMath::Vector3 e1(p.E1[0][i], p.E1[1][i], p.E1[2][i]);
         const NMath::Vector3 e2(p.E2[0][i], p.E2[1][i], p.E2[2][i]);
-        mask |= unsigned(IntersectTriangleEdges(o, d, v0, e1, e2, t[i], u[i], v[i])) << i;
+        mask |= unsigned(IntersectTriangleEdges(o, d, v0, e1, e2, t[i], u[i], v[i]) && t[i] <= best)
+                << i;
     }
     return mask;
 #endif
@@ -458,7 +469,8 @@ bool CMeshBvh::Intersect(const NMath::Vector3& origin, const NMath::Vector3& dir
     }
     bool found = false;
     float best = std::numeric_limits<float>::infinity();
-    // Entries: a wide node's index, or a leaf's first packet with kLeafBit and its count.
+    // Entries: a wide node's index, or a leaf's first packet with kLeafBit and its count,
+    // with the distance at which the ray enters its box.
     struct SEntry
     {
         std::uint32_t Child, Packets;
@@ -466,26 +478,24 @@ bool CMeshBvh::Intersect(const NMath::Vector3& origin, const NMath::Vector3& dir
     };
     SEntry stack[kStackSize];
     int top = 0;
-    stack[top++] = {0, 0, 0.0f};
-    while (top > 0)
+    // The entry being searched stays out of the stack: a node's nearest child is searched
+    // next, and only the others wait.
+    SEntry current{0, 0, 0.0f};
+    for (;;)
     {
-        const SEntry entry = stack[--top];
-        if (entry.Near > best)
+        if (current.Child & kLeafBit)
         {
-            continue;
-        }
-        if (entry.Child & kLeafBit)
-        {
-            const std::uint32_t first = entry.Child & ~kLeafBit;
-            for (std::uint32_t p = first; p < first + entry.Packets; ++p)
+            const std::uint32_t first = current.Child & ~kLeafBit;
+            for (std::uint32_t p = first; p < first + current.Packets; ++p)
             {
                 float t[4], u[4], v[4];
-                unsigned mask = TestPacket(Packets_[p], r, t, u, v);
-                for (int lane = 0; mask; ++lane, mask >>= 1)
+                unsigned mask = TestPacket(Packets_[p], r, best, t, u, v);
+                while (mask)
                 {
+                    const int lane = std::countr_zero(mask);
+                    mask &= mask - 1;
                     const std::uint32_t f = Packets_[p].Face[lane];
-                    if ((mask & 1u) &&
-                        (!found || t[lane] < best || (t[lane] == best && f < hit.face)))
+                    if (!found || t[lane] < best || (t[lane] == best && f < hit.face))
                     {
                         hit = {f, u[lane], v[lane], t[lane]};
                         best = t[lane];
@@ -493,32 +503,52 @@ bool CMeshBvh::Intersect(const NMath::Vector3& origin, const NMath::Vector3& dir
                     }
                 }
             }
-            continue;
         }
-        const SWideNode& node = Wide_[entry.Child];
-        float nearT[4];
-        const unsigned mask = EnterBoxes(node, r, best, nearT);
-        // Push the entered children far to near, so that the nearest is searched first.
-        int order[4], n = 0;
-        for (int i = 0; i < 4; ++i)
+        else
         {
-            if (mask & (1u << i))
+            const SWideNode& node = Wide_[current.Child];
+            float nearT[4];
+            unsigned mask = EnterBoxes(node, r, best, nearT);
+            if (mask)
             {
-                int k = n++;
-                while (k > 0 && nearT[order[k - 1]] < nearT[i])
+                // The entered children near to far (at most four: insertion).
+                int order[4], n = 0;
+                while (mask)
                 {
-                    order[k] = order[k - 1];
-                    --k;
+                    const int i = std::countr_zero(mask);
+                    mask &= mask - 1;
+                    int k = n++;
+                    while (k > 0 && nearT[order[k - 1]] > nearT[i])
+                    {
+                        order[k] = order[k - 1];
+                        --k;
+                    }
+                    order[k] = i;
                 }
-                order[k] = i;
+                // The farther ones wait, farthest deepest; the nearest is searched now.
+                for (int k = n - 1; k > 0; --k)
+                {
+                    const int i = order[k];
+                    stack[top++] = {node.Child[i], node.Packets[i], nearT[i]};
+                }
+                const int i = order[0];
+                current = {node.Child[i], node.Packets[i], nearT[i]};
+                continue;
             }
         }
-        for (int k = 0; k < n; ++k)
+        // The next waiting entry the ray can still reach before the best hit.
+        for (;;)
         {
-            const int i = order[k];
-            stack[top++] = {node.Child[i], node.Packets[i], nearT[i]};
+            if (top == 0)
+            {
+                return found;
+            }
+            current = stack[--top];
+            if (!(current.Near > best))
+            {
+                break;
+            }
         }
     }
-    return found;
 }
 } // namespace NPlatform
