@@ -127,14 +127,10 @@ unsigned TestPacket(const CMeshBvh::SPacket& p, const SRayData& r, float best, f
     const __m128 sz = _mm_sub_ps(_mm_set1_ps(r.O[2]), _mm_load_ps(p.V0[2]));
     const __m128 uu = _mm_mul_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(sx, px), _mm_mul_ps(sy, py)), _mm_mul_ps(sz, pz)), inv);
-    // Most packets a ray reaches miss on u already: the rest of the test is skipped then (the
-    // lanes left get the same numbers either way).
+    // No early way out on the u test: a branch on it is mispredicted often enough to cost
+    // more than the rest of the test.
     __m128 ok = _mm_cmpneq_ps(det, zero);
     ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(uu, zero), _mm_cmple_ps(uu, one)));
-    if (_mm_movemask_ps(ok) == 0)
-    {
-        return 0;
-    }
     // q = s x e1, v = (d . q) inv, t = (e2 . q) inv
     const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, e1z), _mm_mul_ps(sz, e1y));
     const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, e1x), _mm_mul_ps(sx, e1z));
