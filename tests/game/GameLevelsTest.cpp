@@ -54,22 +54,6 @@ protected:
         }
         return order;
     }
-
-    // Errors other than the behaviour kinds that are still to be built.
-    int RealErrors() const { return Logs.ErrorCount() - Logs.ErrorCount("is not available yet"); }
-
-    std::string FirstError() const
-    {
-        for (const std::string& line : Logs.Lines())
-        {
-            if (line.find("ERROR") != std::string::npos &&
-                line.find("is not available yet") == std::string::npos)
-            {
-                return line;
-            }
-        }
-        return {};
-    }
 };
 } // namespace
 

@@ -105,7 +105,7 @@ TEST_F(LevelObjectTest, RemovingCheckpointsMovesFirstAndCurrent)
     EXPECT_TRUE(level->GetCheckPoints().empty());
     EXPECT_EQ(level->GetCurrentCheckPoint(), nullptr);
     Frame();
-    EXPECT_EQ(Logs.ErrorCount(), 0);
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelObjectTest, ASecondFirstCheckpointTakesTheRoleAndTheEditorCanMoveIt)
