@@ -3,7 +3,7 @@
 // not built yet may be reported); each has what its design needs, and a player put at its
 // spawn point comes to stand there.
 
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelTestSupport.h"
 
 #include <gtest/gtest.h>

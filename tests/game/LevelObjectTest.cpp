@@ -4,7 +4,7 @@
 // end rule.
 
 #include "core/NMath.h"
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelTestSupport.h"
 #include "support/MathExpect.h"
 
