@@ -70,7 +70,7 @@ void CEditor::ToggleCursorMode()
     if (g_pUIManager)
     {
         g_pUIManager->ShowMousePointer(true);
-        g_pUIManager->SetPointerAnimation("Idle");
+        g_pUIManager->SetMousePointerAnimation("Idle");
     }
     if (gun)
     {
