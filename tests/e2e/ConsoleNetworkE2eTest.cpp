@@ -75,13 +75,7 @@ KovE2e::SImage Screenshot(const KovE2e::CVirtualDisplay& display, unsigned long 
     {
         return {};
     }
-    const auto shot = folder / "Screenshots/Kov_Screenshot_1.png";
-    if (!KovE2e::WaitForFile(shot, 30s))
-    {
-        return {};
-    }
-    std::this_thread::sleep_for(500ms); // the file is complete once written
-    return KovE2e::ReadImage(display, "'" + shot.string() + "'");
+    return KovE2e::ReadScreenshot(display, folder / "Screenshots/Kov_Screenshot_1.png", kWidth);
 }
 } // namespace
 
