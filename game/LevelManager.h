@@ -13,7 +13,7 @@
 // player's death or fall) goes through the operations under "Trigger responses", so they
 // never reach into the level themselves.
 
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "physics/Sphere.h"
 
 #include <cstdint>
