@@ -93,11 +93,9 @@ TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
     ASSERT_TRUE(game.Start(display, folder, {"KOV_TEST_SCENE=1"}));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
-    // Start-up is done once the definitions' reports are in the log.
-    ASSERT_TRUE(KovE2e::WaitForFile(folder / "Errors.txt", 60s,
-                                    [](const std::string& log)
-                                    { return log.find("mouse pointer") != std::string::npos; }))
-        << game.Stderr();
+    // The log is open; the first screenshot waits for the frames (a held key is latched
+    // until the first frame reads it), so start-up need not have finished.
+    ASSERT_TRUE(KovE2e::WaitForFile(folder / "Errors.txt", 60s)) << game.Stderr();
 
     std::vector<KovE2e::SImage> shots;
     for (int i = 1; i <= 2; ++i)
