@@ -46,6 +46,9 @@ public:
     // reads them.
     const NLevel::SEditorMarkers& GetMarkers() const { return Markers_; }
 
+    // Placeholder: there is no selection to empty.
+    void ClearSelection() {}
+
 private:
     NLevel::SEditorMarkers Markers_;
 };

@@ -139,7 +139,7 @@ bool CGraphics::RenderFrame()
     if (!g_Settings.bDeviceLost)
     {
         StageTimer_->Restart();
-        // Placeholder: the paint pass comes with the paint splats.
+        PaintPass();
         TimeStage(kPaint);
     }
 
