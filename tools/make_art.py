@@ -566,7 +566,7 @@ def build_textures():
         im.centered_text(img, f"LEVEL {i}", 30, 10, (255, 255, 255, 255), (0, 0, 0, 200))
         T(f"level_text_{i:02d}.png", img)
     img = im.blank(512, 128)
-    im.centered_text(img, "THANKS FOR PLAYING", 40, 5, (255, 255, 255, 255), (0, 0, 0, 200))
+    im.centered_text(img, "THANKS FOR PLAYING", 44, 4, (255, 255, 255, 255), (0, 0, 0, 200))
     T("credits_title.png", img)
     tip = im.blank(512, 256, (20, 20, 30, 200))
     im.centered_text(tip, "SHOOT PAINT!", 40, 5, (255, 255, 255, 255))
