@@ -26,7 +26,14 @@ bool HasNetwork()
 
 void CConsoleCommands::CmdChat()
 {
-    NNetwork::SendChat(JoinArgs());
+    // The text as typed after the command word: joined without separators, "chat hi there"
+    // would arrive as "hithere".
+    std::string text;
+    for (std::size_t i = 0; i < Args_.size(); ++i)
+    {
+        text += (i ? " " : "") + Args_[i];
+    }
+    NNetwork::SendChat(text);
 }
 
 void CConsoleCommands::CmdSetNetMode()

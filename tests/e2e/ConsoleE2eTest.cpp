@@ -98,10 +98,8 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
 
     // The console over the game: its background across the top, its lines on it.
     ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    const auto shot = folder / "Screenshots/Kov_Screenshot_1.png";
-    ASSERT_TRUE(KovE2e::WaitForFile(shot, 30s)) << game.Stderr();
-    std::this_thread::sleep_for(500ms);
-    const SImage open = KovE2e::ReadImage(display, "'" + shot.string() + "'");
+    const SImage open =
+        KovE2e::ReadScreenshot(display, folder / "Screenshots/Kov_Screenshot_1.png", kWidth);
     ASSERT_EQ(open.width, kWidth);
     ASSERT_EQ(open.height, kHeight);
     // Right of the text (no line is that long), the background alone.
@@ -119,10 +117,8 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"grave"}));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    const auto closedShot = folder / "Screenshots/Kov_Screenshot_2.png";
-    ASSERT_TRUE(KovE2e::WaitForFile(closedShot, 30s)) << game.Stderr();
-    std::this_thread::sleep_for(500ms);
-    const SImage closed = KovE2e::ReadImage(display, "'" + closedShot.string() + "'");
+    const SImage closed =
+        KovE2e::ReadScreenshot(display, folder / "Screenshots/Kov_Screenshot_2.png", kWidth);
     ASSERT_EQ(closed.width, kWidth);
     const SRegion gone = Classify(closed, 10, 270, kWidth - 300, kWidth);
     EXPECT_LT(gone.background, gone.pixels / 2);

@@ -18,6 +18,8 @@
 #include "object/ObjectFactory.h"
 #include "physics/CollisionWorld.h"
 #include "physics/PhysicsEngine.h"
+#include "sound/SoundEngine.h"
+#include "support/FakeSoundSystem.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,7 @@ protected:
         g_pEditor = nullptr;
         g_pSession = nullptr;
         g_ppNetwork = nullptr;
+        g_pSound = nullptr;
         InitGlobalSettings();
     }
 
@@ -413,8 +416,9 @@ TEST_F(ConsoleCommandsTest, NetworkCommandsWithoutANetworkSaySo)
         EXPECT_EQ(Run(line), Lines{fail}) << line;
     }
     EXPECT_EQ(network, nullptr);
-    // Chat without a network only shows the line here.
+    // Chat without a network only shows the line here, with its spaces.
     EXPECT_EQ(Run("chat hi"), Lines{"unknown: hi"});
+    EXPECT_EQ(Run("chat hi there  you"), Lines{"unknown: hi there  you"});
 }
 
 TEST_F(ConsoleCommandsTest, VideoRamWithoutADriverAnswerGivesTheRenderersFigure)
@@ -427,6 +431,19 @@ TEST_F(ConsoleCommandsTest, VideoRamWithoutADriverAnswerGivesTheRenderersFigure)
     EXPECT_EQ(lines[0], "268435456");
     EXPECT_EQ(lines[1],
               "videoram: no driver query answers; the renderer's start-up figure (from DRM)");
+}
+
+TEST_F(ConsoleCommandsTest, PlayBgmPlaysTheSongNextAndStopBgmStopsTheMusic)
+{
+    CSoundEngine sound(std::make_unique<KovTest::CFakeSoundSystem>());
+    g_pSound = &sound;
+    sound.QueueSong("song1.mp3");
+    EXPECT_TRUE(Run("playbgm song2.mp3").empty());
+    ASSERT_EQ(sound.Playlist.size(), 2u);
+    EXPECT_EQ(sound.Playlist.front(), "song2.mp3");
+    EXPECT_TRUE(sound.AdvanceSong);
+    EXPECT_TRUE(Run("stopbgm").empty());
+    g_pSound = nullptr;
 }
 
 TEST_F(ConsoleCommandsTest, LookAtAnUnknownObjectChangesNothing)

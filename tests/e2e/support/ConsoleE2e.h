@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +136,26 @@ private:
     unsigned long Window_;
     std::string LogPath_;
 };
+
+// Waits for the screenshot file and reads it once it is whole (its full size reads back);
+// 0 x 0 when it does not come within the timeout.
+inline SImage ReadScreenshot(const CVirtualDisplay& display, const std::filesystem::path& path,
+                             int width, Seconds timeout = Seconds(60))
+{
+    SImage image;
+    WaitUntil(
+        [&]
+        {
+            if (!std::filesystem::exists(path))
+            {
+                return false;
+            }
+            image = ReadImage(display, "'" + path.string() + "'");
+            return image.width == width;
+        },
+        timeout);
+    return image;
+}
 
 // A small level of the tests' own: a floor, two crates and two pillars in front of the
 // camera's start, and a player spawn point.
