@@ -2,7 +2,11 @@
 
 #include "ai/GameServices.h"
 #include "core/Globals.h"
+#include "game/GameLogic.h"
+#include "game/ParticleEmitter.h"
+#include "game/ParticleManager.h"
 #include "game/Session.h"
+#include "physics/CollisionWorld.h"
 #include "platform/IntervalTimer.h"
 
 namespace
@@ -44,24 +48,30 @@ public:
     std::uint32_t GetLocalPlayerColor() const override { return Player() ? Player()->Color : 0u; }
     void SetLocalPlayerColor(std::uint32_t color) override
     {
-        // Placeholder for the tint: the session does not colour the player's objects yet
-        // (that comes with its SetLocalPlayerColor); the record keeps the colour.
-        if (SPlayerInfo* player = Player())
+        if (g_pSession)
         {
-            player->Color = color;
+            g_pSession->SetLocalPlayerColor(color);
         }
     }
 
-    void GetGroundContacts(const NObject::CGameObject& /*object*/,
+    void GetGroundContacts(const NObject::CGameObject& object,
                            std::vector<Physics_::CollisionData>& contacts) const override
     {
-        // Placeholder: the game logic has no ground contacts yet.
         contacts.clear();
+        if (!g_pGameLogic)
+        {
+            return;
+        }
+        Queue_.clear();
+        g_pGameLogic->GetGroundContacts(Queue_, object);
+        for (const Physics_::CollisionData* contact : Queue_)
+        {
+            contacts.push_back(*contact);
+        }
     }
-    bool HasGroundContact(const NObject::CGameObject& /*object*/) const override
+    bool HasGroundContact(const NObject::CGameObject& object) const override
     {
-        // Placeholder: the game logic has no ground contacts yet.
-        return false;
+        return g_pGameLogic && g_pGameLogic->HasGroundContact(object);
     }
 
     bool GetStickState(const NObject::CGameObject& /*object*/,
@@ -77,20 +87,44 @@ public:
         return true;
     }
 
-    bool HasParticleUpdateFunction(const std::string& /*name*/) const override
+    bool HasParticleUpdateFunction(const std::string& name) const override
     {
-        // Placeholder: the particle system has no update functions yet.
-        return false;
+        return g_pParticles && g_pParticles->HasUpdateFunction(name);
     }
-    bool HasParticleSpawnFunction(const std::string& /*name*/) const override
+    bool HasParticleSpawnFunction(const std::string& name) const override
     {
-        // Placeholder: the particle system has no spawn functions yet.
-        return false;
+        return g_pParticles && g_pParticles->GetSpawnFunction(name) != nullptr;
     }
-    void SpawnParticles(const NAI::SParticleBurst& /*burst*/,
-                        const std::string& /*spawnFunction*/) override
+    void SpawnParticles(const NAI::SParticleBurst& burst, const std::string& spawnFunction) override
     {
-        // Placeholder: the particle system spawns nothing yet.
+        const CParticleManager::SpawnFunction spawn =
+            g_pParticles ? g_pParticles->GetSpawnFunction(spawnFunction) : nullptr;
+        if (!spawn)
+        {
+            return;
+        }
+        // One emitter reused from burst to burst: its texture list keeps its room.
+        SParticleEmitter& e = Emitter_;
+        e.Count = burst.Count;
+        e.SpanAngle = burst.SpanAngle;
+        e.RadiusRange = {burst.Radius.Min, burst.Radius.Max};
+        e.SpeedRange = {burst.Speed.Min, burst.Speed.Max};
+        e.SizeRange = {burst.Size.Min, burst.Size.Max};
+        e.AngleRange = {burst.StartingAngle.Min, burst.StartingAngle.Max};
+        e.SpinRange = {burst.RotationSpeed.Min, burst.RotationSpeed.Max};
+        e.Origin = burst.Origin;
+        e.Direction = burst.Direction;
+        e.Acceleration = burst.Acceleration;
+        e.LifeRange = {burst.Life.Min, burst.Life.Max};
+        e.K = burst.ParticleConstant;
+        e.StartColor = burst.StartColor;
+        e.EndColor = burst.EndColor;
+        e.Textures.assign(burst.Textures.begin(), burst.Textures.end());
+        e.Rect = burst.Rect;
+        e.Width = burst.Width;
+        e.Height = burst.Height;
+        e.UpdateList = g_pParticles->GetUpdateFunctionList(burst.UpdateFunctions);
+        spawn(e);
     }
 
     void RestampFrameTimer() override
@@ -104,6 +138,10 @@ public:
     CTimer* FrameTimer = nullptr;
 
 private:
+    // The game logic's answer, reused from call to call.
+    mutable CCollisionWorld::ContactQueue Queue_;
+    SParticleEmitter Emitter_;
+
     static SPlayerInfo* Player() { return g_pSession ? g_pSession->LocalPlayer : nullptr; }
 };
 

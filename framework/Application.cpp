@@ -3,6 +3,7 @@
 #include "ai/AIComponentReader.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
+#include "editor/EditorCommandTable.h"
 #include "framework/AIDebugInput.h"
 #include "framework/AIGameServices.h"
 #include "framework/GameReportSink.h"
@@ -96,6 +97,9 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    Editor.SetHost(this);
+    // The popup menus' entries run the editor's commands.
+    UIManager.SetMenuResponseLookup(&NEditor::FindEditorCommand);
     LevelManager.SetHost(this);
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/Graphics.h"
 #include "interface/ListBoxControl.h"
 #include "interface/MenuControl.h"
+#include "interface/MenuDefinitions.h"
 #include "interface/ScrollBarControl.h"
 #include "interface/UIControl.h"
 #include "interface/UIDrawing.h"
@@ -78,9 +79,8 @@ bool CUIManager::Init()
     root->UpdateLayout();
     RootWindow = root.get();
     Controls.push_back(std::move(root));
-    // Placeholder: the menu definitions ("Game Data\UI Definitions\*.xml") are read with
-    // their own work; until then there are no named popup menus.
-    PopupMenus.clear();
+    // The popup menus of "Game Data\UI Definitions\", their responses from the editor.
+    PopupMenus = NInterface::LoadMenuDefinitions(MenuResponses_);
     if (g_pGraphics)
     {
         g_pGraphics->SetUserInterface(this);

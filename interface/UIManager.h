@@ -90,6 +90,12 @@ public:
     // What a dialog's Close ends with: the manager lets go of it (it is deleted at the start
     // of the next Update) and clears the modal flag. Nothing for another window.
     void DeleteModalWindow(NInterface::CUIWindow* window);
+    // How a menu entry's response name becomes its command (the editor's command table);
+    // set before Init, which reads the menu files.
+    using MenuResponseFinder =
+        std::function<std::function<void(const std::string&, NObject::CGameObject*)>(
+            const std::string&)>;
+    void SetMenuResponseLookup(MenuResponseFinder lookup) { MenuResponses_ = std::move(lookup); }
     void SetModalClosedListener(ModalClosedListener listener)
     {
         ModalClosed_ = std::move(listener);
@@ -175,5 +181,6 @@ private:
     std::vector<NInterface::CUIControl*> Held_[4];
     std::vector<std::unique_ptr<NInterface::CUIWindow>> Retired_;
     ModalClosedListener ModalClosed_;
+    MenuResponseFinder MenuResponses_;
     bool RendererHooked_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
@@ -54,6 +55,11 @@ bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color)
     if (const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object))
     {
         color = mesh->GetColor();
+        return true;
+    }
+    if (const NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(object))
+    {
+        color = sprite->GetColor();
         return true;
     }
     return false;

@@ -29,8 +29,7 @@ NMath::Vector3 GetPosition(const NObject::CGameObject& object);
 void SetPosition(NObject::CGameObject& object, const NMath::Vector3& position);
 
 // The object's packed A8R8G8B8 colour from its graphics component: the mesh colour for a
-// mesh. False, and white, when it has none.
-// (Sprite colours join when the sprite component exists.)
+// mesh, else the sprite's. False, and white, when it has neither.
 bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color);
 // Sets the colour of the object's graphics component, whatever its kind; false without one.
 bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color);
