@@ -5,6 +5,9 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 TiXmlElement* LoadXmlRoot(const std::string& path, TiXmlDocument& document)
 {
@@ -15,7 +18,39 @@ TiXmlElement* LoadXmlRoot(const std::string& path, TiXmlDocument& document)
     {
         return nullptr;
     }
-    if (!document.LoadFile(resolved.string().c_str()))
+    std::ifstream file(resolved, std::ios::binary);
+    if (!file)
+    {
+        return nullptr;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+    {
+        return nullptr;
+    }
+    // Line ends become "\n" as TinyXML's own file loading makes them, so error rows match.
+    std::string normalised;
+    normalised.reserve(text.size() + 4);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\r')
+        {
+            normalised += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+            {
+                ++i;
+            }
+            continue;
+        }
+        normalised += text[i];
+    }
+    // TinyXML 2.6 steps over a multi-byte UTF-8 lead byte without looking for the end of the
+    // text, so a file cut inside a character would make it read past the buffer; the extra
+    // zeros keep that read inside.
+    normalised.append(4, '\0');
+    document.SetValue(resolved.string().c_str());
+    document.Parse(normalised.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error())
     {
         return nullptr;
     }

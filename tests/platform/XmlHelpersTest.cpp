@@ -32,12 +32,26 @@ TEST(XmlHelpersTest, LoadXmlRootGivesNullForWhatIsNotADocument)
     folder.Write("broken.xml", "<Object><Name>ball</Object>");
     folder.Write("empty.xml", "");
     folder.Write("text.xml", "just text");
+    folder.Write("cut.xml", "<Object><Name>b\xF0");
     folder.MakeFolder("folder.xml");
-    for (const char* name : {"missing.xml", "broken.xml", "empty.xml", "text.xml", "folder.xml"})
+    for (const char* name :
+         {"missing.xml", "broken.xml", "empty.xml", "text.xml", "cut.xml", "folder.xml"})
     {
         TiXmlDocument document;
         EXPECT_EQ(LoadXmlRoot((folder.Path() / name).string(), document), nullptr) << name;
     }
+}
+
+TEST(XmlHelpersTest, EveryKindOfLineEndCountsAsOneRow)
+{
+    KovTest::CTempFolder folder;
+    folder.Write("windows.xml", "<Object>\r\n<Name>ball</Name>\r<Kind/>\n</Object>");
+    TiXmlDocument document;
+    TiXmlElement* root = LoadXmlRoot((folder.Path() / "windows.xml").string(), document);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->FirstChildElement("Name")->Row(), 2);
+    EXPECT_EQ(root->FirstChildElement("Kind")->Row(), 3);
+    EXPECT_STREQ(root->FirstChildElement("Name")->GetText(), "ball");
 }
 
 TEST(XmlHelpersTest, ReadXmlVectorReadsTheValueAttributesOfXYZ)
