@@ -95,6 +95,7 @@ void CKdTree::Clear()
 {
     Nodes_.clear();
     LeafObjects_.clear();
+    LeafBoxes_.clear();
     LeafStarts_.clear();
     Ids_.clear();
     Boxes_.clear();
@@ -283,6 +284,14 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     BuildNode(0, input, {min, max}, FLT_MAX, BadSplitLimit(count), 0, 0, scratch);
     LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
     Nodes_.shrink_to_fit();
+    LeafBoxes_.resize(LeafObjects_.size());
+    for (size_t i = 0; i < LeafObjects_.size(); ++i)
+    {
+        const Bounds& bounds = Boxes_[LeafObjects_[i]];
+        LeafBox& box = LeafBoxes_[i];
+        std::memcpy(box.Centre, bounds.Centre, sizeof box.Centre);
+        std::memcpy(box.Half, bounds.Half, sizeof box.Half);
+    }
 }
 
 // A node's build in named steps: the best split; the bad-split rule; the stored plane;
@@ -1116,10 +1125,12 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
             const uint32_t axis = value & 3u;
             const float plane = std::bit_cast<float>(value);
             const uint32_t lower = nodes[node].Children;
-            const bool upperNear = plane < query.Centre[axis];
-            const uint32_t nearChild = upperNear ? lower + 1 : lower;
-            const uint32_t farChild = upperNear ? lower : lower + 1;
-            if (query.HoldsCentre && query.Min[axis] <= plane && plane <= query.Max[axis])
+            // Chosen by arithmetic: which side is near follows the data, not a pattern a
+            // branch would learn.
+            const uint32_t upperNear = static_cast<uint32_t>(plane < query.Centre[axis]);
+            const uint32_t nearChild = lower + upperNear;
+            const uint32_t farChild = lower + (upperNear ^ 1u);
+            if (query.HoldsCentre & (query.Min[axis] <= plane) & (plane <= query.Max[axis]))
             {
                 settle();
                 if (nodes[farChild].Value != kEmpty)
@@ -1154,23 +1165,24 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
     Collider collider;
     for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
     {
+        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass. Tested before the
+        // stamp: an object that fails here fails in every leaf that holds it.
+        const LeafBox& bounds = LeafBoxes_[i];
+        const bool apart =
+            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
+            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
+            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
+        if (apart)
+        {
+            continue;
+        }
         const uint32_t object = LeafObjects_[i];
         if (Visited_[object] == Query_)
         {
             continue;
         }
         Visited_[object] = Query_;
-        if (Ids_[object] == moving.id)
-        {
-            continue;
-        }
-        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
-        const Bounds& bounds = Boxes_[object];
-        const bool apart =
-            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
-            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
-            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
-        if (apart || !lookup.FindCollider(Ids_[object], collider) ||
+        if (Ids_[object] == moving.id || !lookup.FindCollider(Ids_[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;
