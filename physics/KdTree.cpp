@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 using NMath::Vector3;
 using Physics_::AxisAlignedBox;
@@ -428,88 +427,6 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
     }
 }
 
-namespace
-{
-// The cost of a plane on the axis at the position, as the sweep computes it: the node's
-// sizes d, its extent lo..Hi along the axis.
-template <int Axis>
-float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, float position,
-                uint32_t left, uint32_t right, float (*splitCost)(float, float, uint32_t, uint32_t))
-{
-    float lowerArea, upperArea;
-    if constexpr (Axis == 0)
-    {
-        lowerArea = SurfaceArea(position - lo, d[1], d[2]);
-        upperArea = SurfaceArea(hi - position, d[1], d[2]);
-    }
-    else if constexpr (Axis == 1)
-    {
-        lowerArea = SurfaceArea(d[0], position - lo, d[2]);
-        upperArea = SurfaceArea(d[0], hi - position, d[2]);
-    }
-    else
-    {
-        lowerArea = SurfaceArea(d[0], d[1], position - lo);
-        upperArea = SurfaceArea(d[0], d[1], hi - position);
-    }
-    return splitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
-}
-} // namespace
-
-// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
-// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
-// an object of no width is one group, costed at its maximum with both counts 0. The axes
-// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
-// smaller position, as FindBestSplit combines them.
-CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
-{
-    Split best;
-    best.Cost = FLT_MAX;
-    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
-                        bounds.Max.z - bounds.Min.z};
-    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
-    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
-    {
-        return best;
-    }
-    const float inverseArea = 1.0f / (2.0f * halfArea);
-    auto sweep = [&]<int Axis>(std::integral_constant<int, Axis>, float lo, float hi)
-    {
-        const float first = single.First[Axis];
-        const float second = single.Second[Axis];
-        Split axisBest;
-        axisBest.Cost = FLT_MAX;
-        auto consider = [&](float position, uint32_t left, uint32_t right)
-        {
-            const float cost =
-                PlaneCost<Axis>(d, lo, hi, inverseArea, position, left, right, &SplitCost);
-            if (cost < axisBest.Cost)
-            {
-                axisBest = {Axis, position, cost};
-            }
-        };
-        if (first == second)
-        {
-            consider(first, 0, 0);
-        }
-        else
-        {
-            consider(first, 0, 1);
-            consider(second, 1, 0);
-        }
-        if (axisBest.Axis >= 0 &&
-            (best.Axis < 0 || axisBest.Cost < best.Cost ||
-             (axisBest.Cost == best.Cost && axisBest.Position < best.Position)))
-        {
-            best = axisBest;
-        }
-    };
-    sweep(std::integral_constant<int, 0>(), bounds.Min.x, bounds.Max.x);
-    sweep(std::integral_constant<int, 1>(), bounds.Min.y, bounds.Max.y);
-    sweep(std::integral_constant<int, 2>(), bounds.Min.z, bounds.Max.z);
-    return best;
-}
-
 CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds)
 {
     Split best;
@@ -594,6 +511,90 @@ Ints LastLane(Ints values)
     return __builtin_shufflevector(values, values, 3, 3, 3, 3);
 }
 } // namespace
+
+// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
+// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
+// an object of no width is one group, costed at its maximum with both counts 0. The axes
+// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
+// smaller position, as FindBestSplit combines them.
+//
+// The six planes are costed at once, one to a lane (x's two, y's two, then z's two), each
+// lane with the arithmetic of SurfaceArea and SplitCost in their order; the choice among
+// them is then made in the order just given.
+CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
+{
+    Split best;
+    best.Cost = FLT_MAX;
+    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
+                        bounds.Max.z - bounds.Min.z};
+    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
+    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
+    {
+        return best;
+    }
+    const float inverseArea = 1.0f / (2.0f * halfArea);
+    // Lanes x first, x second, y first, y second; then z first, z second and two unused.
+    const float* first = single.First;
+    const float* second = single.Second;
+    const Floats positionsXY = {first[0], second[0], first[1], second[1]};
+    const Floats positionsZ = {first[2], second[2], first[2], second[2]};
+    const Floats loXY = {bounds.Min.x, bounds.Min.x, bounds.Min.y, bounds.Min.y};
+    const Floats hiXY = {bounds.Max.x, bounds.Max.x, bounds.Max.y, bounds.Max.y};
+    const Ints onX = {-1, -1, 0, 0};
+    // The sizes of the boxes below and above each plane: the node's, with the plane's axis
+    // cut at the plane.
+    const Floats belowXY = positionsXY - loXY;
+    const Floats aboveXY = hiXY - positionsXY;
+    const Floats belowZ = positionsZ - Broadcast(bounds.Min.z);
+    const Floats aboveZ = Broadcast(bounds.Max.z) - positionsZ;
+    const Floats dx = Broadcast(d[0]), dy = Broadcast(d[1]), dz = Broadcast(d[2]);
+    const Floats areas[4] = {
+        SurfaceArea(Select(onX, belowXY, dx), Select(onX, dy, belowXY), dz),
+        SurfaceArea(Select(onX, aboveXY, dx), Select(onX, dy, aboveXY), dz),
+        SurfaceArea(dx, dy, belowZ),
+        SurfaceArea(dx, dy, aboveZ),
+    };
+    // An object of no width on an axis has one plane there, its first, with no counts.
+    const Ints flatXY = {first[0] == second[0] ? -1 : 0, first[0] == second[0] ? -1 : 0,
+                         first[1] == second[1] ? -1 : 0, first[1] == second[1] ? -1 : 0};
+    const int32_t flatZ = first[2] == second[2] ? -1 : 0;
+    const Ints flats[2] = {flatXY, Ints{flatZ, flatZ, -1, -1}};
+    const Ints secondLane = {0, -1, 0, -1};
+    const Floats inverse = Broadcast(inverseArea);
+    const Floats tenth = Broadcast(0.1f);
+    const Floats one = Broadcast(1.0f);
+    const Floats none = Broadcast(0.0f);
+    alignas(16) float cost[8];
+    for (int half = 0; half < 2; ++half)
+    {
+        const Floats lowerArea = inverse * areas[2 * half];
+        const Floats upperArea = inverse * areas[2 * half + 1];
+        const Ints flat = flats[half];
+        const Floats left = Select(secondLane, one, none);
+        const Floats right = Select(secondLane | flat, none, one);
+        const Ints wide = ~((lowerArea < tenth) | (upperArea < tenth));
+        // Every lane has a count of 0: lambda is 0.8 throughout.
+        const Floats value = 0.8f * (1.5f * (lowerArea * left + upperArea * right) + 0.2f);
+        // Costs of no number or past FLT_MAX are never taken, as in the scalar choice.
+        const Floats costed = Select(wide & ~(flat & secondLane) & (value < Broadcast(FLT_MAX)),
+                                     value, Broadcast(FLT_MAX));
+        std::memcpy(cost + 4 * half, &costed, sizeof costed);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int a = 2 * axis;
+        // Within the axis: the first plane unless the second costs less.
+        const int lane = cost[a + 1] < cost[a] ? a + 1 : a;
+        const float axisCost = cost[lane];
+        const float axisPosition = (lane & 1) ? second[axis] : first[axis];
+        if (axisCost < FLT_MAX && (best.Axis < 0 || axisCost < best.Cost ||
+                                   (axisCost == best.Cost && axisPosition < best.Position)))
+        {
+            best = {axis, axisPosition, axisCost};
+        }
+    }
+    return best;
+}
 
 template <int Axis>
 CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount,
