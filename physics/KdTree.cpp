@@ -141,6 +141,16 @@ struct AxisBuffer
     uint32_t* Tags() { return TagStore.data() + kPadBefore; }
 };
 
+// An event as one number whose order is that of the events: by position (0 and -0 alike,
+// as the comparison of floats has them), at the same place maxima (kind 0) before minima,
+// then by object. The position's bits are made to order as unsigned numbers.
+uint64_t SortKey(float position, uint32_t kind, uint32_t object)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(position == 0.0f ? 0.0f : position);
+    const uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return (static_cast<uint64_t>(ordered) << 32) | (static_cast<uint64_t>(kind) << 31) | object;
+}
+
 // The padding after the last of count events.
 void ClosePadding(float* positions, uint32_t* tags, uint32_t count)
 {
@@ -179,15 +189,14 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     Builds_ = Builds_ + 1 == 0 ? 1 : Builds_ + 1;
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    struct Event
+    // Per axis the events as sort keys (SortKey) and each object's two faces.
+    std::vector<uint64_t> events[3];
+    std::vector<float> faces[3][2];
+    for (int axis = 0; axis < 3; ++axis)
     {
-        float Position;
-        uint32_t Tag;
-    };
-    std::vector<Event> events[3];
-    for (std::vector<Event>& list : events)
-    {
-        list.reserve(statics.size() * 2);
+        events[axis].reserve(statics.size() * 2);
+        faces[axis][0].reserve(statics.size());
+        faces[axis][1].reserve(statics.size());
     }
     Ids_.reserve(statics.size());
     Boxes_.reserve(statics.size());
@@ -220,8 +229,10 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
             max[axis] = std::max(max[axis], boxMax[axis]);
-            events[axis].push_back({boxMin[axis], object * 2 + kMinimum});
-            events[axis].push_back({boxMax[axis], object * 2});
+            events[axis].push_back(SortKey(boxMin[axis], kMinimum, object));
+            events[axis].push_back(SortKey(boxMax[axis], 0, object));
+            faces[axis][0].push_back(boxMax[axis]);
+            faces[axis][kMinimum].push_back(boxMin[axis]);
         }
     }
     if (Ids_.empty())
@@ -236,30 +247,21 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     }
     // By position, and at the same place maxima before minima. Events that compare equal
     // stay in object order (a stable sort of the list as made would leave them so), which
-    // the tag gives.
+    // the sort key gives.
     const uint32_t eventCount = static_cast<uint32_t>(events[0].size());
     AxisBuffer root[3];
     NodeInput input{nullptr, 0, {}};
     for (int axis = 0; axis < 3; ++axis)
     {
-        std::sort(events[axis].begin(), events[axis].end(),
-                  [](const Event& a, const Event& b)
-                  {
-                      if (a.Position < b.Position || b.Position < a.Position)
-                      {
-                          return a.Position < b.Position;
-                      }
-                      if (KindOf(a.Tag) != KindOf(b.Tag))
-                      {
-                          return KindOf(a.Tag) < KindOf(b.Tag);
-                      }
-                      return a.Tag < b.Tag;
-                  });
+        std::sort(events[axis].begin(), events[axis].end());
         root[axis].Reserve(eventCount);
         for (uint32_t i = 0; i < eventCount; ++i)
         {
-            root[axis].Positions()[i] = events[axis][i].Position;
-            root[axis].Tags()[i] = events[axis][i].Tag;
+            const uint64_t key = events[axis][i];
+            const uint32_t object = static_cast<uint32_t>(key) & 0x7FFFFFFFu;
+            const uint32_t kind = static_cast<uint32_t>(key >> 31) & 1u;
+            root[axis].Positions()[i] = faces[axis][kind][object];
+            root[axis].Tags()[i] = object * 2 + kind;
         }
         ClosePadding(root[axis].Positions(), root[axis].Tags(), eventCount);
         input.Events[axis] = {root[axis].Positions(), root[axis].Tags()};
