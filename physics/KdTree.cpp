@@ -582,6 +582,9 @@ CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBo
                                      value, Broadcast(FLT_MAX));
         std::memcpy(cost + 4 * half, &costed, sizeof costed);
     }
+    // The choice in plain numbers (not in the record, which would go through memory).
+    int bestAxis = -1;
+    float bestPosition = 0.0f, bestCost = FLT_MAX;
     for (int axis = 0; axis < 3; ++axis)
     {
         const int a = 2 * axis;
@@ -589,13 +592,15 @@ CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBo
         const int lane = cost[a + 1] < cost[a] ? a + 1 : a;
         const float axisCost = cost[lane];
         const float axisPosition = (lane & 1) ? second[axis] : first[axis];
-        if (axisCost < FLT_MAX && (best.Axis < 0 || axisCost < best.Cost ||
-                                   (axisCost == best.Cost && axisPosition < best.Position)))
+        if (axisCost < FLT_MAX && (bestAxis < 0 || axisCost < bestCost ||
+                                   (axisCost == bestCost && axisPosition < bestPosition)))
         {
-            best = {axis, axisPosition, axisCost};
+            bestAxis = axis;
+            bestPosition = axisPosition;
+            bestCost = axisCost;
         }
     }
-    return best;
+    return {bestAxis, bestPosition, bestCost};
 }
 
 template <int Axis>
