@@ -178,6 +178,8 @@ struct CKdTree::BuildScratch
     };
     std::vector<Level> Levels;
     std::vector<uint8_t> Sides;
+    // Per axis every object's faces as built: [axis][0] its maxima, [axis][1] its minima.
+    const float* Faces[3][2] = {};
     // The straddling objects met on the split axis, in event order.
     std::vector<uint32_t> Straddlers;
 };
@@ -279,6 +281,11 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     input.RecordCount = count;
     BuildScratch scratch;
     scratch.Sides.assign(count, SIDE_BOTH);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        scratch.Faces[axis][0] = faces[axis][0].data();
+        scratch.Faces[axis][1] = faces[axis][1].data();
+    }
     // About 20 nodes per object in the level-like scenes measured.
     Nodes_.reserve(static_cast<size_t>(count) * 24);
     Nodes_.emplace_back(); // the root
@@ -331,7 +338,7 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
     Nodes_[node].Value = bits;
     Nodes_[node].Children = children;
 
-    ClassifyObjects(input, axis, plane, scratch);
+    ClassifyObjects(input, bounds, axis, plane, scratch);
     NodeInput lower, upper;
     DivideNode(input, axis, plane, depth, scratch, lower, upper);
 
@@ -716,26 +723,33 @@ float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right
            (1.5f * (lower * static_cast<float>(left) + upper * static_cast<float>(right)) + 0.2f);
 }
 
-void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch)
+// An object's events in a node lie at its faces clipped to the node: a face beyond the
+// node's bounds was moved onto them when the object was divided at the plane there. So each
+// object's side follows from its built faces and the node's bounds, without its events: at
+// or past the plane by its clipped minimum, the upper child; else at or before it by its
+// clipped maximum, the lower child; else both. (An object of no width on the plane goes up,
+// as the later of its two events, its minimum, would send it.) Exact against the stored
+// plane: with a tolerance, an object reaching across the plane by less than it (near 0,
+// where the axis bits make the plane a denormal) would sit in one child only and be missed
+// from the other side.
+void CKdTree::ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis,
+                              float plane, BuildScratch& scratch)
 {
     uint8_t* sides = scratch.Sides.data();
+    const float* maxima = scratch.Faces[axis][0];
+    const float* minima = scratch.Faces[axis][1];
+    const float lo = axis == 0 ? bounds.Min.x : axis == 1 ? bounds.Min.y : bounds.Min.z;
+    const float hi = axis == 0 ? bounds.Max.x : axis == 1 ? bounds.Max.y : bounds.Max.z;
     for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
-        sides[input.Records[i]] = SIDE_BOTH;
-    }
-    const AxisEvents& events = input.Events[axis];
-    for (uint32_t i = 0; i < 2 * input.RecordCount; ++i)
-    {
-        // Exact against the stored plane: with a tolerance, an object reaching across the
-        // plane by less than it (near 0, where the axis bits make the plane a denormal) would
-        // sit in one child only and be missed from the other side.
-        const float position = events.Positions[i];
-        const uint32_t object = ObjectOf(events.Tags[i]);
-        const bool minimum = KindOf(events.Tags[i]) == kMinimum;
-        const bool left = !minimum && !(position > plane);
-        const bool right = minimum && !(position < plane);
-        const uint8_t side = left ? uint8_t{SIDE_LEFT} : uint8_t{SIDE_RIGHT};
-        sides[object] = left || right ? side : sides[object];
+        const uint32_t record = input.Records[i];
+        const float minimum = minima[record] < lo ? lo : minima[record];
+        const float maximum = maxima[record] > hi ? hi : maxima[record];
+        const bool right = !(minimum < plane);
+        const bool left = !(maximum > plane);
+        sides[record] = right  ? uint8_t{SIDE_RIGHT}
+                        : left ? uint8_t{SIDE_LEFT}
+                               : uint8_t{SIDE_BOTH};
     }
 }
 

@@ -132,7 +132,8 @@ private:
     static bool EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
                            int& badCount, int depth);
     static uint32_t StoredPlane(const Split& split);
-    void ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch);
+    void ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis, float plane,
+                         BuildScratch& scratch);
     void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
                     NodeInput& lower, NodeInput& upper);
     void MakeLeaf(uint32_t node, const NodeInput& input);
