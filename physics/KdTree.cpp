@@ -1185,15 +1185,18 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
 {
     bool found = false;
     Collider collider;
-    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
+    const uint32_t end = LeafStarts_[leaf + 1];
+    const LeafBox* boxes = LeafBoxes_.data();
+    for (uint32_t i = LeafStarts_[leaf]; i < end; ++i)
     {
         // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass. Tested before the
-        // stamp: an object that fails here fails in every leaf that holds it.
-        const LeafBox& bounds = LeafBoxes_[i];
+        // stamp: an object that fails here fails in every leaf that holds it. The three axes
+        // are tested together (one branch, not three).
+        const LeafBox& bounds = boxes[i];
         const bool apart =
-            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
-            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
-            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
+            (std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0]) |
+            (std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1]) |
+            (std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2]);
         if (apart)
         {
             continue;
