@@ -1,10 +1,11 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
-#include "framework/AIDebugInput.h"
-#include "framework/AIGameServices.h"
+#include "ai/CreditsTestHook.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
+#include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "framework/GameReportSink.h"
 #include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
@@ -199,13 +200,14 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
-        // interface's test window (all do nothing in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, the user
+        // interface's test window and the credits (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
         }
         NInterface::OpenTestWindowIfRequested();
+        NAI::StartTestCreditsIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
