@@ -2,6 +2,7 @@
 
 #include "ai/AIComponentReader.h"
 #include "ai/CreditsTestHook.h"
+#include "ai/SceneBehavioursTestHook.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/AIDebugInput.h"
@@ -205,6 +206,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
+            NAI::StartTestSceneBehavioursIfRequested();
         }
         NInterface::OpenTestWindowIfRequested();
         NAI::StartTestCreditsIfRequested();
