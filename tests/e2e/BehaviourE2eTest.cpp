@@ -89,9 +89,9 @@ SRect Around(const NMath::Vector3& centre, const NMath::Vector3& half)
     SRect rect{kWidth, kHeight, 0, 0};
     for (int corner = 0; corner < 8; ++corner)
     {
-        const SPixel p = Project(centre + NMath::Vector3(corner & 1 ? half.x : -half.x,
-                                                         corner & 2 ? half.y : -half.y,
-                                                         corner & 4 ? half.z : -half.z));
+        const SPixel p = Project(centre + NMath::Vector3((corner & 1) ? half.x : -half.x,
+                                                         (corner & 2) ? half.y : -half.y,
+                                                         (corner & 4) ? half.z : -half.z));
         rect = {std::min(rect.left, p.x), std::min(rect.top, p.y), std::max(rect.right, p.x),
                 std::max(rect.bottom, p.y)};
     }
