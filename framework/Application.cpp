@@ -96,6 +96,7 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    LevelManager.SetHost(this);
 }
 
 void CApplication::LoadSettings()
