@@ -1,6 +1,8 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
+#include "ai/CreditsTestHook.h"
+#include "ai/SceneBehavioursTestHook.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "editor/EditorCommandTable.h"
@@ -212,13 +214,15 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
-        // interface's test window (all do nothing in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, the user
+        // interface's test window and the credits (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
+            NAI::StartTestSceneBehavioursIfRequested();
         }
         NInterface::OpenTestWindowIfRequested();
+        NAI::StartTestCreditsIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();

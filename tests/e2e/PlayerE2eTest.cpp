@@ -102,6 +102,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Display.Start(kWidth, kHeight));
+        // The goal is this test's landmark: its bubbles, drawn over it, would change its gold
+        // from one picture to the next, so this copy of the game's data gives it none.
+        const std::string goalFile = "Game Data/Object Definitions/goal.xml";
+        std::string goal = Folder.ReadFile(goalFile);
+        const std::size_t ai = goal.find("<AIComponent>");
+        const std::size_t aiEnd = goal.find("</AIComponent>");
+        ASSERT_TRUE(ai != std::string::npos && aiEnd != std::string::npos) << goal;
+        goal.erase(ai, aiEnd + std::string("</AIComponent>").size() - ai);
+        Folder.WriteFile(goalFile, goal);
         ASSERT_TRUE(Game.Start(
             Display, Folder,
             {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1", "KOV_CONSOLE_LOG=" + ConsoleLog()}));
