@@ -12,6 +12,8 @@ cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_S
     -DKOV_BENCHMARKS=OFF
 cmake --build "$root/build-test" -j "$jobs"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A test that needs a display fails here when none can be had, instead of skipping.
+export KOV_REQUIRE_DISPLAY=1
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF
