@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -35,13 +36,12 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     ASSERT_TRUE(game.Start(display, folder));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
-    // Let a few profiler displays pass.
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
+    // A profiler display or two (every 0.1 s of frames) after the first frame.
+    std::this_thread::sleep_for(1s);
 
-    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
     const auto first = folder / "Screenshots/Kov_Screenshot_1.png";
-    ASSERT_TRUE(KovE2e::WaitForFile(first, 30s)) << game.Stderr();
-    std::this_thread::sleep_for(500ms); // the file is complete once written
+    ASSERT_TRUE(KovE2e::TakeScreenshot(display, window->id, first, 60s)) << game.Stderr();
 
     const SImage shot = ReadImage(display, "'" + first.string() + "'");
     ASSERT_EQ(shot.width, kWidth);
@@ -77,8 +77,9 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     }
     EXPECT_EQ(differing, 0);
 
-    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    EXPECT_TRUE(KovE2e::WaitForFile(folder / "Screenshots/Kov_Screenshot_2.png", 30s));
+    EXPECT_TRUE(KovE2e::TakeScreenshot(display, window->id,
+                                       folder / "Screenshots/Kov_Screenshot_2.png", 60s));
+    // One press, one picture: frames that see the key still held take none.
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(folder.Exists("Screenshots/Kov_Screenshot_3.png"));
 

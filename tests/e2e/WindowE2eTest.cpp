@@ -86,6 +86,7 @@ TEST(WindowE2eTest, ErrorLogIsRewrittenAtEachStart)
 
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     EXPECT_EQ(folder.ReadFile("Errors.txt").find("an earlier run"), std::string::npos);
 
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
