@@ -136,16 +136,19 @@ public:
     TexturePtr CreateTexture(int width, int height, int levels, TextureFormat format,
                              bool renderTarget, Result* result = nullptr);
     // An image file (PNG, JPG, TGA, BMP) as an A8R8G8B8 texture; width/height 0 keep the
-    // image's size, others resample it.
+    // image's size, others resample it. Pictures beyond ImageFile.h's limits are refused
+    // from their header, before decoding. why (when given) says what failed.
     TexturePtr LoadTextureFromFile(const std::string& path, int width = 0, int height = 0,
                                    int levels = 0, bool renderTarget = false,
-                                   Result* result = nullptr);
+                                   Result* result = nullptr, std::string* why = nullptr);
     // RGBA bytes, rows from the top.
     TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
                                        bool renderTarget, Result* result = nullptr);
     // A DDS cube map (uncompressed 24- or 32-bit, or DXT1/3/5).
-    TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr);
-    // Width and height of an image file without loading it.
+    TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr,
+                                       std::string* why = nullptr);
+    // Width and height of an image file without loading it (kErrInvalidData beyond the
+    // limits of LoadTextureFromFile).
     static Result GetImageInfo(const std::string& path, int& width, int& height);
 
     // The back buffer as RGBA bytes, rows from the top.
