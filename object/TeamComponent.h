@@ -35,6 +35,6 @@ public:
 private:
     int32_t Team_;
     int32_t Value2_ = 0;
-    int32_t Value3_ = 0; // carried with copies; nothing reads it
+    [[maybe_unused]] int32_t Value3_ = 0; // carried with copies; nothing reads it
 };
 } // namespace NObject

@@ -339,7 +339,8 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
         const uint32_t other = SlotOf(next.id);
         // The intervals stop overlapping. A pair exists only where they overlap on the other
         // two axes as well; that test is cheaper than the pair-set lookup.
-        if (IsMax(next.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        // One branch for the three tests (as integers: Clang takes a bool '&' for a '&&').
+        if (int(IsMax(next.id)) & int(other != slot) & int(own.Overlap(positions + 6 * other)))
         {
             RemovePair(slot, other);
         }
@@ -365,7 +366,7 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
     {
         const Endpoint previous = list[place - 1];
         const uint32_t other = SlotOf(previous.id);
-        if (!IsMax(previous.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        if (int(!IsMax(previous.id)) & int(other != slot) & int(own.Overlap(positions + 6 * other)))
         {
             RemovePair(other, slot); // the intervals stop overlapping
         }
