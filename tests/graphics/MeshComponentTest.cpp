@@ -155,6 +155,17 @@ TEST_F(SceneTest, TheDefinitionElementsDefaultsAndFailures)
         {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
              "</MeshComponent>",
          "Radius"},
+        // Numbers that are no numbers are read like missing ones, and named.
+        {"<MeshComponent>" + chain +
+             "<Color alpha=\"1\" red=\"2.598abc\" green=\"1\" "
+             "blue=\"1\"/><Radius value=\"1\"/></MeshComponent>",
+         "\"Color\" needs red as a whole number, not \"2.598abc\""},
+        {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
+             "<Radius value=\"nan\"/></MeshComponent>",
+         "needs \"Radius\" as a finite number, not \"nan\""},
+        {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
+             "<Radius value=\"-4\"/></MeshComponent>",
+         "needs \"Radius\" from 0 to 100000, not \"-4\""},
     };
     for (const Bad& b : bad)
     {
