@@ -128,6 +128,8 @@ private:
 
     CDefinitionReader Reader_;
     std::unordered_map<std::string, NObject::CGameObject*> DefinitionsByName_;
+    // The file each definition name was last read from (to name both files of a clash).
+    std::unordered_map<std::string, std::string> DefinitionFiles_;
     std::vector<NObject::ObjectPtr> Definitions_;
     std::unordered_map<std::string, NObject::CGameObject*> ObjectsByName_;
     std::vector<std::vector<NObject::CGameObject*>> ObjectsByDefinition_;

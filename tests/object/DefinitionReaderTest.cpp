@@ -197,6 +197,10 @@ TEST_F(DefinitionReaderTest, ALaterFileOfTheSameNameReplacesTheEntry)
     CGameObject* crate = Factory.CreateObject("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->HasComponent(COMPONENT_TRANSFORM));
+    // Not silently: the clash is logged with both files.
+    ASSERT_EQ(Logs.ErrorCount("the Name \"crate\" is also that of"), 1);
+    EXPECT_TRUE(Logs.Contains("2.xml: the Name \"crate\" is also that of"));
+    EXPECT_TRUE(Logs.Contains("1.xml; this later definition takes the name"));
 }
 
 TEST_F(DefinitionReaderTest, AFolderWithNothingThatLoadsFails)
