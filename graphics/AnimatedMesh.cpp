@@ -29,7 +29,7 @@ bool CAnimatedMesh::LoadFromPath(const std::string& gamePath, const std::string&
         {
             LogError("Encountered an unsupported type of mesh while loading from .x file");
         }
-        LogError("Could not load mesh from " + name);
+        LogError("Could not load mesh from " + name + ": " + error);
         return false;
     }
     m_Controller = NPlatform::MakeAnimationController(m_File);

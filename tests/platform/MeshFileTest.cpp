@@ -3,9 +3,14 @@
 
 #include "platform/MeshFile.h"
 #include "core/NMath.h"
+#include "platform/MeshImportCheck.h"
 #include "support/MathExpect.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 using namespace NPlatform;
 using KovTest::ExpectNear;
@@ -183,4 +188,87 @@ TEST(MeshFile, MissingAndBrokenFilesFailWithAReason)
     error.clear();
     EXPECT_FALSE(MergeMeshHierarchy(MeshFileHierarchy{}, hadNormals, error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace
+{
+// A text .x file of one triangle inside depth nested frames, with the given first vertex.
+std::string NestedTriangle(int depth, const std::string& firstVertex = "0.0;0.0;0.0;")
+{
+    std::string text = "xof 0303txt 0032\n";
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "Frame F" + std::to_string(i) + " {\n";
+    }
+    text += "Mesh M {\n3;\n" + firstVertex + ",\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n}\n";
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "}\n";
+    }
+    return text;
+}
+} // namespace
+
+TEST(MeshFile, FilesThatCrashTheImporterAreRefusedWithAReason)
+{
+    // Each takes the importer down in the process that reads it: here that is the check's
+    // child, and the loader says why instead of crashing.
+    for (const char* damaged : {"damaged/MinusBeforeMaterial.x", "damaged/NegativeVertexCount.x"})
+    {
+        MeshFileHierarchy h;
+        std::string error;
+        EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + damaged, h, error)) << damaged;
+        EXPECT_NE(error.find("the mesh importer"), std::string::npos) << damaged << ": " << error;
+        // The verdict is kept: the second load asks no child.
+        const int before = MeshImportChecksRun();
+        EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + damaged, h, error));
+        EXPECT_EQ(MeshImportChecksRun(), before);
+    }
+}
+
+TEST(MeshFile, EachContentIsCheckedInAChildOnce)
+{
+    KovTest::CTempFolder folder;
+    std::ifstream source(kFixtures + "KnownPose.x", std::ios::binary);
+    std::stringstream text;
+    text << source.rdbuf();
+    // A content no other test loads: a comment of its own.
+    const std::string content = text.str() + "\n// " + folder.Path().string() + "\n";
+    const auto first = folder.Write("a.x", content);
+    const auto second = folder.Write("b.x", content);
+    const int before = MeshImportChecksRun();
+    MeshFileHierarchy h;
+    std::string error;
+    ASSERT_TRUE(LoadMeshHierarchyFile(first.string(), h, error)) << error;
+    EXPECT_EQ(MeshImportChecksRun(), before + 1);
+    ASSERT_TRUE(LoadMeshHierarchyFile(first.string(), h, error)) << error;
+    ASSERT_TRUE(LoadMeshHierarchyFile(second.string(), h, error)) << error; // same content
+    EXPECT_EQ(MeshImportChecksRun(), before + 1);
+}
+
+TEST(MeshFile, FramesNestedPastTheLimitAreRefusedNotWalked)
+{
+    KovTest::CTempFolder folder;
+    MeshFileHierarchy h;
+    std::string error;
+    const auto fine = folder.Write("fine.x", NestedTriangle(kMaxMeshFrameDepth - 1));
+    EXPECT_TRUE(LoadMeshHierarchyFile(fine.string(), h, error)) << error;
+    // 20,000 nested frames overflowed the stack of the recursive conversion.
+    const auto deep = folder.Write("deep.x", NestedTriangle(20000));
+    EXPECT_FALSE(LoadMeshHierarchyFile(deep.string(), h, error));
+    EXPECT_NE(error.find("nest deeper than 256"), std::string::npos) << error;
+}
+
+TEST(MeshFile, CoordinatesThatAreNoCoordinatesAreRefused)
+{
+    KovTest::CTempFolder folder;
+    for (const char* vertex : {"1e38;0.0;0.0;", "0.0;-2e6;0.0;"})
+    {
+        const auto path = folder.Write("far.x", NestedTriangle(1, vertex));
+        MeshFileHierarchy h;
+        std::string error;
+        EXPECT_FALSE(LoadMeshHierarchyFile(path.string(), h, error)) << vertex;
+        EXPECT_NE(error.find("is not finite or lies beyond 1000000"), std::string::npos)
+            << vertex << ": " << error;
+    }
 }
