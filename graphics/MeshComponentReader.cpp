@@ -197,7 +197,11 @@ NObject::ComponentPtr ReadMeshComponent(const TiXmlElement& element,
     {
         ReadAnimationSet(*set, component, context);
     }
-    return component.Clone();
+    // The allocator's copy of a paintable component makes a paint target; the prototype
+    // must not keep one (only the objects made from it paint).
+    NObject::ComponentPtr prototype = component.Clone();
+    static_cast<NObject::CMeshComponent&>(*prototype).DropPaintTarget();
+    return prototype;
 }
 } // namespace
 
