@@ -134,6 +134,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::Physics:
         return Physics.Init();
     case EStartupStep::Sound:
+        Sound.SetListenerSource(&SoundListener);
         return Sound.Init();
     case EStartupStep::Network:
         // No network object until the console picks a role: nothing to start.

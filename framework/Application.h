@@ -17,6 +17,7 @@
 #include "framework/Input.h"
 #include "framework/MainLoop.h"
 #include "framework/ManagerPurgeConsumers.h"
+#include "framework/SoundListener.h"
 #include "framework/StartupSequence.h"
 #include "framework/Window.h"
 #include "game/GameLogic.h"
@@ -136,6 +137,8 @@ private:
     CUIManager UIManager;
     CHud Hud;
     CSession Session;
+    // The sound system hears from the camera, moving with the local player.
+    CSoundListener SoundListener{Graphics.GetCamera(), Session};
     CEditor Editor;
     GameObjectList ObjectList;
     NGraphics::CAnimationCallback AnimationCallback;

@@ -22,9 +22,12 @@ public:
     void OnChar(char /*code*/) {}
     // Placeholder: there is no pointer object to show or hide yet.
     void ShowMousePointer(bool /*show*/) {}
-    // Placeholder: the title sequence and the 3D main menu come later.
+    // Placeholder: the 3D main menu comes later.
     void EnterMainMenu() {}
-    void StartTitle() {}
+    // The title sequence's logos and background come later (placeholder); its song is
+    // queued as the sequence does when it has a single logo: at once, and again on every
+    // return to the main menu.
+    void StartTitle();
     // Placeholder: the pointer's animation would change to `name`.
     void SetPointerAnimation(const char* /*name*/) {}
 

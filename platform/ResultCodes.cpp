@@ -35,6 +35,8 @@ constexpr ResultText kResultTexts[] = {
     {kErrSocket, "ERR_SOCKET", "A network socket call failed."},
     {kErrWouldBlock, "ERR_WOULD_BLOCK", "The non-blocking socket call has nothing to do now."},
     {kErrSound, "ERR_SOUND", "The sound system reported an error."},
+    {kErrInvalidHandle, "ERR_INVALID_HANDLE",
+     "The channel has ended or was stopped; the handle no longer refers to it."},
 };
 
 const ResultText* Find(Result r)

@@ -29,6 +29,8 @@ inline constexpr Result kErrCompileFailed = -16;
 inline constexpr Result kErrSocket = -20;
 inline constexpr Result kErrWouldBlock = -21;
 inline constexpr Result kErrSound = -30;
+// A channel handle whose channel has ended or was stopped (or a null handle).
+inline constexpr Result kErrInvalidHandle = -31;
 
 inline bool Failed(Result r)
 {

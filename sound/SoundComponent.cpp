@@ -15,17 +15,16 @@ NSound::CSound* LoadThroughSoundSystem(const std::string& fileName)
     return g_pSound ? g_pSound->LoadSound(fileName) : nullptr;
 }
 
-bool Playing(const NSound::SoundChannelPtr& channel)
+// A channel that ended or was never started answers as silent, and stopping it does
+// nothing.
+bool Playing(const NSound::CChannel& channel)
 {
-    return channel && channel->IsPlaying();
+    return channel.IsPlaying();
 }
 
-void StopChannel(const NSound::SoundChannelPtr& channel)
+void StopChannel(NSound::CChannel& channel)
 {
-    if (channel)
-    {
-        channel->Stop();
-    }
+    channel.Stop();
 }
 } // namespace
 
@@ -37,11 +36,11 @@ CSoundComponent::CSoundComponent(const CSoundComponent& source)
 
 CSoundComponent::~CSoundComponent()
 {
-    for (const NSound::SoundChannelPtr& channel : Channels_)
+    for (NSound::CChannel& channel : Channels_)
     {
-        if (channel && channel->GetLoopCount() != 0)
+        if (channel.GetLoopCount() != 0)
         {
-            channel->Stop();
+            channel.Stop();
         }
     }
     StopChannel(AmbientChannel_);
@@ -77,26 +76,26 @@ void CSoundComponent::PlayRandomWith(int32_t id, float volume, int random)
 
 void CSoundComponent::Update3D(const NMath::Vector3& position, const NMath::Vector3& velocity)
 {
-    auto finished = std::remove_if(Channels_.begin(), Channels_.end(),
-                                   [](const NSound::SoundChannelPtr& c) { return !Playing(c); });
-    Channels_.erase(finished, Channels_.end());
-    for (const NSound::SoundChannelPtr& channel : Channels_)
+    std::erase_if(Channels_, [](const NSound::CChannel& c) { return !Playing(c); });
+    const NPlatform::SSoundVector p = NSound::ToSoundVector(position);
+    const NPlatform::SSoundVector v = NSound::ToSoundVector(velocity);
+    for (NSound::CChannel& channel : Channels_)
     {
-        channel->Set3DAttributes(position, velocity);
+        channel.Set3DAttributes(p, v);
     }
     if (Playing(VoiceChannel_))
     {
-        VoiceChannel_->Set3DAttributes(position, velocity);
+        VoiceChannel_.Set3DAttributes(p, v);
     }
     if (Playing(AmbientChannel_))
     {
-        AmbientChannel_->Set3DAttributes(position, velocity);
+        AmbientChannel_.Set3DAttributes(p, v);
     }
 }
 
 void CSoundComponent::StopAll()
 {
-    for (const NSound::SoundChannelPtr& channel : Channels_)
+    for (NSound::CChannel& channel : Channels_)
     {
         StopChannel(channel);
     }
@@ -107,11 +106,11 @@ void CSoundComponent::StopAll()
 
 void CSoundComponent::StopLooping()
 {
-    for (const NSound::SoundChannelPtr& channel : Channels_)
+    for (NSound::CChannel& channel : Channels_)
     {
-        if (channel && channel->GetLoopCount() != 0)
+        if (channel.GetLoopCount() != 0)
         {
-            channel->Stop();
+            channel.Stop();
         }
     }
     Channels_.clear();
@@ -125,12 +124,12 @@ void CSoundComponent::SetAmbient(std::string name, float volume)
     AmbientVolume_ = volume;
 }
 
-void CSoundComponent::SetAmbientChannel(NSound::SoundChannelPtr channel)
+void CSoundComponent::SetAmbientChannel(NSound::CChannel channel)
 {
     if (AmbientChannel_ != channel)
     {
         StopChannel(AmbientChannel_);
     }
-    AmbientChannel_ = std::move(channel);
+    AmbientChannel_ = channel;
 }
 } // namespace NObject

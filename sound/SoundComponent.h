@@ -63,12 +63,12 @@ public:
     // For the sound system: the queue it drains each frame, the channels it starts for the
     // object, and the ambient channel it replaces.
     std::deque<PlayRequest>& GetRequests() { return Requests_; }
-    void AddChannel(NSound::SoundChannelPtr channel) { Channels_.push_back(std::move(channel)); }
-    const std::vector<NSound::SoundChannelPtr>& GetChannels() const { return Channels_; }
+    void AddChannel(NSound::CChannel channel) { Channels_.push_back(channel); }
+    const std::vector<NSound::CChannel>& GetChannels() const { return Channels_; }
     // Stops the ambient channel held and takes the new one.
-    void SetAmbientChannel(NSound::SoundChannelPtr channel);
-    const NSound::SoundChannelPtr& GetAmbientChannel() const { return AmbientChannel_; }
-    void SetVoiceChannel(NSound::SoundChannelPtr channel) { VoiceChannel_ = std::move(channel); }
+    void SetAmbientChannel(NSound::CChannel channel);
+    NSound::CChannel GetAmbientChannel() const { return AmbientChannel_; }
+    void SetVoiceChannel(NSound::CChannel channel) { VoiceChannel_ = channel; }
     NSound::CSound* GetPendingVoice() const { return PendingVoice_; }
     void SetPendingVoice(NSound::CSound* sound) { PendingVoice_ = sound; }
 
@@ -77,10 +77,10 @@ public:
 private:
     std::map<int32_t, std::vector<NSound::CSound*>> Sounds_;
     std::deque<PlayRequest> Requests_;
-    std::vector<NSound::SoundChannelPtr> Channels_;
+    std::vector<NSound::CChannel> Channels_;
     NSound::CSound* PendingVoice_ = nullptr;
-    NSound::SoundChannelPtr VoiceChannel_;
-    NSound::SoundChannelPtr AmbientChannel_;
+    NSound::CChannel VoiceChannel_;
+    NSound::CChannel AmbientChannel_;
     std::string AmbientName_;
     float AmbientVolume_ = 1.0f;
 };

@@ -1,9 +1,12 @@
-// The sound component: its channels, one-shots and loops, copies and random picks; and its
-// definition reader.
+// The sound component: its channels on the fake sound system (finished channels leave the
+// list in order, loops stop while one-shots play out, destruction stops loops and the
+// ambient sound, a copy starts with nothing playing), random picks, and its definition
+// reader.
 
 #include "sound/SoundComponent.h"
 #include "sound/SoundComponentReader.h"
 #include "support/DefinitionTestSupport.h"
+#include "support/FakeSoundSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -12,97 +15,131 @@
 #include <vector>
 
 using namespace NObject;
+using NSound::CChannel;
 
 namespace
 {
-class CFakeChannel : public NSound::ISoundChannel
+class SoundComponentTest : public testing::Test
 {
-public:
-    CFakeChannel(int loopCount, bool playing) : Loop(loopCount), Playing(playing) {}
-    bool IsPlaying() const override { return Playing; }
-    int GetLoopCount() const override { return Loop; }
-    void Set3DAttributes(const NMath::Vector3& position, const NMath::Vector3&) override
+protected:
+    void SetUp() override { ASSERT_EQ(fake.Init(16), NPlatform::kOk); }
+
+    // A playing channel of a new sound of that length: loop -1 or 0.
+    CChannel Channel(int loopCount, unsigned lengthMs = 1000)
     {
-        Position = position;
-        ++Updates;
-    }
-    void Stop() override
-    {
-        Playing = false;
-        ++Stops;
+        const std::string name = "sound" + std::to_string(++made) + ".wav";
+        fake.AddFile(name, lengthMs);
+        NPlatform::ISound* sound = nullptr;
+        EXPECT_EQ(fake.CreateSound(name, NPlatform::kSound3D | NPlatform::kSoundLoopNormal, &sound),
+                  NPlatform::kOk);
+        CChannel channel;
+        EXPECT_EQ(fake.PlaySound(NPlatform::kFreeChannel, sound, false, &channel), NPlatform::kOk);
+        channel.SetLoopCount(loopCount);
+        return channel;
     }
 
-    int Loop;
-    bool Playing;
-    NMath::Vector3 Position;
-    int Updates = 0;
-    int Stops = 0;
+    static NPlatform::SSoundVector PositionOf(const CChannel& channel)
+    {
+        NPlatform::SSoundVector position, velocity;
+        channel.Get3DAttributes(position, velocity);
+        return position;
+    }
+
+    KovTest::CFakeSoundSystem fake;
+    int made = 0;
 };
 
-std::shared_ptr<CFakeChannel> Channel(int loopCount, bool playing = true)
-{
-    return std::make_shared<CFakeChannel>(loopCount, playing);
-}
-} // namespace
-
-TEST(SoundComponent, Update3DDropsFinishedChannelsAndKeepsTheOrder)
+TEST_F(SoundComponentTest, Update3DDropsFinishedChannelsAndKeepsTheOrder)
 {
     CSoundComponent sound;
-    auto a = Channel(0), b = Channel(0, false), c = Channel(-1);
+    CChannel a = Channel(0), b = Channel(0, 100), c = Channel(-1);
     sound.AddChannel(a);
     sound.AddChannel(b);
     sound.AddChannel(c);
+    fake.Advance(0.2); // b has played its 0.1 s
+    const int updatesBefore = fake.AttributeUpdates;
     sound.Update3D({1, 2, 3}, {});
     ASSERT_EQ(sound.GetChannels().size(), 2u);
     EXPECT_EQ(sound.GetChannels()[0], a);
     EXPECT_EQ(sound.GetChannels()[1], c);
-    EXPECT_EQ(a->Position, NMath::Vector3(1, 2, 3));
-    EXPECT_EQ(b->Updates, 0);
+    EXPECT_EQ(PositionOf(a).Z, 3.0f);
+    EXPECT_EQ(PositionOf(c).X, 1.0f);
+    EXPECT_EQ(fake.AttributeUpdates - updatesBefore, 2) << "the finished channel was updated";
 }
 
-TEST(SoundComponent, StopLoopingLetsOneShotsPlayOut)
+TEST_F(SoundComponentTest, StopLoopingLetsOneShotsPlayOut)
 {
     CSoundComponent sound;
-    auto once = Channel(0), looping = Channel(-1), ambient = Channel(-1);
+    CChannel once = Channel(0), looping = Channel(-1), ambient = Channel(-1);
     sound.AddChannel(once);
     sound.AddChannel(looping);
     sound.SetAmbientChannel(ambient);
     sound.StopLooping();
     EXPECT_TRUE(sound.GetChannels().empty());
-    EXPECT_TRUE(once->Playing);
-    EXPECT_FALSE(looping->Playing);
-    EXPECT_FALSE(ambient->Playing);
+    EXPECT_TRUE(once.IsPlaying());
+    EXPECT_FALSE(looping.IsPlaying());
+    EXPECT_FALSE(ambient.IsPlaying());
 }
 
-TEST(SoundComponent, DestructionStopsLoopsAndAmbientOnly)
+TEST_F(SoundComponentTest, StopAllStopsEveryChannelAndNullOnesAreHarmless)
 {
-    auto once = Channel(0), looping = Channel(-1), ambient = Channel(-1);
+    CSoundComponent sound;
+    CChannel once = Channel(0), looping = Channel(-1);
+    sound.AddChannel(once);
+    sound.AddChannel(looping);
+    sound.AddChannel(CChannel());
+    sound.StopAll();
+    EXPECT_TRUE(sound.GetChannels().empty());
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_FALSE(looping.IsPlaying());
+    // Nothing held any more: stopping again and updating do nothing.
+    sound.StopAll();
+    sound.Update3D({}, {});
+}
+
+TEST_F(SoundComponentTest, ANewAmbientChannelStopsThePreviousOne)
+{
+    CSoundComponent sound;
+    CChannel first = Channel(-1), second = Channel(-1);
+    sound.SetAmbientChannel(first);
+    sound.SetAmbientChannel(first);
+    EXPECT_TRUE(first.IsPlaying()) << "setting the same channel again stopped it";
+    sound.SetAmbientChannel(second);
+    EXPECT_FALSE(first.IsPlaying());
+    EXPECT_TRUE(second.IsPlaying());
+}
+
+TEST_F(SoundComponentTest, DestructionStopsLoopsAndAmbientOnly)
+{
+    CChannel once = Channel(0), looping = Channel(-1), ambient = Channel(-1);
     {
         CSoundComponent sound;
         sound.AddChannel(once);
         sound.AddChannel(looping);
         sound.SetAmbientChannel(ambient);
     }
-    EXPECT_TRUE(once->Playing);
-    EXPECT_FALSE(looping->Playing);
-    EXPECT_FALSE(ambient->Playing);
+    EXPECT_TRUE(once.IsPlaying());
+    EXPECT_FALSE(looping.IsPlaying());
+    EXPECT_FALSE(ambient.IsPlaying());
 }
 
-TEST(SoundComponent, CopyKeepsSoundsButNothingPlaying)
+TEST_F(SoundComponentTest, CopyKeepsSoundsButNothingPlaying)
 {
     CSoundComponent sound;
     sound.SetAmbient("hum.wav", 0.5f);
     sound.AddSound("a.wav", 1);
     sound.PlayFile("b.wav", true, 0.7f);
     sound.AddChannel(Channel(0));
-    ComponentPtr clone = sound.Clone();
+    NObject::ComponentPtr clone = sound.Clone();
     const auto& copy = static_cast<CSoundComponent&>(*clone);
     EXPECT_EQ(copy.GetAmbientName(), "hum.wav");
     EXPECT_EQ(copy.GetAmbientVolume(), 0.5f);
     EXPECT_EQ(copy.GetSounds().at(1).size(), 1u);
     EXPECT_TRUE(copy.GetChannels().empty());
+    EXPECT_FALSE(copy.GetAmbientChannel());
     EXPECT_TRUE(static_cast<CSoundComponent&>(*clone).GetRequests().empty());
 }
+} // namespace
 
 TEST(SoundComponent, PlayRandomSplitsTheDrawRangeEvenly)
 {
