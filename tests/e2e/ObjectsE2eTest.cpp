@@ -78,7 +78,7 @@ TEST(ObjectsE2eTest, WhenNoDefinitionLoadsStartUpStopsWithTheFactorysText)
     EXPECT_NE(log.find("folder.xml is not a file"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR: Failed to load objects from file\n"), std::string::npos) << log;
 
-    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    ASSERT_TRUE(KovE2e::DismissBox(display, box->id, 60s));
     EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();
 }
 } // namespace

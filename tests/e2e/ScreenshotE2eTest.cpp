@@ -101,13 +101,13 @@ TEST(GraphicsStartupE2eTest, WithoutOpenGl33TheGameSaysSoAndExits)
         folder.ReadFile("Errors.txt").find("ERROR: The game requires pixel shader 2.0 support\n"),
         std::string::npos);
     // The minimum-requirements box, then the start-up failure's own box.
-    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    ASSERT_TRUE(KovE2e::DismissBox(display, box->id, 60s));
     for (int i = 0; i < 5 && game.IsRunning(); ++i)
     {
         const auto next = KovE2e::WaitForWindow(display, "ERROR", 10s);
         if (next)
         {
-            KovE2e::SendKeyToWindow(display, next->id, "Return");
+            KovE2e::DismissBox(display, next->id, 30s);
         }
     }
     EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();

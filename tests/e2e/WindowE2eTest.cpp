@@ -71,7 +71,7 @@ TEST(WindowE2eTest, DesktopBelowMinimumLogsShowsErrorBoxAndExits255)
     const auto gameWindow = KovE2e::WaitForWindow(display, kTitle, 0s);
     EXPECT_FALSE(gameWindow);
 
-    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    ASSERT_TRUE(KovE2e::DismissBox(display, box->id, 60s));
     EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();
 }
 

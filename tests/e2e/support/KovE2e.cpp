@@ -487,6 +487,26 @@ bool SendKeyToWindow(const CVirtualDisplay& display, unsigned long window, const
     return status == 0;
 }
 
+bool DismissBox(const CVirtualDisplay& display, unsigned long box, Seconds timeout)
+{
+    auto gone = [&]
+    {
+        const std::optional<SWindowInfo> info = GetWindowInfo(display, box);
+        return !info || !info->viewable;
+    };
+    return WaitUntil(
+        [&]
+        {
+            if (gone())
+            {
+                return true;
+            }
+            SendKeyToWindow(display, box, "Return");
+            return WaitUntil(gone, Seconds(2));
+        },
+        timeout);
+}
+
 bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window)
 {
     Display* x = XOpenDisplay(display.Name().c_str());

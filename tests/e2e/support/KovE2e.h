@@ -128,6 +128,10 @@ bool SendKeys(const CVirtualDisplay& display, unsigned long window,
 // Sends the key as an event addressed to the window (works for SDL's message boxes, which
 // take no focus without a window manager).
 bool SendKeyToWindow(const CVirtualDisplay& display, unsigned long window, const std::string& key);
+// Closes an SDL message box with Return, sent again every two seconds until the box is gone
+// (a key that comes before the box reads its events is lost on a loaded machine); false
+// when it is still there after the timeout.
+bool DismissBox(const CVirtualDisplay& display, unsigned long box, Seconds timeout);
 // The window manager's close request (WM_DELETE_WINDOW), which SDL turns into its quit event.
 bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window);
 
