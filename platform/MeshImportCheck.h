@@ -30,6 +30,13 @@ enum class EMeshImportVerdict
 EMeshImportVerdict CheckMeshImport(const std::filesystem::path& path, unsigned flags,
                                    std::string& why);
 
+// Starts the checker: a process forked now, while this one is small and has one thread,
+// that forks the import children from then on (forking a game with its window and graphics
+// driver open costs milliseconds a file). Call it first thing at start-up; without it each
+// check forks from the calling process. It ends with this process, or at Stop.
+bool StartMeshImportChecker();
+void StopMeshImportChecker();
+
 // How many child imports ran so far (for tests: a second check of the same content runs
 // none).
 int MeshImportChecksRun();

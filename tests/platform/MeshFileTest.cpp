@@ -226,6 +226,30 @@ TEST(MeshFile, FilesThatCrashTheImporterAreRefusedWithAReason)
     }
 }
 
+TEST(MeshFile, TheCheckerProcessGivesTheSameVerdicts)
+{
+    ASSERT_TRUE(StartMeshImportChecker());
+    KovTest::CTempFolder folder;
+    std::ifstream good(kFixtures + "Skinned.x", std::ios::binary);
+    std::ifstream damaged(kFixtures + "damaged/MinusBeforeMaterial.x", std::ios::binary);
+    std::stringstream goodText, damagedText;
+    goodText << good.rdbuf();
+    damagedText << damaged.rdbuf();
+    // Contents of their own, so that no verdict kept from another test answers.
+    const std::string mark = "\n// checker " + folder.Path().string() + "\n";
+    const auto goodFile = folder.Write("good.x", goodText.str() + mark);
+    const auto damagedFile = folder.Write("damaged.x", damagedText.str() + mark);
+    MeshFileHierarchy h;
+    std::string error;
+    EXPECT_TRUE(LoadMeshHierarchyFile(goodFile.string(), h, error)) << error;
+    EXPECT_FALSE(LoadMeshHierarchyFile(damagedFile.string(), h, error));
+    EXPECT_NE(error.find("the mesh importer crashed"), std::string::npos) << error;
+    StopMeshImportChecker();
+    // Without it, the checks fork from here again.
+    const auto again = folder.Write("again.x", goodText.str() + mark + "//\n");
+    EXPECT_TRUE(LoadMeshHierarchyFile(again.string(), h, error)) << error;
+}
+
 TEST(MeshFile, EachContentIsCheckedInAChildOnce)
 {
     KovTest::CTempFolder folder;
