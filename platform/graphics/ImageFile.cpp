@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstring>
 
 namespace NPlatform
 {
@@ -19,12 +20,27 @@ bool CheckImageSize(int width, int height, std::string& why)
     return true;
 }
 
+bool IsImageFormatRead(const std::vector<std::uint8_t>& bytes)
+{
+    auto startsWith = [&](const char* magic, std::size_t size)
+    { return bytes.size() >= size && std::memcmp(bytes.data(), magic, size) == 0; };
+    return startsWith("\x89PNG\r\n\x1a\n", 8) || startsWith("\xFF\xD8\xFF", 3) ||
+           startsWith("BM", 2);
+}
+
 bool ReadImageSize(const std::vector<std::uint8_t>& bytes, int& width, int& height,
                    std::string& why)
 {
     if (bytes.empty() || bytes.size() > std::size_t(INT_MAX))
     {
         why = bytes.empty() ? "the file is empty" : "the file is too large";
+        return false;
+    }
+    // Only the formats the game's pictures come in reach the decoder: the library reads
+    // more (PNM, PSD, GIF, HDR, PIC, TGA), and its PNM reader reads past a short file.
+    if (!IsImageFormatRead(bytes))
+    {
+        why = "not a picture the game reads (PNG, JPEG or BMP)";
         return false;
     }
     int w = 0, h = 0, channels = 0;

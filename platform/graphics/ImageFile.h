@@ -1,7 +1,7 @@
 #pragma once
-// Image files (PNG, JPG, TGA, BMP through stb_image) decoded to RGBA bytes. The size comes
-// from the file's header and is checked before anything is decoded: a small file can declare
-// a picture of gigabytes.
+// Image files (PNG, JPEG and BMP, told by their first bytes, through stb_image) decoded to
+// RGBA bytes. The size comes from the file's header and is checked before anything is
+// decoded: a small file can declare a picture of gigabytes.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,8 @@ struct SImageRGBA
     std::vector<std::uint8_t> rgba; // rows from the top
 };
 
+// Whether the bytes begin like a file of a format the game reads.
+bool IsImageFormatRead(const std::vector<std::uint8_t>& bytes);
 // Whether a picture of that size may be made; when not, why says so.
 bool CheckImageSize(int width, int height, std::string& why);
 // The size the header declares; false (why) for what is no image of a known format or

@@ -135,7 +135,7 @@ public:
     // levels 0: the full mip chain. A render target has one level unless asked for more.
     TexturePtr CreateTexture(int width, int height, int levels, TextureFormat format,
                              bool renderTarget, Result* result = nullptr);
-    // An image file (PNG, JPG, TGA, BMP) as an A8R8G8B8 texture; width/height 0 keep the
+    // An image file (PNG, JPEG, BMP) as an A8R8G8B8 texture; width/height 0 keep the
     // image's size, others resample it. Pictures beyond ImageFile.h's limits are refused
     // from their header, before decoding. why (when given) says what failed.
     TexturePtr LoadTextureFromFile(const std::string& path, int width = 0, int height = 0,

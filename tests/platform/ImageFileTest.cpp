@@ -64,6 +64,26 @@ TEST(ImageFileTest, SizesOutsideTheLimitsAreRefused)
     }
 }
 
+TEST(ImageFileTest, FormatsTheGameDoesNotUseNeverReachTheDecoder)
+{
+    // A 16-bit PGM cut short: the library's PNM reader read past the buffer (found by
+    // fuzz_png; tests/fuzz/corpus/png/crash-pnm-16-bit-short.pgm).
+    const std::string pgm("P5888\r5888\r58828\x19"
+                          "58828\x19",
+                          23);
+    NPlatform::SImageRGBA image;
+    std::string why;
+    EXPECT_FALSE(NPlatform::DecodeImage({pgm.begin(), pgm.end()}, image, why));
+    EXPECT_NE(why.find("PNG, JPEG or BMP"), std::string::npos) << why;
+    for (const char* other : {"GIF89a", "8BPS", "#?RADIANCE\n", "P6\n1 1\n255\n"})
+    {
+        const std::string text(other);
+        EXPECT_FALSE(NPlatform::IsImageFormatRead({text.begin(), text.end()})) << other;
+    }
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    EXPECT_TRUE(NPlatform::IsImageFormatRead({png.begin(), png.end()}));
+}
+
 TEST(ImageFileTest, WhatIsNoPictureSaysSo)
 {
     for (const std::string& text : {std::string(), std::string("not a picture at all"),
