@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, checks that the folders depend one way, builds the sanitizer
-# test tree and runs every test; then builds the optimised tree with the benchmarks so that
-# they keep compiling.
+# test tree and runs every test; then builds the optimised tree with the benchmarks and the
+# tests so that they keep compiling.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
@@ -16,5 +16,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export KOV_REQUIRE_DISPLAY=1
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF
+# The optimised tree builds the tests too (not run): warnings that only -O3 raises show here.
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=ON
 cmake --build "$root/build" -j "$jobs"
