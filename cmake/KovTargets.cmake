@@ -12,14 +12,15 @@ function(kov_warnings target)
 endfunction()
 
 # kov_subsystem(<folder> [DEPENDS <folder>...]): the library kov_<folder> of every .cpp below
-# the folder (except the program's entry point), linking the libraries of the folders it
-# stands on. Folders depend one way (tools/check_folder_graph.py), so the libraries link in
+# the folder (except the program's entry point and a testing/ subfolder, which only tests and
+# benchmarks link), linking the libraries of the folders it stands on. Folders depend one way (tools/check_folder_graph.py), so the libraries link in
 # that order without a group. A folder with no sources yet gives an interface library that
 # only passes its dependencies on.
 function(kov_subsystem folder)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/testing/")
     set(target kov_${folder})
     set(dependencies "")
     foreach(dependency IN LISTS arg_DEPENDS)

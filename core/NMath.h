@@ -31,7 +31,6 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float s);
 Vector3 Minimize(const Vector3& a, const Vector3& b);
 Vector3 Maximize(const Vector3& a, const Vector3& b);
 // Component-wise product.
-Vector3 Modulate(const Vector3& a, const Vector3& b);
 // Catmull-Rom spline through v1 (s = 0) and v2 (s = 1), with v0 and v3 as neighbours.
 Vector3 CatmullRom(const Vector3& v0, const Vector3& v1, const Vector3& v2, const Vector3& v3,
                    float s);
@@ -47,7 +46,6 @@ Vector2 TransformCoord(const Vector2& v, const Matrix& m);
 
 // ---- Matrices ----------------------------------------------------------------------------
 void MatrixIdentity(Matrix& m);
-bool IsIdentity(const Matrix& m);
 Matrix Multiply(const Matrix& a, const Matrix& b);
 Matrix Transpose(const Matrix& m);
 float Determinant(const Matrix& m);
@@ -69,7 +67,6 @@ Matrix RotationQuaternion(const Quaternion& q);
 Matrix RotationYawPitchRoll(float yaw, float pitch, float roll);
 
 Matrix PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
-Matrix OrthoLH(float width, float height, float zNear, float zFar);
 Matrix OrthoOffCenterLH(float left, float right, float bottom, float top, float zNear, float zFar);
 Matrix LookAtLH(const Vector3& eye, const Vector3& at, const Vector3& up);
 

@@ -31,11 +31,6 @@ void MatrixIdentity(Matrix& m)
     m = Matrix::Identity();
 }
 
-bool IsIdentity(const Matrix& m)
-{
-    return m == Matrix::Identity();
-}
-
 Matrix Multiply(const Matrix& a, const Matrix& b)
 {
     Matrix out = Matrix::Zero();
@@ -254,16 +249,6 @@ Matrix PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar)
     out.m[2][2] = zFar / (zFar - zNear);
     out.m[2][3] = 1.0f;
     out.m[3][2] = -zNear * zFar / (zFar - zNear);
-    return out;
-}
-
-Matrix OrthoLH(float width, float height, float zNear, float zFar)
-{
-    Matrix out;
-    out.m[0][0] = 2.0f / width;
-    out.m[1][1] = 2.0f / height;
-    out.m[2][2] = 1.0f / (zFar - zNear);
-    out.m[3][2] = zNear / (zNear - zFar);
     return out;
 }
 

@@ -81,11 +81,6 @@ Vector3 Maximize(const Vector3& a, const Vector3& b)
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
-Vector3 Modulate(const Vector3& a, const Vector3& b)
-{
-    return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
-
 Vector3 CatmullRom(const Vector3& v0, const Vector3& v1, const Vector3& v2, const Vector3& v3,
                    float s)
 {

@@ -80,6 +80,8 @@ void CApplication::PublishGlobals()
     g_pEditor = &Editor;
     g_pObjectList = &ObjectList;
     g_pAnimationCallback = &AnimationCallback;
+    GameLogic.SetHost(this);
+    Session.SetHost(this);
 }
 
 void CApplication::LoadSettings()
@@ -172,8 +174,12 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hook: the end-to-end scene test's fixed scene (does nothing in the game).
-        NGraphics::BuildTestSceneIfRequested();
+        // Test hooks: the end-to-end tests' fixed scene, and a player on it (both do nothing
+        // in the game).
+        if (NGraphics::BuildTestSceneIfRequested())
+        {
+            StartTestScenePlayer();
+        }
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
@@ -404,26 +410,9 @@ void CApplication::ApplyStartingState()
     }
     const std::uint32_t address = Network ? Network->GetOwnAddress() : 0;
     const std::uint32_t color = BuildColorPalette();
-    if (Session.HasLocalPlayer)
-    {
-        LogError("Local player already exists");
-    }
-    else
-    {
-        Session.HasLocalPlayer = true;
-        auto player = std::make_unique<SPlayerInfo>();
-        player->Id = 1;
-        player->Name = "ThisGameIsAwesome";
-        player->Local = true;
-        player->Address = address;
-        player->Color = color;
-        SPlayerInfo* added = player.get();
-        Session.Players.push_back(std::move(player));
-        if (State == 3)
-        {
-            Session.SpawnPlayerObjects(added);
-        }
-    }
+    // Refused with "Local player already exists" when there is one; spawned at once in the
+    // playing state.
+    Session.AddPlayer(CSession::kLocalPlayerName, true, CSession::kLocalPlayerId, address, color);
     SetGameState(2);
 }
 

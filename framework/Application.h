@@ -20,6 +20,7 @@
 #include "framework/SoundListener.h"
 #include "framework/StartupSequence.h"
 #include "framework/Window.h"
+#include "game/GameHost.h"
 #include "game/GameLogic.h"
 #include "game/LevelManager.h"
 #include "game/ParticleManager.h"
@@ -43,7 +44,8 @@
 class CApplication : public IApplication,
                      private IStartupTarget,
                      private IFrameTarget,
-                     private IMainLoopTarget
+                     private IMainLoopTarget,
+                     private IGameHost
 {
 public:
     CApplication();
@@ -62,7 +64,7 @@ public:
     void ApplyStartingState();
     void ReturnToMainMenu();
     void RestartLevel();
-    void TogglePause();
+    void TogglePause() override;
     void OpenPauseMenu();
     void ClosePauseMenu();
 
@@ -105,6 +107,22 @@ private:
 
     void PumpMessages() override;
     void StampFrameStart() override;
+
+    // What gameplay asks of the application and the layers above it
+    // (ApplicationGameHost.cpp).
+    int GetGameState() const override { return State; }
+    void EndProgram() override { Running = false; }
+    void EnterPlayingState() override;
+    bool IsConsoleOpen() const override;
+    bool IsModalWindowShown() const override;
+    bool IsLevelTransitionRunning() const override;
+    const NPlatform::CInputState& GetInputState() const override;
+    NMath::Vector2 GetMouseLookDelta() const override;
+    void SetControlledObject(NObject::CGameObject* object) override;
+    IGameNetwork* GetGameNetwork() override;
+    // Test hook of the end-to-end player test (KOV_TEST_PLAYER with the test scene): the
+    // local player joins and plays on the test scene's floor.
+    void StartTestScenePlayer();
 
     void HidePointerSprite();
     // Print Screen: the camera's click and the renderer's screenshot of the frame just shown.

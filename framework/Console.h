@@ -27,6 +27,11 @@ public:
     void OnChar(char /*code*/) {}
     void Draw() {}
     bool InitBackground() { return true; }
+    // Nothing opens the console until it takes typing; while open it would take the keys.
+    bool IsOpen() const { return false; }
+    // The command history the Up and Down keys walk (nothing is recorded yet).
+    void HistoryNext() {}
+    void HistoryPrevious() {}
 
     // Prepends "<line number>: <text>" and drops the oldest line.
     void Print(const std::string& text);

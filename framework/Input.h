@@ -1,15 +1,18 @@
 #pragma once
 // Keyboard and mouse input, read once a frame (the first stage) while the window has the
-// keyboard focus. Keeps the current and the previous state of both devices so that any
-// subsystem can test whether a key is held and whether it went down this frame. Keys are
-// the game's key numbers (platform/Keys.h).
+// keyboard focus, and the player's controls: the keys and the mouse become game messages
+// for the game logic's queue (movement, look, fire, paint wheel and paint keys) with the
+// gun's sounds. The stage also forwards the console's history keys and the user
+// interface's arrow keys, and drives the frame-step key.
 //
-// Placeholder for the rest of input: the player controls (movement, look, fire, wheel and
-// paint keys), the console history keys, the UI arrow keys and the frame-step key come with
-// the input work; only the state snapshot is real.
+// The snapshot (NPlatform::CInputState) keeps the current and the previous state of both
+// devices, so that any subsystem can test whether a key is held and whether it went down
+// this frame. Without the focus nothing is read and the mouse reports no movement; losing
+// the focus lets go of every key and button, so nothing keeps walking or turning behind
+// another window.
 
-#include "platform/InputDevices.h"
-#include "platform/Keys.h"
+#include "core/NMathTypes.h"
+#include "platform/InputState.h"
 
 #include <cstdint>
 
@@ -17,41 +20,40 @@ namespace NObject
 {
 class CGameObject;
 }
+struct SPlayerInfo;
 
-class CInput
+class CInput : public NPlatform::CInputState
 {
 public:
-    CInput();
+    CInput() = default;
 
-    // Clears both snapshots. Always succeeds: the keyboard and mouse are read from the
+    // Clears the snapshot. Always succeeds: the keyboard and mouse are read from the
     // window's event pump and need no device of their own.
     bool Init();
-    // The input stage: without focus nothing is read and the snapshots keep their last
-    // contents; false then. Otherwise previous := current, current := the devices now.
+    // The input stage; false when the window has no focus (nothing read, no controls).
     bool Update();
-    // Nothing to release; kept for the shutdown order.
-    void Release() {}
+    // Lets go of the pointer; kept for the shutdown order.
+    void Release();
 
-    bool IsKeyDown(int key) const;
-    // Held now and not held at the previous read.
-    bool IsKeyPressed(int key) const;
-    // Held at the previous read and not now.
-    bool IsKeyReleased(int key) const;
-    bool IsMouseButtonDown(int button) const;
-    bool IsMouseButtonClicked(int button) const;
+    // What the stage does with a fresh snapshot: the player's controls, the console's
+    // history keys, the user interface's arrow keys and the frame-step key.
+    void ActOnSnapshot();
+    // The player's keys and mouse as game messages; only while the player object is set and
+    // the game is not paused.
+    void UpdatePlayerControls();
+    // The mouse movement scaled for looking: by the look and mouse sensitivities and the
+    // axis scales while playing with the play camera, by a fifth of the look sensitivity
+    // otherwise.
+    NMath::Vector2 GetMouseLookDelta() const;
 
-    // Bit 7 (0x80) set = held, indexed by key number.
-    std::uint8_t PreviousKeys[NKey::kCount];
-    std::uint8_t CurrentKeys[NKey::kCount];
-    NPlatform::SMouseState MouseState;
-    std::uint8_t PreviousButtons[4];
-    // The local player's object, set when the session spawns it; not used yet.
+    // The local player's object, set when the session spawns it; the controls run only
+    // while it is set.
     NObject::CGameObject* PlayerObject = nullptr;
 
-    // Tests feed states through these instead of the devices.
-    void SetStateForTest(const std::uint8_t (&keys)[NKey::kCount],
-                         const NPlatform::SMouseState& mouse);
-
 private:
-    void Clear();
+    // The firing sounds stop (both loops) and the player's firing flags clear.
+    void StopFiring(SPlayerInfo* player);
+    void UpdateFiring(SPlayerInfo* player);
+
+    bool HadFocus_ = false;
 };

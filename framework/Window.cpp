@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "framework/Console.h"
-#include "graphics/Graphics.h"
 #include "interface/UIManager.h"
 
 namespace NWindow
@@ -105,38 +104,6 @@ void CWindow::ChooseResolution(int desktopWidth, int desktopHeight)
         static_cast<std::int32_t>(float(desktopHeight) * 0.5f - float(height) * 0.5f);
 }
 
-void CWindow::ToggleFullscreen()
-{
-    std::string error;
-    if (g_Settings.bWindowed)
-    {
-        if (g_pGraphics)
-        {
-            g_pGraphics->ChangeDisplayMode();
-        }
-        if (!NPlatform::SetWindowFullscreen(Handle_, true, g_Settings.iWindowX, g_Settings.iWindowY,
-                                            int(g_Settings.uFullscreenWidth),
-                                            int(g_Settings.uFullscreenHeight), error))
-        {
-            LogError("Cannot switch to full screen: " + error);
-        }
-    }
-    else
-    {
-        if (!NPlatform::SetWindowFullscreen(Handle_, false, g_Settings.iWindowX,
-                                            g_Settings.iWindowY, int(g_Settings.uWindowWidth),
-                                            int(g_Settings.uWindowHeight), error))
-        {
-            LogError("Cannot switch to windowed mode: " + error);
-        }
-        if (g_pGraphics)
-        {
-            g_pGraphics->ChangeDisplayMode();
-        }
-    }
-    g_Settings.bWindowed = !g_Settings.bWindowed;
-}
-
 void CWindow::HandleMessage(const NPlatform::SWindowEvent& event)
 {
     switch (event.type)
@@ -158,7 +125,7 @@ void CWindow::HandleMessage(const NPlatform::SWindowEvent& event)
         }
         if (g_pUIManager)
         {
-            g_pUIManager->OnChar(event.code);
+            g_pUIManager->OnChar(static_cast<unsigned char>(event.code));
         }
         break;
     }

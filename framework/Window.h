@@ -1,8 +1,8 @@
 #pragma once
 // The program's one top-level window: checks that the desktop is large enough, chooses the
 // normal or the widescreen size from the settings by the desktop's aspect ratio, creates the
-// window centred on the desktop with the system cursor hidden, switches between windowed and
-// full screen, and answers the window's events (open, focus, typed characters).
+// window centred on the desktop with the system cursor hidden, and answers the window's
+// events (open, focus, typed characters).
 
 #include "platform/Events.h"
 #include "platform/Window.h"
@@ -26,9 +26,6 @@ public:
     // Writes the window and screen sizes, the aspect ratio, the widescreen flag and the
     // centred position into g_Settings for a desktop of the given size.
     static void ChooseResolution(int desktopWidth, int desktopHeight);
-
-    // Windowed <-> full screen; flips bWindowed.
-    void ToggleFullscreen();
 
     // One event of the pump.
     virtual void HandleMessage(const NPlatform::SWindowEvent& event);

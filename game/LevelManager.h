@@ -2,6 +2,8 @@
 // Placeholder for the level manager (gameplay subsystem): it keeps the level order that the
 // application hands it and the fields the application sets, but loads no level yet.
 
+#include "physics/Sphere.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +20,12 @@ public:
     // The name of the loaded level; empty while no level is loaded (always, for now).
     std::string GetCurrentLevelName() const { return {}; }
     bool HasCurrentLevel() const { return false; }
+    // Placeholder: the loaded level's death sphere, outside which objects have left the
+    // level; false while no level is loaded (always, for now).
+    bool GetDeathSphere(Physics_::Sphere& /*sphere*/) const { return false; }
+    // Placeholder: a level that has no restart pending would put the player at its
+    // checkpoint or spawn point in its next update, without a fade.
+    void StartPlayerWithoutFade() {}
 
     std::vector<std::string> LevelOrder;
     std::int32_t LevelIndex = 0;

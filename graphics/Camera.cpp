@@ -4,6 +4,9 @@
 #include "core/Globals.h"
 #include "core/MathHelpers.h"
 #include "core/NMath.h"
+#include "core/ReportHelpers.h"
+#include "object/GameObject.h"
+#include "object/ObjectFactory.h"
 
 #include <algorithm>
 
@@ -12,16 +15,60 @@ namespace NGraphics
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
+constexpr const char* kCameraDefinition = "CameraObject";
+
+using NObject::RelativeTransformComponent;
+using NObject::TransformComponent;
+
+RelativeTransformComponent* RelativeTransformOf(NObject::CGameObject* object)
+{
+    return object ? dynamic_cast<RelativeTransformComponent*>(object->Get<TransformComponent>())
+                  : nullptr;
+}
+
+// The local rotation and position of a child, written directly (not converted through the
+// parent): the child then takes exactly its parent's frame, moved by the offset.
+void PlaceInParentFrame(RelativeTransformComponent& transform, const NMath::Vector3& offset)
+{
+    transform.TransformComponent::SetRotationMatrix(NMath::Matrix::Identity());
+    transform.TransformComponent::SetPosition(offset);
+}
 } // namespace
 
 CCamera::CCamera() = default;
 
+CCamera::~CCamera()
+{
+    if (Object && g_pObjectFactory)
+    {
+        g_pObjectFactory->DestroyObject(Object);
+    }
+}
+
+RelativeTransformComponent& CCamera::Transform()
+{
+    RelativeTransformComponent* transform = RelativeTransformOf(Object);
+    return transform ? *transform : OwnTransform_;
+}
+
+const RelativeTransformComponent& CCamera::Transform() const
+{
+    return const_cast<CCamera*>(this)->Transform();
+}
+
 void CCamera::Init()
 {
-    // Placeholder: the "CameraObject" object comes with the object factory; its position
-    // starts at the origin.
-    Position_ = NMath::Vector3(0, 0, 0);
-    Attached_ = false;
+    if (g_pObjectFactory && !Object)
+    {
+        Object = g_pObjectFactory->CreateObject(kCameraDefinition);
+        if (Object && !RelativeTransformOf(Object))
+        {
+            LogError(std::string("The camera's object \"") + kCameraDefinition +
+                     "\" has no relative transform (RelativePositionComponent); the camera "
+                     "keeps its own pose");
+        }
+    }
+    Transform().SetPosition({0, 0, 0});
     Mode = 1;
     Look = {0, 0, 1};
     Up = {0, 1, 0};
@@ -38,14 +85,27 @@ void CCamera::SetProjection(NMath::Matrix& projection) const
 
 void CCamera::UpdateView()
 {
-    // With the camera object's transform standing alone its rotation is the identity after
-    // SetFreeMode and ResetOrientation, so W is the yaw-pitch-roll rotation; attached, the
-    // parent's rotation would follow (placeholder: identity).
-    const NMath::Matrix w = NMath::RotationYawPitchRoll(Yaw, Pitch, Roll);
-    Up = NMath::Transform(NMath::Vector4(0, 1, 0, 0), w).XYZ();
-    Look = NMath::Transform(NMath::Vector4(0, 0, 1, 0), w).XYZ();
-    Right = NMath::Transform(NMath::Vector4(1, 0, 0, 0), w).XYZ();
-    const NMath::Vector3 p = GetPosition();
+    RelativeTransformComponent& transform = Transform();
+    NMath::Matrix world;
+    if (transform.GetMode() == RelativeTransformComponent::MODE_NONE)
+    {
+        // Standing alone: the angles turn the object's own rotation (the identity after
+        // SetFreeMode and ResetOrientation).
+        world = NMath::RotationYawPitchRoll(Yaw, Pitch, Roll) * transform.GetMatrix();
+    }
+    else
+    {
+        // A child: with its local rotation cleared the transform reports its parent's
+        // rotation; the angles then become the local rotation on top of it.
+        transform.TransformComponent::SetRotationMatrix(NMath::Matrix::Identity());
+        const NMath::Matrix parent = transform.GetMatrix();
+        transform.SetRotationEuler(Pitch, Yaw, Roll);
+        world = transform.TransformComponent::GetMatrix() * parent;
+    }
+    Up = NMath::Transform(NMath::Vector4(0, 1, 0, 0), world).XYZ();
+    Look = NMath::Transform(NMath::Vector4(0, 0, 1, 0), world).XYZ();
+    Right = NMath::Transform(NMath::Vector4(1, 0, 0, 0), world).XYZ();
+    const NMath::Vector3 p = transform.GetPosition();
     View = NMath::Matrix(Right.x, Up.x, Look.x, 0.0f, Right.y, Up.y, Look.y, 0.0f, Right.z, Up.z,
                          Look.z, 0.0f, -NMath::Dot(p, Right), -NMath::Dot(p, Up),
                          -NMath::Dot(p, Look), 1.0f);
@@ -54,26 +114,32 @@ void CCamera::UpdateView()
 void CCamera::SetFreeMode(int mode)
 {
     Mode = mode;
+    RelativeTransformComponent& transform = Transform();
     if (mode == 0)
     {
-        Attached_ = true;
+        transform.SetMode(RelativeTransformComponent::MODE_BOTH);
+        PlaceInParentFrame(transform, kAttachOffset);
         Yaw = 0.0f;
         WrapAngle(Yaw);
     }
     else
     {
-        // The transform's mode change keeps the world pose: the free camera starts where the
-        // attached one was.
-        Attached_ = false;
+        // The world rotation becomes the identity and the camera sits at the attached spot;
+        // leaving the parent's frame keeps that world pose, so the free camera starts where
+        // the attached one was.
+        transform.SetRotationMatrix(NMath::Matrix::Identity());
+        transform.TransformComponent::SetPosition(kAttachOffset);
+        transform.SetMode(RelativeTransformComponent::MODE_NONE);
     }
     UpdateView();
 }
 
-void CCamera::AttachToTransform(NObject::CGameObject* /*object*/)
+void CCamera::AttachToTransform(NObject::CGameObject* object)
 {
-    // Placeholder until transforms exist: the camera would follow the object 2.3 above its
-    // origin.
-    Attached_ = true;
+    RelativeTransformComponent& transform = Transform();
+    transform.AttachToObject(object);
+    transform.SetMode(RelativeTransformComponent::MODE_BOTH);
+    PlaceInParentFrame(transform, kAttachOffset);
 }
 
 void CCamera::AttachToObject(const std::string& name)
@@ -83,13 +149,32 @@ void CCamera::AttachToObject(const std::string& name)
         Mode = 1;
         return;
     }
-    // Placeholder: no object can be found by name before the object factory exists, so the
-    // camera stays as it is (the "not found" case).
+    NObject::CGameObject* object =
+        g_pObjectFactory ? g_pObjectFactory->GetObjectByName(name) : nullptr;
+    if (!object)
+    {
+        return;
+    }
+    Mode = 0;
+    AttachToTransform(object);
 }
 
-void CCamera::AttachToPlayer()
+void CCamera::AttachToPlayer(NObject::CGameObject* playerObject, NObject::CGameObject* gunObject)
 {
-    // Placeholder: without a session there is no local player, which does nothing.
+    if (!playerObject)
+    {
+        return;
+    }
+    g_Settings.bPlayCamera = true;
+    SetFreeMode(0);
+    AttachToTransform(playerObject);
+    RelativeTransformComponent* gun = RelativeTransformOf(gunObject);
+    if (gun && Object)
+    {
+        gun->Attach(Object->GetId());
+        gun->SetMode(RelativeTransformComponent::MODE_BOTH);
+        PlaceInParentFrame(*gun, {0, 0, 0});
+    }
 }
 
 void CCamera::AddPitch(float delta)
@@ -154,6 +239,7 @@ void CCamera::Move(int direction)
 
 void CCamera::ResetOrientation()
 {
+    Transform().SetRotationMatrix(NMath::Matrix::Identity());
     Yaw = Pitch = Roll = 0.0f;
     WrapAngle(Yaw);
     WrapAngle(Pitch);
@@ -162,11 +248,16 @@ void CCamera::ResetOrientation()
 
 NMath::Vector3 CCamera::GetPosition() const
 {
-    return Position_;
+    return Transform().GetPosition();
 }
 
 void CCamera::SetPosition(const NMath::Vector3& position)
 {
-    Position_ = position;
+    Transform().SetPosition(position);
+}
+
+void CCamera::ReleaseObject()
+{
+    Object = nullptr;
 }
 } // namespace NGraphics

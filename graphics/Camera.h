@@ -3,11 +3,18 @@
 // turns its angles and its pose into the basis vectors and the view matrix of the frame, and
 // writes the renderer's projection (field of view from the settings, near 1.6, far 1350).
 //
-// The camera's pose belongs to a game object of the definition "CameraObject" with a
-// relative transform. Until the object system can make that object, the camera keeps the
-// pose itself (Position, attached flag): the placeholder parts are marked below.
+// The camera keeps no position of its own: its pose is the relative transform of a game
+// object of the definition "CameraObject", made by Init through the object factory. Attached,
+// that transform is a child of another object's (normally the local player's) 2.3 units
+// above its origin, so the camera follows the object's position and heading; free, it stands
+// alone and is steered by mouse look and the six movement directions.
+//
+// Without a factory or a "CameraObject" definition (tools and tests that draw without the
+// game's objects; a broken definition, which is logged) the camera uses a transform it owns
+// in the object's place, so every operation still works.
 
 #include "core/NMathTypes.h"
+#include "object/TransformComponent.h"
 
 #include <string>
 
@@ -22,29 +29,45 @@ class CCamera
 {
 public:
     CCamera();
-    // Marks nothing dead: the camera lets go of its object while the object factory still
-    // exists (ReleaseObject, at shutdown), so that nothing touches a destroyed factory here.
-    ~CCamera() = default;
+    // Marks the camera object dead through the factory, if the camera still has it. The
+    // renderer lets go of the object at shutdown while the factory exists (ReleaseObject),
+    // since the renderer outlives the factory.
+    ~CCamera();
+    CCamera(const CCamera&) = delete;
+    CCamera& operator=(const CCamera&) = delete;
 
-    // Resets the camera (mode free, axes, angles, aspect from fAspectRatio) and computes the
-    // view. Creating the "CameraObject" object waits for the object factory (placeholder).
+    // Creates the camera object at the origin, resets the camera (free, axes, angles, aspect
+    // from fAspectRatio) and computes the view.
     void Init();
     // projection := PerspectiveFovLH(fFOV, Aspect, 1.6, 1350).
     void SetProjection(NMath::Matrix& projection) const;
+    // Basis vectors and view from the angles and the camera object's world pose.
     void UpdateView();
+    // 0 attaches (the camera object takes its parent's frame), anything else flies free from
+    // where the camera is.
     void SetFreeMode(int mode);
-    // Placeholder until game objects exist: attaching keeps the camera where it is.
+    // The camera object becomes the object's child, 2.3 above its origin; Mode is unchanged.
+    // Null detaches.
     void AttachToTransform(NObject::CGameObject* object);
+    // Empty: free mode and nothing else. Otherwise the registered object of that exact name,
+    // when there is one, is followed in attached mode; an unknown name changes nothing.
     void AttachToObject(const std::string& name);
-    void AttachToPlayer();
+    // The play camera: attached to the player's object with bPlayCamera set, and the gun
+    // riding the camera object, so that it follows the pitch and the player's heading. The
+    // caller passes the local player's objects (the session sits above the renderer); a null
+    // player does nothing.
+    void AttachToPlayer(NObject::CGameObject* playerObject, NObject::CGameObject* gunObject);
     void AddPitch(float delta);
     void MouseLook(float dx, float dy);
+    // 0 forward, 1 back, 2 left, 3 right, 4 up, 5 down; other values do nothing.
     void Move(int direction);
     void ResetOrientation();
+    // The camera object's world position.
     NMath::Vector3 GetPosition() const;
+    // Places the camera object (in world space; through the transform's position setter).
     void SetPosition(const NMath::Vector3& position);
     // Drops the camera object (shutdown, before the object factory goes).
-    void ReleaseObject() { Object = nullptr; }
+    void ReleaseObject();
 
     int Mode = 1;
     NMath::Vector3 Right{1, 0, 0};
@@ -61,11 +84,14 @@ public:
     static constexpr float kFarPlane = 1350.0f;
     static constexpr float kPitchLimit = 1.4959966f;
     static constexpr float kPitchLimitHigh = 4.787189f;
+    // Where the camera sits above an attached object's origin, in the object's frame.
+    static constexpr NMath::Vector3 kAttachOffset{0.0f, 2.3f, 0.0f};
 
 private:
-    // Placeholder for the camera object's transform: its world position and whether it
-    // follows a parent (relative mode 3).
-    NMath::Vector3 Position_;
-    bool Attached_ = false;
+    // The camera object's relative transform, or the camera's own one in its place.
+    NObject::RelativeTransformComponent& Transform();
+    const NObject::RelativeTransformComponent& Transform() const;
+
+    NObject::RelativeTransformComponent OwnTransform_;
 };
 } // namespace NGraphics

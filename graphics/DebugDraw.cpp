@@ -18,7 +18,7 @@ void CGraphics::CreateDebugMeshes()
 {
     if (std::shared_ptr<NPlatform::CMesh> sphere = NPlatform::CreateSphere(1.0f, 15, 15))
     {
-        StaticMeshes_["sphere"] = std::move(sphere);
+        Caches_.AddStaticMesh("sphere", std::move(sphere));
     }
     else
     {
@@ -26,17 +26,12 @@ void CGraphics::CreateDebugMeshes()
     }
     if (std::shared_ptr<NPlatform::CMesh> box = NPlatform::CreateBox(1.0f, 1.0f, 1.0f))
     {
-        StaticMeshes_["box"] = std::move(box);
+        Caches_.AddStaticMesh("box", std::move(box));
     }
     else
     {
         LogError("Unable to create debug box");
     }
-}
-
-void CGraphics::AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, uint32_t colour)
-{
-    DebugLines_.push_back({a, b, colour});
 }
 
 void CGraphics::AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_t colour, bool flag)
@@ -53,46 +48,9 @@ void CGraphics::AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_
     ShaderManager_->DebugRecords().push_back(record);
 }
 
-void CGraphics::AddDebugLineStrip(const NMath::Vector3* points, uint32_t colour)
-{
-    if (!points)
-    {
-        return;
-    }
-    DebugLineStrip strip;
-    strip.Points = std::make_unique<NMath::Vector3[]>(20);
-    std::copy(points, points + 20, strip.Points.get());
-    strip.Color = colour;
-    DebugStrips_.push_back(std::move(strip));
-}
-
 void CGraphics::RenderDebugLines()
 {
-    if (!Line_ || NPlatform::Failed(Line_->Begin()))
-    {
-        if (!DebugLines_.empty() || !DebugStrips_.empty())
-        {
-            LogError("Failed to render debug lines.");
-        }
-    }
-    else
-    {
-        const NMath::Matrix transform = NMath::Multiply(Camera_.View, Projection_);
-        Line_->SetWidth(5.0f);
-        for (const DebugLine& line : DebugLines_)
-        {
-            const NMath::Vector3 points[2] = {line.A, line.B};
-            Line_->DrawTransform(points, 2, transform, line.Color);
-        }
-        // The line particles' strips are drawn too (the design only queued them).
-        for (const DebugLineStrip& strip : DebugStrips_)
-        {
-            Line_->DrawTransform(strip.Points.get(), strip.Count, transform, strip.Color);
-        }
-        Line_->End();
-    }
-    DebugStrips_.clear();
-    DebugLines_.clear();
+    DebugLines_.Draw(Line_.get(), NMath::Multiply(Camera_.View, Projection_));
 }
 
 NObject::CGameObject* CGraphics::AddEditorHighlight(const NMath::ColorF& colour,

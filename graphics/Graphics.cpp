@@ -1,11 +1,14 @@
 // The renderer object: start-up, display modes, device reset with the release-and-restore
-// path, render targets and the video-memory level.
+// path (what the render lists' objects take again), render targets and the video-memory
+// level.
 
 #include "graphics/Graphics.h"
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
+#include "graphics/MeshComponent.h"
+#include "object/GameObject.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Mesh.h"
 #include "platform/Timer.h"
@@ -304,15 +307,12 @@ void CGraphics::OnLostDevice()
     {
         Line_->OnLostDevice();
     }
-    DeleteMaterials();
+    Caches_.DeleteMaterials();
     if (ShaderManager_)
     {
         ShaderManager_->OnLostDevice();
     }
-    KeptTextures_.clear();
-    ReleaseUnkeptTextures();
-    CubeTextures_.clear();
-    BumpTexture_.reset();
+    Caches_.ReleaseTextures();
     ReleaseRenderTargets();
     // Placeholder: the pending splats and the particles come with the paint and particle
     // systems.
@@ -347,39 +347,78 @@ void CGraphics::OnResetDevice()
     {
         ShaderManager_->OnResetDevice();
     }
-    for (auto& [name, material] : Materials_)
-    {
-        if (!material)
-        {
-            material = LoadMaterial(name);
-        }
-    }
-    ++MaterialGeneration_;
+    Caches_.LoadDeletedMaterials();
     // The projection follows the new aspect; built only once it would stretch the picture
     // after a switch to a mode of another shape.
     Camera_.SetProjection(Projection_);
 }
 
+void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
+{
+    for (NObject::CGameObject* object : list)
+    {
+        if (!object || object->IsDead() || !object->Get<NObject::CGraphicsComponent>())
+        {
+            continue;
+        }
+        if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object))
+        {
+            const std::string name = mesh->GetTextureName();
+            mesh->SetTexture(name);
+        }
+        // Placeholder: sprites reset their animations once the sprite component exists.
+    }
+}
+
+void CGraphics::RestoreObjectTextures()
+{
+    RestoreListTextures(ListMesh);
+    RestoreListTextures(List2D);
+    RestoreListTextures(ListBillboardTransparent);
+    RestoreListTextures(ListBillboardOpaque);
+    RestoreListTextures(ListUI);
+    if (ShaderManager_)
+    {
+        ShaderManager_->RestoreQueuedTextures();
+    }
+}
+
+void CGraphics::RestoreRenderLists()
+{
+    // Placeholder: the head-up display is reset here once it exists.
+    RestoreObjectTextures();
+    // The materials' targets went with ReleaseRenderTargets.
+    ReloadMaterials();
+}
+
+void CGraphics::ReloadMeshTextures()
+{
+    for (NObject::CGameObject* object : ListMesh)
+    {
+        NObject::CMeshComponent* mesh =
+            object && !object->IsDead() ? NObject::CMeshComponent::Of(*object) : nullptr;
+        if (mesh && mesh->IsPaintable() && mesh->GetTextureName() != "NONE")
+        {
+            const std::string name = mesh->GetTextureName();
+            mesh->SetTexture(name);
+        }
+    }
+}
+
 void CGraphics::ReleaseAll()
 {
     // Materials first: they delete their parameter blocks from the effects.
-    Materials_.clear();
-    ++MaterialGeneration_;
+    Caches_.ReleaseMaterials();
     if (ShaderManager_)
     {
         ShaderManager_->ClearJobs();
         ShaderManager_->ReleaseEffects();
     }
-    KeptTextures_.clear();
-    Textures_.clear();
-    CubeTextures_.clear();
-    BumpTexture_.reset();
-    Meshes_.clear();
-    StaticMeshes_.clear();
-    DebugLines_.clear();
-    DebugStrips_.clear();
+    Caches_.ReleaseTextures();
+    Caches_.ReleaseMeshes();
+    DebugLines_.Clear();
     ReleaseRenderTargets();
-    TargetStack_.clear();
+    Targets_.ClearStack();
     Sprite2D_.reset();
     SpriteBillboard_.reset();
     SpriteUI_.reset();
@@ -413,84 +452,10 @@ void CGraphics::ClearLights()
 
 // ---- Render targets ------------------------------------------------------------------------
 
-NPlatform::TexturePtr CGraphics::GetRenderTarget(const std::string& name,
-                                                 NPlatform::TextureFormat format)
-{
-    auto found = RenderTargets_.find(name);
-    if (found == RenderTargets_.end())
-    {
-        found = RenderTargets_.emplace(name, CreateRenderTarget(format)).first;
-    }
-    return found->second;
-}
-
-NPlatform::TexturePtr CGraphics::CreateRenderTarget(NPlatform::TextureFormat format)
-{
-    NPlatform::Result result = NPlatform::kOk;
-    NPlatform::TexturePtr texture = Device_.CreateTexture(
-        Device_.GetBackBufferWidth(), Device_.GetBackBufferHeight(), 1, format, true, &result);
-    if (!texture)
-    {
-        CheckHResult(result);
-        LogError("Unable to create render target.");
-        return nullptr;
-    }
-    // A new target starts cleared: the shadow map is sampled although nothing draws it.
-    ClearRenderTarget(texture);
-    return texture;
-}
-
-void CGraphics::SetRenderTarget(const NPlatform::TexturePtr& texture)
-{
-    if (CheckHResult(Device_.SetRenderTarget(texture)))
-    {
-        LogError(texture ? "Unable to obtain render target surface."
-                         : "Unable to set render target.");
-    }
-}
-
-void CGraphics::PushRenderTarget(const NPlatform::TexturePtr& texture)
-{
-    TargetStack_.push_back(texture);
-    SetRenderTarget(texture);
-}
-
-void CGraphics::PopRenderTarget()
-{
-    if (!TargetStack_.empty())
-    {
-        TargetStack_.pop_back();
-    }
-    if (!TargetStack_.empty())
-    {
-        SetRenderTarget(TargetStack_.back());
-    }
-    else if (CheckHResult(Device_.SetRenderTarget(nullptr)))
-    {
-        LogError("Unable to set render target.");
-    }
-}
-
-void CGraphics::ClearRenderTarget(const NPlatform::TexturePtr& texture)
-{
-    PushRenderTarget(texture);
-    Device_.Clear(NPlatform::kClearTarget, 0x00000000, 1.0f, 0);
-    PopRenderTarget();
-}
-
-void CGraphics::ResetRenderTargets()
-{
-    TargetStack_.clear();
-    if (CheckHResult(Device_.SetRenderTarget(nullptr)))
-    {
-        LogError("Unable to set render target.");
-    }
-}
-
 void CGraphics::ReleaseRenderTargets()
 {
-    PaintTargets_.clear();
-    RenderTargets_.clear();
+    Caches_.ReleasePaintTargets();
+    Targets_.ReleaseCached();
 }
 
 // ---- Video memory --------------------------------------------------------------------------
@@ -515,29 +480,5 @@ void CGraphics::QueryVideoMemory()
         LogError("Could not get video memory with any available methods");
     }
     TextureScaleLevel = ComputeTextureScaleLevel(answer.bytes >> 20);
-}
-
-NPlatform::TexturePtr CGraphics::LoadTexture(const std::string& name, bool paintTarget)
-{
-    const std::string path = "Assets/Textures\\" + name;
-    int width = 0, height = 0;
-    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height);
-    CheckHResult(info);
-    if (paintTarget && TextureScaleLevel > 0)
-    {
-        width >>= TextureScaleLevel;
-        height >>= TextureScaleLevel;
-    }
-    NPlatform::Result result = NPlatform::kOk;
-    NPlatform::TexturePtr texture =
-        NPlatform::Succeeded(info)
-            ? Device_.LoadTextureFromFile(path, std::max(1, width), std::max(1, height), 5,
-                                          paintTarget, &result)
-            : nullptr;
-    if (!texture)
-    {
-        LogError("Unable to load texture from file: " + name);
-    }
-    return texture;
 }
 } // namespace NGraphics

@@ -1,13 +1,15 @@
 #pragma once
 // The one renderer object: the device, the camera, the text manager, the sprite batches and
-// the line, the render-target stack, the lights, the video-memory level and the timed frame.
+// the line, the lights, the video-memory level and the timed frame. It holds its resource
+// caches (ResourceCaches.h), its render targets (RenderTargets.h) and this frame's debug
+// lines (DebugLines.h) and forwards the calls the rest of the game makes on them.
 // Start-up creates the device on the game's window (InitOnWindow); the main loop runs
 // RenderFrame once a frame; a display-mode change runs the whole release-and-restore path.
 //
-// The resource caches (ResourceCaches.cpp), the 3D pass with the shader manager and its
-// scene passes (Render3D.cpp, ShaderManager.h) and the debug drawing (DebugDraw.cpp) have
-// files of their own. Stages that belong to other parts of the renderer (the sprite
-// passes, the paint pass) are calls into the placeholders marked "Placeholder:".
+// The 3D pass with the shader manager and its scene passes (Render3D.cpp, ShaderManager.h)
+// and the debug drawing (DebugDraw.cpp) have files of their own. Stages that belong to other parts
+// of the renderer (the sprite passes, the paint pass) are calls into the placeholders marked
+// "Placeholder:".
 
 #include "core/Color.h"
 #include "core/DebugDrawable.h"
@@ -15,7 +17,10 @@
 #include "core/NMathTypes.h"
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Camera.h"
+#include "graphics/DebugLines.h"
 #include "graphics/Material.h"
+#include "graphics/RenderTargets.h"
+#include "graphics/ResourceCaches.h"
 #include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
 #include "platform/graphics/DisplayModes.h"
@@ -99,61 +104,97 @@ public:
     void ClearLights();
     void TakeScreenshot();
 
-    // Render targets: a cache by name and a stack whose bottom is the back buffer.
-    NPlatform::TexturePtr GetRenderTarget(const std::string& name, NPlatform::TextureFormat format);
-    NPlatform::TexturePtr CreateRenderTarget(NPlatform::TextureFormat format);
-    void SetRenderTarget(const NPlatform::TexturePtr& texture);
-    void PushRenderTarget(const NPlatform::TexturePtr& texture);
-    void PopRenderTarget();
-    void ClearRenderTarget(const NPlatform::TexturePtr& texture);
-    void ResetRenderTargets();
+    // ---- Render targets (RenderTargets.h): a cache by name and a stack whose bottom is the
+    // back buffer.
+    CRenderTargets& GetRenderTargets() { return Targets_; }
+    NPlatform::TexturePtr GetRenderTarget(const std::string& name, NPlatform::TextureFormat format)
+    {
+        return Targets_.Get(name, format);
+    }
+    NPlatform::TexturePtr CreateRenderTarget(NPlatform::TextureFormat format)
+    {
+        return Targets_.Create(format);
+    }
+    void SetRenderTarget(const NPlatform::TexturePtr& texture) { Targets_.Set(texture); }
+    void PushRenderTarget(const NPlatform::TexturePtr& texture) { Targets_.Push(texture); }
+    void PopRenderTarget() { Targets_.Pop(); }
+    void ClearRenderTarget(const NPlatform::TexturePtr& texture) { Targets_.Clear(texture); }
+    void ResetRenderTargets() { Targets_.Reset(); }
+    // The cached targets and the paint targets (device loss, level change).
     void ReleaseRenderTargets();
-    const std::deque<NPlatform::TexturePtr>& GetRenderTargetStack() const { return TargetStack_; }
-    bool HasRenderTarget(const std::string& name) const { return RenderTargets_.count(name) != 0; }
+    const std::deque<NPlatform::TexturePtr>& GetRenderTargetStack() const
+    {
+        return Targets_.GetStack();
+    }
+    bool HasRenderTarget(const std::string& name) const { return Targets_.Has(name); }
 
     // The paint-texture scale level from the adapter's video memory.
     void QueryVideoMemory();
     static std::uint32_t ComputeTextureScaleLevel(std::uint64_t megabytes);
 
-    // An uncached texture from "Assets/Textures\\" (the loading screen; the caches build on
-    // it). Logs "Unable to load texture from file: " + name on failure.
-    NPlatform::TexturePtr LoadTexture(const std::string& name, bool paintTarget);
-
-    // ---- Resource caches (ResourceCaches.cpp). Keys are the names as callers give them.
-    // None while the device is lost or before the application has a state; a failed load
-    // stays cached as none (logged once) until the entry is released.
-    NPlatform::TexturePtr GetTexture(const std::string& name, bool keep = false);
-    // Width and height of "Assets/Textures\" + name; false, both 0, when it cannot be read.
-    bool GetImageSize(const std::string& name, float& width, float& height);
-    // A new paint target (a render-target copy of the image, smaller by the texture scale
-    // level), kept in the paint-target array.
-    NPlatform::TexturePtr LoadPaintTarget(const std::string& name);
-    void ReleasePaintTarget(const NPlatform::TexturePtr& texture);
-    const std::vector<NPlatform::TexturePtr>& GetPaintTargets() const { return PaintTargets_; }
-    NPlatform::TexturePtr GetCubeTexture();
-    NPlatform::TexturePtr LoadCubeTexture();
-    // A new instance of the cached mesh (loaded on first use); null when it did not load.
-    std::unique_ptr<CAnimatedMeshInstance> GetMeshInstance(const std::string& name);
-    std::unique_ptr<CAnimatedMesh> LoadMesh(const std::string& name);
+    // ---- Resource caches (ResourceCaches.h).
+    CResourceCaches& GetCaches() { return Caches_; }
+    // An uncached texture (the loading screen; the caches build on it).
+    NPlatform::TexturePtr LoadTexture(const std::string& name, bool paintTarget)
+    {
+        return Caches_.LoadTexture(name, paintTarget);
+    }
+    NPlatform::TexturePtr GetTexture(const std::string& name, bool keep = false)
+    {
+        return Caches_.GetTexture(name, keep);
+    }
+    bool GetImageSize(const std::string& name, float& width, float& height)
+    {
+        return CResourceCaches::GetImageSize(name, width, height);
+    }
+    NPlatform::TexturePtr LoadPaintTarget(const std::string& name)
+    {
+        return Caches_.LoadPaintTarget(name);
+    }
+    void ReleasePaintTarget(const NPlatform::TexturePtr& texture)
+    {
+        Caches_.ReleasePaintTarget(texture);
+    }
+    const std::vector<NPlatform::TexturePtr>& GetPaintTargets() const
+    {
+        return Caches_.GetPaintTargets();
+    }
+    NPlatform::TexturePtr GetCubeTexture() { return Caches_.GetCubeTexture(); }
+    NPlatform::TexturePtr LoadCubeTexture() { return Caches_.LoadCubeTexture(); }
+    std::unique_ptr<CAnimatedMeshInstance> GetMeshInstance(const std::string& name)
+    {
+        return Caches_.GetMeshInstance(name);
+    }
+    std::unique_ptr<CAnimatedMesh> LoadMesh(const std::string& name)
+    {
+        return Caches_.LoadMesh(name);
+    }
     // The picking and painting copy (56-byte layout; "sphere" and "box" are the debug
     // meshes in the 24-byte one); never loads.
-    std::shared_ptr<NPlatform::CMesh> GetStaticMesh(const std::string& name) const;
-    CMaterial* GetMaterial(const std::string& name);
-    std::unique_ptr<CMaterial> LoadMaterial(const std::string& name);
-    // Changes whenever cached materials are deleted or replaced.
-    std::uint64_t GetMaterialGeneration() const { return MaterialGeneration_; }
-    void PreloadTextures();
-    void ReleaseUnkeptTextures();
+    std::shared_ptr<NPlatform::CMesh> GetStaticMesh(const std::string& name) const
+    {
+        return Caches_.GetStaticMesh(name);
+    }
+    CMaterial* GetMaterial(const std::string& name) { return Caches_.GetMaterial(name); }
+    std::unique_ptr<CMaterial> LoadMaterial(const std::string& name)
+    {
+        return Caches_.LoadMaterial(name);
+    }
+    std::uint64_t GetMaterialGeneration() const { return Caches_.GetMaterialGeneration(); }
+    void PreloadTextures() { Caches_.PreloadTextures(); }
+    void ReleaseUnkeptTextures() { Caches_.ReleaseUnkeptTextures(); }
+    void ReloadMaterials() { Caches_.ReloadMaterials(); }
+    void DeleteMaterials() { Caches_.DeleteMaterials(); }
+    const NPlatform::TexturePtr& GetBumpTexture() const { return Caches_.GetBumpTexture(); }
+    std::size_t GetTextureCacheSize() const { return Caches_.GetTextureCacheSize(); }
+    bool IsTextureCached(const std::string& name) const { return Caches_.IsTextureCached(name); }
+    std::size_t GetKeptTextureCount() const { return Caches_.GetKeptTextureCount(); }
+    // Every listed and queued object takes its texture again by name, then the materials
+    // are loaded again (their targets went with ReleaseRenderTargets).
     void RestoreRenderLists();
     void RestoreListTextures(const std::vector<NObject::CGameObject*>& list);
+    // Paintable meshes take their paint targets again.
     void ReloadMeshTextures();
-    // Deletes every cached material and loads it again (device reset, level change).
-    void ReloadMaterials();
-    void DeleteMaterials();
-    const NPlatform::TexturePtr& GetBumpTexture() const { return BumpTexture_; }
-    std::size_t GetTextureCacheSize() const { return Textures_.size(); }
-    bool IsTextureCached(const std::string& name) const { return Textures_.count(name) != 0; }
-    std::size_t GetKeptTextureCount() const { return KeptTextures_.size(); }
 
     // ---- The 3D pass (Render3D.cpp).
     // Creates the registered "Skybox" object once.
@@ -172,31 +213,26 @@ public:
     // Frames drawn by the 3D pass so far (animation clocks advance once per frame).
     std::uint64_t GetFrameNumber() const { return FrameNumber_; }
 
-    // ---- Debug drawing (DebugDraw.cpp).
+    // ---- Debug drawing (DebugDraw.cpp; this frame's lines in DebugLines.h).
     void CreateDebugMeshes();
-    void AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, uint32_t colour) override;
+    void AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, uint32_t colour) override
+    {
+        DebugLines_.AddLine(a, b, colour);
+    }
     void AddDebugMesh(DebugMesh mesh, const NMath::Matrix& world, uint32_t colour,
                       bool flag) override;
-    // 20 points.
-    void AddDebugLineStrip(const NMath::Vector3* points, uint32_t colour);
+    // CDebugLines::kStripPoints points.
+    void AddDebugLineStrip(const NMath::Vector3* points, uint32_t colour)
+    {
+        DebugLines_.AddStrip(points, colour);
+    }
     void RenderDebugLines();
     // A one-frame highlight copy of a mesh (the editor's outline of the selection).
     NObject::CGameObject* AddEditorHighlight(const NMath::ColorF& colour, const std::string& mesh,
                                              const std::string& material, float radius,
                                              const NMath::Matrix& world);
-    struct DebugLine
-    {
-        NMath::Vector3 A, B;
-        uint32_t Color = 0;
-    };
-    struct DebugLineStrip
-    {
-        std::unique_ptr<NMath::Vector3[]> Points;
-        int Count = 20;
-        uint32_t Color = 0;
-    };
-    const std::vector<DebugLine>& GetDebugLines() const { return DebugLines_; }
-    std::size_t GetDebugStripCount() const { return DebugStrips_.size(); }
+    const std::vector<CDebugLines::SLine>& GetDebugLines() const { return DebugLines_.GetLines(); }
+    std::size_t GetDebugStripCount() const { return DebugLines_.GetStripCount(); }
 
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
@@ -236,28 +272,15 @@ private:
     std::unique_ptr<NPlatform::CSpriteBatch> Sprite2D_, SpriteBillboard_, SpriteUI_, Sprite4_;
     NPlatform::PresentParameters Present_;
     NMath::Matrix Projection_;
-    std::map<std::string, NPlatform::TexturePtr> RenderTargets_;
-    std::deque<NPlatform::TexturePtr> TargetStack_;
+    CRenderTargets Targets_{Device_};
     float ProfilerAccumulator_ = 0.0f;
     std::array<float, kTimingCount> Timings_{};
     std::uint32_t Culled_ = 0;
     std::unique_ptr<CTimer> StageTimer_;
     bool Initialised_ = false;
 
-    // Resource caches.
-    std::map<std::string, NPlatform::TexturePtr> Textures_;
-    std::vector<NPlatform::TexturePtr> KeptTextures_;
-    std::map<std::string, NPlatform::TexturePtr> CubeTextures_;
-    std::map<std::string, std::unique_ptr<CAnimatedMesh>> Meshes_;
-    std::map<std::string, std::shared_ptr<NPlatform::CMesh>> StaticMeshes_;
-    std::map<std::string, std::unique_ptr<CMaterial>> Materials_;
-    std::uint64_t MaterialGeneration_ = 1;
-    std::vector<NPlatform::TexturePtr> PaintTargets_;
-    NPlatform::TexturePtr BumpTexture_;
-
-    // Debug lines and strips of this frame.
-    std::vector<DebugLine> DebugLines_;
-    std::list<DebugLineStrip> DebugStrips_;
+    CResourceCaches Caches_{*this};
+    CDebugLines DebugLines_;
 
     std::int32_t ContainerCounter_ = 0;
     std::uint64_t FrameNumber_ = 0;

@@ -35,17 +35,12 @@ void CMaterial::Apply(const MaterialStatement& statement)
 {
     if (statement.op == MaterialOp::Shader)
     {
-        CShaderManager* shaders = Graphics_.GetShaderManager();
-        Current_.Effect = shaders ? shaders->GetEffect(statement.name) : nullptr;
-        Current_.ShaderFile = statement.name;
+        SelectShader(statement.name);
         return;
     }
     if (statement.op == MaterialOp::RenderTarget)
     {
-        Current_.RenderTarget =
-            statement.name == "NULL"
-                ? nullptr
-                : Graphics_.GetRenderTarget(statement.name, NPlatform::TextureFormat::A8R8G8B8);
+        SelectRenderTarget(statement.name);
         return;
     }
     NPlatform::CEffect* effect = Current_.Effect;
@@ -55,7 +50,6 @@ void CMaterial::Apply(const MaterialStatement& statement)
         // record into; the statement's operands were read with it.
         return;
     }
-    const float* v = statement.values;
     switch (statement.op)
     {
     case MaterialOp::Begin:
@@ -75,68 +69,96 @@ void CMaterial::Apply(const MaterialStatement& statement)
     case MaterialOp::Float3:
     case MaterialOp::Float4:
     case MaterialOp::Float4x4:
-    {
-        NPlatform::Result result = NPlatform::kOk;
-        if (statement.op == MaterialOp::Float)
-        {
-            result = effect->SetFloat(statement.name, v[0]);
-        }
-        else if (statement.op == MaterialOp::Float3)
-        {
-            result = effect->SetFloatArray(statement.name, v, 3);
-        }
-        else if (statement.op == MaterialOp::Float4)
-        {
-            result = effect->SetVector(statement.name, NMath::Vector4(v[0], v[1], v[2], v[3]));
-        }
-        else
-        {
-            NMath::Matrix m;
-            for (int i = 0; i < 16; ++i)
-            {
-                m.m[i / 4][i % 4] = v[i];
-            }
-            result = effect->SetMatrix(statement.name, m);
-        }
-        if (NPlatform::Failed(result))
-        {
-            LogError("Material: Unable to set float constant");
-        }
+        SetFloatConstant(*effect, statement);
         break;
-    }
     case MaterialOp::Texture:
-    {
-        NPlatform::TexturePtr texture = Graphics_.LoadPaintTarget(statement.value);
-        if (texture)
-        {
-            PaintTargets_.push_back(texture);
-        }
-        if (NPlatform::Failed(effect->SetTexture(statement.name, texture)) || !texture)
-        {
-            LogError("Material: Unable to set texture");
-        }
+        SetPaintTexture(*effect, statement);
         break;
-    }
     case MaterialOp::RtTexture:
-    {
-        NPlatform::TexturePtr target =
-            Graphics_.GetRenderTarget(statement.value, NPlatform::TextureFormat::A8R8G8B8);
-        if (NPlatform::Failed(effect->SetTexture(statement.name, target)) || !target)
-        {
-            LogError("CMaterial: Unable to set rttexture constant");
-        }
+        SetRenderTargetTexture(*effect, statement);
         break;
-    }
     case MaterialOp::End:
-    {
-        MaterialSubset subset = Current_;
-        subset.Block = effect->EndParameterBlock();
-        Subsets_.push_back(std::move(subset));
+        EndSubset(*effect);
         break;
-    }
     default:
         break;
     }
+}
+
+void CMaterial::SelectShader(const std::string& file)
+{
+    CShaderManager* shaders = Graphics_.GetShaderManager();
+    Current_.Effect = shaders ? shaders->GetEffect(file) : nullptr;
+    Current_.ShaderFile = file;
+}
+
+void CMaterial::SelectRenderTarget(const std::string& name)
+{
+    Current_.RenderTarget =
+        name == "NULL" ? nullptr
+                       : Graphics_.GetRenderTarget(name, NPlatform::TextureFormat::A8R8G8B8);
+}
+
+void CMaterial::SetFloatConstant(NPlatform::CEffect& effect, const MaterialStatement& statement)
+{
+    const float* v = statement.values;
+    NPlatform::Result result = NPlatform::kOk;
+    if (statement.op == MaterialOp::Float)
+    {
+        result = effect.SetFloat(statement.name, v[0]);
+    }
+    else if (statement.op == MaterialOp::Float3)
+    {
+        result = effect.SetFloatArray(statement.name, v, 3);
+    }
+    else if (statement.op == MaterialOp::Float4)
+    {
+        result = effect.SetVector(statement.name, NMath::Vector4(v[0], v[1], v[2], v[3]));
+    }
+    else
+    {
+        NMath::Matrix m;
+        for (int i = 0; i < 16; ++i)
+        {
+            m.m[i / 4][i % 4] = v[i];
+        }
+        result = effect.SetMatrix(statement.name, m);
+    }
+    if (NPlatform::Failed(result))
+    {
+        LogError("Material: Unable to set float constant");
+    }
+}
+
+void CMaterial::SetPaintTexture(NPlatform::CEffect& effect, const MaterialStatement& statement)
+{
+    NPlatform::TexturePtr texture = Graphics_.LoadPaintTarget(statement.value);
+    if (texture)
+    {
+        PaintTargets_.push_back(texture);
+    }
+    if (NPlatform::Failed(effect.SetTexture(statement.name, texture)) || !texture)
+    {
+        LogError("Material: Unable to set texture");
+    }
+}
+
+void CMaterial::SetRenderTargetTexture(NPlatform::CEffect& effect,
+                                       const MaterialStatement& statement)
+{
+    NPlatform::TexturePtr target =
+        Graphics_.GetRenderTarget(statement.value, NPlatform::TextureFormat::A8R8G8B8);
+    if (NPlatform::Failed(effect.SetTexture(statement.name, target)) || !target)
+    {
+        LogError("CMaterial: Unable to set rttexture constant");
+    }
+}
+
+void CMaterial::EndSubset(NPlatform::CEffect& effect)
+{
+    MaterialSubset subset = Current_;
+    subset.Block = effect.EndParameterBlock();
+    Subsets_.push_back(std::move(subset));
 }
 
 const MaterialSubset* CMaterial::GetSubset(int index) const

@@ -51,7 +51,20 @@ public:
     void ReleaseSubsets();
 
 private:
+    // One statement of the file, by its kind.
     void Apply(const MaterialStatement& statement);
+    // "shader": the effect the following statements record into.
+    void SelectShader(const std::string& file);
+    // "rendertarget": where the following subsets draw ("NULL": the current target).
+    void SelectRenderTarget(const std::string& name);
+    // "float", "float3", "float4", "float4x4".
+    void SetFloatConstant(NPlatform::CEffect& effect, const MaterialStatement& statement);
+    // "texture": a paint target of the image, kept by the material.
+    void SetPaintTexture(NPlatform::CEffect& effect, const MaterialStatement& statement);
+    // "rttexture": a render target by name.
+    void SetRenderTargetTexture(NPlatform::CEffect& effect, const MaterialStatement& statement);
+    // "end": the recorded block becomes a subset.
+    void EndSubset(NPlatform::CEffect& effect);
 
     CGraphics& Graphics_;
     std::vector<MaterialSubset> Subsets_;

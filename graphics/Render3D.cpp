@@ -43,8 +43,8 @@ void CGraphics::RemoveDeadFromRenderLists()
     {
         EraseDead(*list);
     }
-    // Not in the design's list, but these hold objects too: a highlight killed outside the
-    // 3D pass, a sky object destroyed by a level change.
+    // The highlight and sky lists hold objects too: a highlight killed outside the 3D pass
+    // or a sky object destroyed by a level change must leave them as well.
     EraseDead(ListHighlight);
     EraseDead(ListSkybox);
     // The queues keep jobs across frames; a job of an object freed by this purge would be

@@ -1,14 +1,10 @@
-// The renderer's resource caches: textures (and the ones kept across level changes), the
-// sky's cube texture, meshes with their static picking copies, materials and the paint
-// targets, with what device loss and level changes do to them.
+#include "graphics/ResourceCaches.h"
 
 #include "graphics/Graphics.h"
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
-#include "graphics/MeshComponent.h"
-#include "object/GameObject.h"
 #include "platform/MeshFile.h"
 
 #include <algorithm>
@@ -45,9 +41,33 @@ bool ApplicationHasState()
 }
 } // namespace
 
-NPlatform::TexturePtr CGraphics::GetTexture(const std::string& name, bool keep)
+NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool paintTarget)
 {
-    if (!ApplicationHasState() || g_Settings.bDeviceLost || !Device_.IsCreated())
+    const std::string path = "Assets/Textures\\" + name;
+    int width = 0, height = 0;
+    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height);
+    CheckHResult(info);
+    if (paintTarget && Graphics_.TextureScaleLevel > 0)
+    {
+        width >>= Graphics_.TextureScaleLevel;
+        height >>= Graphics_.TextureScaleLevel;
+    }
+    NPlatform::Result result = NPlatform::kOk;
+    NPlatform::TexturePtr texture =
+        NPlatform::Succeeded(info)
+            ? Graphics_.GetDevice().LoadTextureFromFile(
+                  path, std::max(1, width), std::max(1, height), 5, paintTarget, &result)
+            : nullptr;
+    if (!texture)
+    {
+        LogError("Unable to load texture from file: " + name);
+    }
+    return texture;
+}
+
+NPlatform::TexturePtr CResourceCaches::GetTexture(const std::string& name, bool keep)
+{
+    if (!ApplicationHasState() || g_Settings.bDeviceLost || !Graphics_.GetDevice().IsCreated())
     {
         return nullptr;
     }
@@ -63,7 +83,7 @@ NPlatform::TexturePtr CGraphics::GetTexture(const std::string& name, bool keep)
     return found->second;
 }
 
-bool CGraphics::GetImageSize(const std::string& name, float& width, float& height)
+bool CResourceCaches::GetImageSize(const std::string& name, float& width, float& height)
 {
     // Outputs are 0 whenever the image cannot be read, so callers never size anything from
     // leftovers.
@@ -80,9 +100,9 @@ bool CGraphics::GetImageSize(const std::string& name, float& width, float& heigh
     return true;
 }
 
-NPlatform::TexturePtr CGraphics::LoadPaintTarget(const std::string& name)
+NPlatform::TexturePtr CResourceCaches::LoadPaintTarget(const std::string& name)
 {
-    if (!ApplicationHasState() || g_Settings.bDeviceLost || !Device_.IsCreated())
+    if (!ApplicationHasState() || g_Settings.bDeviceLost || !Graphics_.GetDevice().IsCreated())
     {
         return nullptr;
     }
@@ -94,7 +114,7 @@ NPlatform::TexturePtr CGraphics::LoadPaintTarget(const std::string& name)
     return texture;
 }
 
-void CGraphics::ReleasePaintTarget(const NPlatform::TexturePtr& texture)
+void CResourceCaches::ReleasePaintTarget(const NPlatform::TexturePtr& texture)
 {
     if (!texture)
     {
@@ -107,7 +127,7 @@ void CGraphics::ReleasePaintTarget(const NPlatform::TexturePtr& texture)
     }
 }
 
-NPlatform::TexturePtr CGraphics::GetCubeTexture()
+NPlatform::TexturePtr CResourceCaches::GetCubeTexture()
 {
     auto found = CubeTextures_.find(kCubeTexture);
     if (found == CubeTextures_.end())
@@ -117,12 +137,13 @@ NPlatform::TexturePtr CGraphics::GetCubeTexture()
     return found->second;
 }
 
-NPlatform::TexturePtr CGraphics::LoadCubeTexture()
+NPlatform::TexturePtr CResourceCaches::LoadCubeTexture()
 {
     NPlatform::Result result = NPlatform::kOk;
+    NPlatform::CRenderDevice& device = Graphics_.GetDevice();
     NPlatform::TexturePtr cube =
-        Device_.IsCreated()
-            ? Device_.LoadCubeTextureFromFile(std::string(kTextureFolder) + kCubeTexture, &result)
+        device.IsCreated()
+            ? device.LoadCubeTextureFromFile(std::string(kTextureFolder) + kCubeTexture, &result)
             : nullptr;
     if (!cube)
     {
@@ -132,7 +153,7 @@ NPlatform::TexturePtr CGraphics::LoadCubeTexture()
     return cube;
 }
 
-std::unique_ptr<CAnimatedMeshInstance> CGraphics::GetMeshInstance(const std::string& name)
+std::unique_ptr<CAnimatedMeshInstance> CResourceCaches::GetMeshInstance(const std::string& name)
 {
     auto found = Meshes_.find(name);
     if (found == Meshes_.end())
@@ -142,7 +163,7 @@ std::unique_ptr<CAnimatedMeshInstance> CGraphics::GetMeshInstance(const std::str
     return found->second ? found->second->CreateInstance() : nullptr;
 }
 
-std::unique_ptr<CAnimatedMesh> CGraphics::LoadMesh(const std::string& name)
+std::unique_ptr<CAnimatedMesh> CResourceCaches::LoadMesh(const std::string& name)
 {
     auto mesh = std::make_unique<CAnimatedMesh>();
     if (!mesh->Load(name))
@@ -175,13 +196,24 @@ std::unique_ptr<CAnimatedMesh> CGraphics::LoadMesh(const std::string& name)
     return mesh;
 }
 
-std::shared_ptr<NPlatform::CMesh> CGraphics::GetStaticMesh(const std::string& name) const
+std::shared_ptr<NPlatform::CMesh> CResourceCaches::GetStaticMesh(const std::string& name) const
 {
     const auto found = StaticMeshes_.find(name);
     return found == StaticMeshes_.end() ? nullptr : found->second;
 }
 
-CMaterial* CGraphics::GetMaterial(const std::string& name)
+void CResourceCaches::AddStaticMesh(const std::string& name, std::shared_ptr<NPlatform::CMesh> mesh)
+{
+    StaticMeshes_[name] = std::move(mesh);
+}
+
+void CResourceCaches::ReleaseMeshes()
+{
+    Meshes_.clear();
+    StaticMeshes_.clear();
+}
+
+CMaterial* CResourceCaches::GetMaterial(const std::string& name)
 {
     auto found = Materials_.find(name);
     if (found == Materials_.end())
@@ -197,12 +229,12 @@ CMaterial* CGraphics::GetMaterial(const std::string& name)
     return found->second.get();
 }
 
-std::unique_ptr<CMaterial> CGraphics::LoadMaterial(const std::string& name)
+std::unique_ptr<CMaterial> CResourceCaches::LoadMaterial(const std::string& name)
 {
-    return CMaterial::Load(std::string(kMaterialFolder) + name, *this);
+    return CMaterial::Load(std::string(kMaterialFolder) + name, Graphics_);
 }
 
-void CGraphics::DeleteMaterials()
+void CResourceCaches::DeleteMaterials()
 {
     for (auto& [name, material] : Materials_)
     {
@@ -211,7 +243,25 @@ void CGraphics::DeleteMaterials()
     ++MaterialGeneration_;
 }
 
-void CGraphics::ReloadMaterials()
+void CResourceCaches::LoadDeletedMaterials()
+{
+    for (auto& [name, material] : Materials_)
+    {
+        if (!material)
+        {
+            material = LoadMaterial(name);
+        }
+    }
+    ++MaterialGeneration_;
+}
+
+void CResourceCaches::ReleaseMaterials()
+{
+    Materials_.clear();
+    ++MaterialGeneration_;
+}
+
+void CResourceCaches::ReloadMaterials()
 {
     // Materials hold render targets and paint targets; after those were released (device
     // loss, level change) the old materials would draw into and from released textures.
@@ -223,7 +273,7 @@ void CGraphics::ReloadMaterials()
     ++MaterialGeneration_;
 }
 
-void CGraphics::PreloadTextures()
+void CResourceCaches::PreloadTextures()
 {
     for (const char* name : kPreloadedTextures)
     {
@@ -235,7 +285,7 @@ void CGraphics::PreloadTextures()
     }
 }
 
-void CGraphics::ReleaseUnkeptTextures()
+void CResourceCaches::ReleaseUnkeptTextures()
 {
     for (auto it = Textures_.begin(); it != Textures_.end();)
     {
@@ -247,55 +297,12 @@ void CGraphics::ReleaseUnkeptTextures()
     // system exists.
 }
 
-void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
+void CResourceCaches::ReleaseTextures()
 {
-    for (NObject::CGameObject* object : list)
-    {
-        if (!object || object->IsDead() || !object->Get<NObject::CGraphicsComponent>())
-        {
-            continue;
-        }
-        if (NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object))
-        {
-            const std::string name = mesh->GetTextureName();
-            mesh->SetTexture(name);
-        }
-        // Placeholder: sprites reset their animations once the sprite component exists.
-    }
+    KeptTextures_.clear();
+    ReleaseUnkeptTextures();
+    CubeTextures_.clear();
+    BumpTexture_.reset();
 }
 
-void CGraphics::RestoreObjectTextures()
-{
-    RestoreListTextures(ListMesh);
-    RestoreListTextures(List2D);
-    RestoreListTextures(ListBillboardTransparent);
-    RestoreListTextures(ListBillboardOpaque);
-    RestoreListTextures(ListUI);
-    if (ShaderManager_)
-    {
-        ShaderManager_->RestoreQueuedTextures();
-    }
-}
-
-void CGraphics::RestoreRenderLists()
-{
-    // Placeholder: the head-up display is reset here once it exists.
-    RestoreObjectTextures();
-    // The materials' targets went with ReleaseRenderTargets.
-    ReloadMaterials();
-}
-
-void CGraphics::ReloadMeshTextures()
-{
-    for (NObject::CGameObject* object : ListMesh)
-    {
-        NObject::CMeshComponent* mesh =
-            object && !object->IsDead() ? NObject::CMeshComponent::Of(*object) : nullptr;
-        if (mesh && mesh->IsPaintable() && mesh->GetTextureName() != "NONE")
-        {
-            const std::string name = mesh->GetTextureName();
-            mesh->SetTexture(name);
-        }
-    }
-}
 } // namespace NGraphics

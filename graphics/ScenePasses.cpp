@@ -139,38 +139,53 @@ void CShaderManager::DrawMesh(NPlatform::CEffect* effect, const NPlatform::CMesh
 void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
                              const EffectParameters& p, DrawKind kind, int& objectNumber)
 {
-    NObject::CGameObject& object = *job.Object;
-    NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object);
-    NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
-    if (!mesh || !transform)
+    SJobDraw draw;
+    if (!PrepareJob(job, kind, draw))
     {
         return;
+    }
+    SelectTechnique(effect, kind, draw.Subset);
+    SetJobParameters(effect, p, kind, draw, objectNumber);
+    DrawIntoJobTarget(queue, job, effect, kind, draw);
+}
+
+bool CShaderManager::PrepareJob(const RenderJob& job, DrawKind kind, SJobDraw& draw)
+{
+    NObject::CGameObject& object = *job.Object;
+    draw.Mesh = NObject::CMeshComponent::Of(object);
+    NObject::TransformComponent* transform = object.Get<NObject::TransformComponent>();
+    if (!draw.Mesh || !transform)
+    {
+        return false;
     }
     // Texture animations run once per drawn frame, also while culled.
-    mesh->AdvanceTextureAnimation(g_FrameDelta, Graphics_.GetFrameNumber());
-    if (CullJob(*mesh, *transform))
+    draw.Mesh->AdvanceTextureAnimation(g_FrameDelta, Graphics_.GetFrameNumber());
+    if (CullJob(*draw.Mesh, *transform))
     {
-        return;
+        return false;
     }
-    const MaterialSubset* subset = nullptr;
     if (kind != DrawKind::Debug)
     {
-        subset = GetJobSubset(job);
-        if (!subset)
+        draw.Subset = GetJobSubset(job);
+        if (!draw.Subset)
         {
-            return;
+            return false;
         }
     }
-    CAnimatedMeshInstance* instance = mesh->GetMesh();
+    CAnimatedMeshInstance* instance = draw.Mesh->GetMesh();
     if (!instance || !job.Frame)
     {
-        return;
+        return false;
     }
     instance->Update(NObject::TransformHelpers::GetWorldMatrix(*transform),
                      Graphics_.GetFrameNumber());
-    const NMath::Matrix& world = job.Frame->combined;
-    const NMath::Matrix wvp = NMath::Multiply(world, ViewProjection_);
+    draw.World = &job.Frame->combined;
+    return true;
+}
 
+void CShaderManager::SelectTechnique(NPlatform::CEffect& effect, DrawKind kind,
+                                     const MaterialSubset* subset)
+{
     if (kind == DrawKind::Debug || kind == DrawKind::NormalDepth)
     {
         // The debug effect draws with its first technique; the normal-depth pass with its
@@ -182,22 +197,30 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
         effect.SetTechnique(subset->Technique);
         effect.ApplyParameterBlock(subset->Block);
     }
+}
 
-    const NMath::Vector4 diffuse = ColorVector(mesh->GetColor());
+void CShaderManager::SetFaceTexture(NPlatform::CEffect& effect, const EffectParameters& p,
+                                    const NObject::CMeshComponent& mesh)
+{
+    // By name at every draw: the cache may have replaced the frame's texture since.
+    const NObject::TextureAnimation* animation = mesh.GetCurrentTextureAnimation();
+    const NObject::TextureFrame* frame = animation ? animation->GetCurrentFrame() : nullptr;
+    if (frame)
+    {
+        effect.SetTexture(p.FaceTex, Graphics_.GetTexture(frame->TextureName, false));
+    }
+}
+
+void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectParameters& p,
+                                      DrawKind kind, const SJobDraw& draw, int& objectNumber)
+{
+    NObject::CMeshComponent& mesh = *draw.Mesh;
+    const NMath::Matrix& world = *draw.World;
+    const NMath::Vector4 diffuse = ColorVector(mesh.GetColor());
     const NMath::Vector4 eye(Eye_.x, Eye_.y, Eye_.z, 1.0f);
     const std::array<NMath::Vector4, 5>& lights = Graphics_.Lights;
-    auto faceTexture = [&]()
-    {
-        // By name at every draw: the cache may have replaced the frame's texture since.
-        const NObject::TextureAnimation* animation = mesh->GetCurrentTextureAnimation();
-        const NObject::TextureFrame* frame = animation ? animation->GetCurrentFrame() : nullptr;
-        if (frame)
-        {
-            effect.SetTexture(p.FaceTex, Graphics_.GetTexture(frame->TextureName, false));
-        }
-    };
 
-    effect.SetMatrix(p.WorldViewProjection, wvp);
+    effect.SetMatrix(p.WorldViewProjection, NMath::Multiply(world, ViewProjection_));
     switch (kind)
     {
     case DrawKind::Cel:
@@ -206,7 +229,7 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
         effect.SetMatrix(p.View, View_);
         effect.SetVector(p.Eye, eye);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
         effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
@@ -220,20 +243,20 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.Eye, eye);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
-        faceTexture();
+        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
+        SetFaceTexture(effect, p, mesh);
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::ColorFace:
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.DiffuseColor, diffuse);
-        faceTexture();
+        SetFaceTexture(effect, p, mesh);
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::Player:
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::Blob:
@@ -245,13 +268,13 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
         effect.SetFloat(p.RandSeed, 0.2f);
         effect.SetFloat(p.Radius, BlobRadius_);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh->GetTexture());
+        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
         effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::NoLight:
         effect.SetVector(p.NoLightColor, diffuse);
-        effect.SetTexture(p.NoLightTexture, mesh->GetTexture());
+        effect.SetTexture(p.NoLightTexture, mesh.GetTexture());
         break;
     case DrawKind::NormalDepth:
         effect.SetMatrix(p.View, View_);
@@ -265,13 +288,18 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
     case DrawKind::Sky:
         break; // DrawSkybox's own
     }
+}
 
+void CShaderManager::DrawIntoJobTarget(RenderQueue queue, const RenderJob& job,
+                                       NPlatform::CEffect& effect, DrawKind kind,
+                                       const SJobDraw& draw)
+{
     const bool depthWrites =
         Graphics_.GetDevice().GetRenderState(NPlatform::RenderState::ZWriteEnable) != 0;
-    const bool ownTarget = subset && subset->RenderTarget && kind != DrawKind::Debug;
+    const bool ownTarget = draw.Subset && draw.Subset->RenderTarget && kind != DrawKind::Debug;
     if (ownTarget)
     {
-        Graphics_.PushRenderTarget(subset->RenderTarget);
+        Graphics_.PushRenderTarget(draw.Subset->RenderTarget);
     }
     DrawMesh(&effect, JobMesh(job));
     if (ownTarget)
@@ -281,7 +309,7 @@ void CShaderManager::DrawJob(RenderQueue queue, const RenderJob& job, NPlatform:
     if (DrawLog)
     {
         DrawLog->push_back(
-            {queue, kind == DrawKind::NormalDepth, &object, job.ContainerIndex, depthWrites});
+            {queue, kind == DrawKind::NormalDepth, job.Object, job.ContainerIndex, depthWrites});
     }
 }
 
@@ -409,8 +437,8 @@ void CShaderManager::DrawEdgeDetection(const NPlatform::TexturePtr& input,
     const NPlatform::TextureDesc desc = normalDepth->GetLevelDesc(0);
     const float w = float(desc.width), h = float(desc.height);
     // Screen pixels, y down. Our clip space puts pixel centres where this projection puts
-    // the quad's texel centres, so the picture is copied pixel for pixel without Direct3D's
-    // half-pixel shift.
+    // the quad's texel centres, so the picture is copied pixel for pixel with no half-pixel
+    // shift.
     const NMath::Matrix projection = NMath::OrthoOffCenterLH(0.0f, w, h, 0.0f, 0.0f, 1.0f);
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
     device.SetVertexDeclaration(g_pScreenQuadDeclaration);

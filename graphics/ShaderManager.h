@@ -220,8 +220,28 @@ private:
     // The entry of a file whose effect compiled (compiled on first use), else null.
     const EffectEntry* FindEffect(const std::string& name);
     void DrawJobs(RenderQueue queue, const char* file, DrawKind kind);
+    // One job: prepared (culled, its subset and pose found), its technique chosen, the
+    // effect's parameters set for the kind of draw, and drawn into its subset's target.
     void DrawJob(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
                  const EffectParameters& p, DrawKind kind, int& objectNumber);
+    // What a job's draw works with once it is known to be drawn.
+    struct SJobDraw
+    {
+        NObject::CMeshComponent* Mesh = nullptr;
+        const MaterialSubset* Subset = nullptr; // none for the debug draw
+        const NMath::Matrix* World = nullptr;   // the job frame's combined matrix
+    };
+    // Advances the texture animation, culls, finds the subset and poses the mesh; false
+    // when the job is not drawn.
+    bool PrepareJob(const RenderJob& job, DrawKind kind, SJobDraw& draw);
+    void SelectTechnique(NPlatform::CEffect& effect, DrawKind kind, const MaterialSubset* subset);
+    void SetJobParameters(NPlatform::CEffect& effect, const EffectParameters& p, DrawKind kind,
+                          const SJobDraw& draw, int& objectNumber);
+    // The current frame of the mesh's texture animation as the face texture.
+    void SetFaceTexture(NPlatform::CEffect& effect, const EffectParameters& p,
+                        const NObject::CMeshComponent& mesh);
+    void DrawIntoJobTarget(RenderQueue queue, const RenderJob& job, NPlatform::CEffect& effect,
+                           DrawKind kind, const SJobDraw& draw);
 
     CGraphics& Graphics_;
     std::map<std::string, EffectEntry> Effects_;

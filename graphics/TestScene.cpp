@@ -89,4 +89,9 @@ float TestScenePitch()
 {
     return kPitch;
 }
+
+NMath::Vector3 TestScenePlayerStart()
+{
+    return {0.0f, 2.5f, -4.0f};
+}
 } // namespace NGraphics

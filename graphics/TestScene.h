@@ -25,4 +25,7 @@ bool BuildTestSceneIfRequested();
 const std::vector<STestSceneObject>& TestSceneObjects();
 NMath::Vector3 TestSceneEye();
 float TestScenePitch(); // radians, looking down
+// Where the end-to-end player test's local player starts: above the floor, facing the
+// scene along +z.
+NMath::Vector3 TestScenePlayerStart();
 } // namespace NGraphics

@@ -16,6 +16,9 @@ public:
     void Update() {}
     // Placeholder: there is no crosshair to show or hide.
     void ShowCrosshair(bool /*show*/) {}
+    // Placeholder: the level transition (a screen fade between levels) is not built yet,
+    // so it never runs.
+    bool IsTransitionRunning() const { return false; }
 
     // The "Crosshair" object; none yet.
     NObject::CGameObject* Crosshair = nullptr;

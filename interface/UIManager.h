@@ -18,8 +18,9 @@ public:
     bool Init() { return true; }
     // Placeholder: the UI stage does nothing.
     void Update() {}
-    // Placeholder: typed characters go nowhere yet.
-    void OnChar(char /*code*/) {}
+    // Placeholder: typed characters (Latin-1 bytes as 0..255) and the arrow keys (codes
+    // above 255, NKey::UiKeyCode) go nowhere yet.
+    void OnChar(int /*code*/) {}
     // Placeholder: there is no pointer object to show or hide yet.
     void ShowMousePointer(bool /*show*/) {}
     // Placeholder: the 3D main menu comes later.

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/MathHelpers.h"
 #include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 
@@ -194,11 +195,42 @@ void RelativeTransformComponent::SetRotationMatrix(const Matrix& rotation)
     TransformComponent::SetRotationMatrix(rotation);
 }
 
+bool RelativeTransformComponent::ParentChainReaches(int32_t parentId) const
+{
+    // Every attach is checked, so an existing chain has no loop; the count of live objects
+    // still bounds the walk.
+    std::size_t steps = g_pObjectFactory->GetObjectCount() + 1;
+    for (const CGameObject* object = g_pObjectFactory->GetObjectByID(parentId); object && steps > 0;
+         --steps)
+    {
+        const TransformComponent* transform = object->Get<TransformComponent>();
+        if (transform == this)
+        {
+            return true;
+        }
+        const auto* relative = dynamic_cast<const RelativeTransformComponent*>(transform);
+        if (!relative || relative->ParentId_ == 0)
+        {
+            return false;
+        }
+        object = g_pObjectFactory->GetObjectByID(relative->ParentId_);
+    }
+    return steps == 0;
+}
+
 void RelativeTransformComponent::Attach(int32_t parentId)
 {
     if (parentId != 0 && (!g_pObjectFactory || !g_pObjectFactory->GetObjectByID(parentId)))
     {
         parentId = 0;
+    }
+    // Riding oneself, directly or through other riders, would make every pose query recurse
+    // without end.
+    if (parentId != 0 && ParentChainReaches(parentId))
+    {
+        LogError("A relative transform cannot follow object " + std::to_string(parentId) +
+                 ": its chain of parents leads back to the transform itself");
+        return;
     }
     const Vector3 position = GetPosition();
     const Quaternion orientation = GetOrientation();

@@ -105,7 +105,8 @@ public:
     NMath::Matrix GetMatrix() const override;
 
     // These keep the world pose across the change. An id that names no object becomes 0;
-    // without a parent the mode becomes 0.
+    // without a parent the mode becomes 0. A parent whose chain of parents leads back to
+    // this transform is refused (logged) and nothing changes.
     void Attach(int32_t parentId);
     void AttachToObject(const class CGameObject* parent);
     // Without a resolvable parent the mode becomes 0 whatever was asked.
@@ -117,6 +118,8 @@ public:
 private:
     // The parent's transform, or null when the id does not resolve.
     const TransformComponent* ResolveParent() const;
+    // Whether following parentId and its parents' parents reaches this transform.
+    bool ParentChainReaches(int32_t parentId) const;
 
     int32_t ParentId_ = 0;
     int32_t Mode_ = MODE_NONE;

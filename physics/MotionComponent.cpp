@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/NMath.h"
+#include "core/ReportHelpers.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "physics/PhysicalProperties.h"
@@ -116,11 +117,42 @@ void RelativeMotionComponent::SetVector2(const Vector3& angularVelocity)
     MotionComponent::SetVector2(angularVelocity);
 }
 
+bool RelativeMotionComponent::ParentChainReaches(int32_t parentId) const
+{
+    // Every attach is checked, so an existing chain has no loop; the count of live objects
+    // still bounds the walk.
+    std::size_t steps = g_pObjectFactory->GetObjectCount() + 1;
+    for (const CGameObject* object = g_pObjectFactory->GetObjectByID(parentId); object && steps > 0;
+         --steps)
+    {
+        const MotionComponent* motion = object->Get<MotionComponent>();
+        if (motion == this)
+        {
+            return true;
+        }
+        const auto* relative = dynamic_cast<const RelativeMotionComponent*>(motion);
+        if (!relative || relative->ParentId_ == 0)
+        {
+            return false;
+        }
+        object = g_pObjectFactory->GetObjectByID(relative->ParentId_);
+    }
+    return steps == 0;
+}
+
 void RelativeMotionComponent::Attach(int32_t parentId)
 {
     if (parentId != 0 && (!g_pObjectFactory || !g_pObjectFactory->GetObjectByID(parentId)))
     {
         parentId = 0;
+    }
+    // Riding oneself, directly or through other riders, would make every velocity query
+    // recurse without end.
+    if (parentId != 0 && ParentChainReaches(parentId))
+    {
+        LogError("A relative motion cannot follow object " + std::to_string(parentId) +
+                 ": its chain of parents leads back to the motion itself");
+        return;
     }
     const Vector3 velocity = GetVelocity();
     const Vector3 angular = GetVector2();

@@ -108,6 +108,8 @@ public:
     void SetVector2(const NMath::Vector3& angularVelocity) override;
 
     // Keeps the world velocities across the change; an id that names no object becomes 0.
+    // A parent whose chain of parents leads back to this motion is refused (logged) and
+    // nothing changes.
     void Attach(int32_t parentId);
     // Without a resolvable parent the mode becomes 0 whatever was asked.
     void SetMode(int32_t mode);
@@ -117,6 +119,8 @@ public:
 
 private:
     const MotionComponent* ResolveParent() const;
+    // Whether following parentId and its parents' parents reaches this motion.
+    bool ParentChainReaches(int32_t parentId) const;
 
     int32_t ParentId_ = 0;
     int32_t Mode_ = MODE_NONE;

@@ -9,6 +9,7 @@
 #include "physics/CollisionData.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCollisionWorld;
@@ -74,14 +75,13 @@ public:
     // m/12 (a^2 + c^2), m/12 (a^2 + b^2), 1.
     static void ComputeBoxInertia(NMath::Matrix& out, float a, float b, float c, float mass);
 
-    // The editor's switches on an object's collision component.
-    void EnableRewrapAABB(NObject::CGameObject* object);
+    // The editor's switch on an object's collision component.
     void SetForceUpdate(NObject::CGameObject* object, bool force);
 
     // Null before Init and after Shutdown.
     CCollisionWorld* GetWorld() { return World_.get(); }
     const CCollisionWorld* GetWorld() const { return World_.get(); }
-    float GetGravity() const { return Gravity_ ? *Gravity_ : kDefaultGravity; }
+    float GetGravity() const { return Gravity_.value_or(kDefaultGravity); }
     void SetGravity(float gravity);
     float GetTimeScale() const { return TimeScale_; }
     void SetTimeScale(float scale) { TimeScale_ = scale; }
@@ -108,7 +108,7 @@ private:
     void RebuildAndUpdate(const BodyLists::List& dynamicColliders);
     void Step();
 
-    std::unique_ptr<float> Gravity_;
+    std::optional<float> Gravity_;
     std::unique_ptr<CCollisionWorld> World_;
     float TimeScale_ = 1.0f;
     float Accumulator_ = 0.0f;

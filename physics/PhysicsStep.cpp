@@ -57,7 +57,7 @@ CPhysicsEngine::~CPhysicsEngine()
 
 bool CPhysicsEngine::Init()
 {
-    Gravity_ = std::make_unique<float>(kDefaultGravity);
+    Gravity_ = kDefaultGravity;
     World_ = std::make_unique<CCollisionWorld>();
     return true;
 }
@@ -74,14 +74,6 @@ void CPhysicsEngine::SetGravity(float gravity)
     if (Gravity_)
     {
         *Gravity_ = gravity;
-    }
-}
-
-void CPhysicsEngine::EnableRewrapAABB(CGameObject* object)
-{
-    if (auto* collision = object ? object->Get<NObject::CollisionComponent>() : nullptr)
-    {
-        collision->GetTransformProperties().RewrapAABB = true;
     }
 }
 

@@ -1,6 +1,7 @@
 // The one table from SDL scancodes to the game's key numbers.
 
 #include "platform/InputDevices.h"
+#include "platform/sdl/PendingInput.h"
 
 #include <SDL.h>
 
@@ -154,18 +155,17 @@ void ReadKeyboardState(std::uint8_t (&keys)[NKey::kCount])
 {
     std::fill(std::begin(keys), std::end(keys), std::uint8_t(0));
     int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    if (!state)
+    if (const Uint8* state = SDL_GetKeyboardState(&count))
     {
-        return;
-    }
-    // Only the keys with a game number can be held.
-    for (const SKeyPair& pair : kKeyPairs)
-    {
-        if (pair.scancode < count && state[pair.scancode])
+        // Only the keys with a game number can be held.
+        for (const SKeyPair& pair : kKeyPairs)
         {
-            keys[pair.key] = kHeld;
+            if (pair.scancode < count && state[pair.scancode])
+            {
+                keys[pair.key] = kHeld;
+            }
         }
     }
+    PendingPresses().ApplyKeys(keys);
 }
 } // namespace NPlatform

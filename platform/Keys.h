@@ -11,6 +11,14 @@ namespace NKey
 {
 inline constexpr int kCount = 256;
 
+// Keys that reach the user interface's character input as codes above the Latin-1 range,
+// so that they never collide with a typed character ('%' is 37, the apostrophe 39).
+inline constexpr int kFirstUiKeyCode = 0x100;
+constexpr int UiKeyCode(std::uint8_t key)
+{
+    return kFirstUiKeyCode + key;
+}
+
 enum : std::uint8_t
 {
     None = 0x00,

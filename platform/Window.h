@@ -40,11 +40,6 @@ void DestroyGameWindow(WindowHandle window);
 // The drawable size of the window.
 void GetWindowSize(WindowHandle window, int& width, int& height);
 
-// Switches between windowed mode (placed at x, y with the given size) and full screen (the
-// display mode closest to the given size). False, with the reason, when the switch failed.
-bool SetWindowFullscreen(WindowHandle window, bool fullscreen, int x, int y, int width, int height,
-                         std::string& error);
-
 // Hides the system mouse cursor over the game's windows.
 void HideSystemCursor();
 

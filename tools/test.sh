@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is missing, checks that the folders depend one way, builds the sanitizer
-# test tree and runs every test; then builds the optimised tree with the benchmarks and the
-# tests so that they keep compiling.
+# Installs what is missing, checks that the folders depend one way and that the changed
+# lines follow the naming rule, builds the sanitizer test tree and runs every test; then
+# builds the optimised tree with the benchmarks and the tests so that they keep compiling.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
@@ -10,6 +10,7 @@ python3 "$root/tools/check_folder_graph.py"
 
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_SANITIZE=ON \
     -DKOV_BENCHMARKS=OFF
+python3 "$root/tools/check_naming.py" build-test
 cmake --build "$root/build-test" -j "$jobs"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # A test that needs a display fails here when none can be had, instead of skipping.

@@ -12,7 +12,7 @@
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
-#include "platform/graphics/RawMeshLoop.h"
+#include "platform/testing/RawMeshLoop.h"
 #include "support/Ratios.h"
 #include "tests/support/RendererOnWindow.h"
 #include "tests/support/RendererPurgeConsumers.h"

@@ -1,7 +1,6 @@
 #pragma once
 // GPU vertex and index buffers. The mesh code keeps its own CPU copies; these hold what the
-// device draws from. Made by the device; drawn with CRenderDevice::DrawPrimitive and
-// DrawIndexedPrimitive.
+// device draws from. Made by the device; drawn with CRenderDevice::DrawIndexedPrimitive.
 
 #include "platform/ResultCodes.h"
 

@@ -27,7 +27,8 @@ bool GetDisplayModes(std::vector<DisplayMode>& modes)
         {
             continue;
         }
-        // The X8R8G8B8 modes of the design: 24 bits of colour in 24 or 32 bits a pixel.
+        // Only modes of 24 bits of colour without alpha (in 24 or 32 bits a pixel), the
+        // back buffer's colour depth, are offered.
         if (SDL_ISPIXELFORMAT_PACKED(mode.format) && !SDL_ISPIXELFORMAT_ALPHA(mode.format) &&
             SDL_BITSPERPIXEL(mode.format) == 24)
         {

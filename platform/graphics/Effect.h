@@ -110,7 +110,7 @@ public:
     int GetTechniqueCount() const;
     const std::string& GetTechniqueName(int technique) const;
     Result SetTechnique(int technique);
-    int GetCurrentTechnique() const { return m_CurrentTechnique; }
+    int GetCurrentTechnique() const { return CurrentTechnique_; }
 
     // Typed setters by parameter name; kErrNotFound for an unknown name, kErrInvalidCall
     // when the parameter's type cannot take the value.
@@ -148,11 +148,12 @@ public:
     Result ApplyParameterBlock(ParameterBlock block);
     Result DeleteParameterBlock(ParameterBlock block);
 
-    // The device is never lost; kept so that the renderer's loss path reads as designed.
+    // The device is never lost, so there is nothing to release or restore; the renderer's
+    // release-and-restore path (a display-mode change) calls these all the same.
     void OnLostDevice() {}
     void OnResetDevice() {}
 
-    const std::string& GetName() const { return m_Name; }
+    const std::string& GetName() const { return Name_; }
 
     struct Parameter;
     struct Program;
@@ -169,22 +170,22 @@ private:
     void Record(int index);
     void Upload(Program& program);
 
-    CRenderDevice& m_Device;
-    std::string m_Name;
-    std::vector<Parameter> m_Parameters;
-    std::unordered_map<std::string, int> m_ParameterIndex;
-    std::vector<Program> m_Programs;
-    std::vector<Technique> m_Techniques;
-    int m_CurrentTechnique = 0;
-    int m_ActivePass = -1;
-    bool m_InBegin = false;
-    std::vector<std::uint32_t> m_SavedStates;
-    bool m_Recording = false;
-    std::vector<Recorded> m_RecordingBlock;
-    std::map<ParameterBlock, std::vector<Recorded>> m_Blocks;
-    ParameterBlock m_NextBlock = 1;
+    CRenderDevice& Device_;
+    std::string Name_;
+    std::vector<Parameter> Parameters_;
+    std::unordered_map<std::string, int> ParameterIndex_;
+    std::vector<Program> Programs_;
+    std::vector<Technique> Techniques_;
+    int CurrentTechnique_ = 0;
+    int ActivePass_ = -1;
+    bool InBegin_ = false;
+    std::vector<std::uint32_t> SavedStates_;
+    bool Recording_ = false;
+    std::vector<Recorded> RecordingBlock_;
+    std::map<ParameterBlock, std::vector<Recorded>> Blocks_;
+    ParameterBlock NextBlock_ = 1;
     // Source of the parsed file, kept until Build.
     struct Source;
-    std::unique_ptr<Source> m_Source;
+    std::unique_ptr<Source> Source_;
 };
 } // namespace NPlatform

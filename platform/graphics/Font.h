@@ -3,8 +3,8 @@
 //
 // Faces by name: "Arial" is Liberation Sans, "Courier New" Liberation Mono, "Times New Roman"
 // Liberation Serif, and any other name DejaVu Sans; a weight of 600 or more takes the bold
-// face. A positive height is the cell height in pixels (ascent + descent), the way the
-// renderer's fonts were specified; a negative one is the em size. Lines are one cell apart.
+// face. A positive height is the cell height in pixels (ascent + descent), the size the
+// renderer's fonts are given in; a negative one is the em size. Lines are one cell apart.
 //
 // DrawText lays the text into a rectangle with the format flags below; without
 // kTextSingleLine '\n' breaks lines, without kTextNoClip glyphs are clipped to the

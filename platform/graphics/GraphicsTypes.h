@@ -1,7 +1,7 @@
 #pragma once
 // Plain types of the graphics device layer: render states and their values, clear flags,
-// formats, primitive kinds and rectangles. The values follow the ones the renderer was
-// designed against (Direct3D 9's), so tables and tests read the same numbers.
+// formats, primitive kinds and rectangles. The numbers are the classic Direct3D 9 ones, in
+// which the effect files' states and the renderer's tables are written, so both read alike.
 
 #include <cstdint>
 

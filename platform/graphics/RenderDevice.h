@@ -1,6 +1,6 @@
 #pragma once
 // The graphics device: one OpenGL 3.3 core context on the game's window, in the shape the
-// renderer was designed against.
+// renderer relies on:
 //
 // - The back buffer is an off-screen colour buffer (RGBA8) with a depth buffer (24 bits) of
 //   the back-buffer size. Present copies it to the window and swaps; its content stays
@@ -98,16 +98,16 @@ public:
     // The same on the game's window.
     Result Create(WindowHandle window, const PresentParameters& parameters);
     void Destroy();
-    bool IsCreated() const { return m_Context != nullptr; }
+    bool IsCreated() const { return Context_ != nullptr; }
     Result TestCooperativeLevel() const { return kOk; }
     // Applies new present parameters: window mode and size, swap interval, back buffer.
     Result Reset(const PresentParameters& parameters);
-    const PresentParameters& GetPresentParameters() const { return m_Parameters; }
-    int GetBackBufferWidth() const { return m_Parameters.backBufferWidth; }
-    int GetBackBufferHeight() const { return m_Parameters.backBufferHeight; }
+    const PresentParameters& GetPresentParameters() const { return Parameters_; }
+    int GetBackBufferWidth() const { return Parameters_.backBufferWidth; }
+    int GetBackBufferHeight() const { return Parameters_.backBufferHeight; }
     // The window's drawable size in pixels (HiDPI aware).
     void GetDrawableSize(int& width, int& height) const;
-    bool UsesClipControl() const { return m_ClipControl; }
+    bool UsesClipControl() const { return ClipControl_; }
     // The swap interval in force (1 with vsync, 0 without; -1 when the system cannot say).
     int GetSwapInterval() const;
     std::string GetRendererName() const;
@@ -116,21 +116,21 @@ public:
     Result EndScene();
     // Copies the back buffer to the window and swaps.
     Result Present();
-    // Clears the current target's colour and/or the depth buffer (stencil is ignored: there
-    // is none). Honours the viewport like Direct3D's clear of the whole target.
+    // Clears the current target's colour and/or the depth buffer inside the viewport only
+    // (stencil is ignored: there is none).
     Result Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
 
     Result SetRenderState(RenderState state, std::uint32_t value);
     std::uint32_t GetRenderState(RenderState state) const;
-    RenderStateBlock GetRenderStates() const { return m_States; }
+    RenderStateBlock GetRenderStates() const { return States_; }
     void SetRenderStates(const RenderStateBlock& states);
 
     // target null: the back buffer. The viewport becomes the whole target.
     Result SetRenderTarget(const TexturePtr& target);
     // Null while the back buffer is the target.
-    TexturePtr GetRenderTarget() const { return m_Target; }
+    TexturePtr GetRenderTarget() const { return Target_; }
     Result SetViewport(const Viewport& viewport);
-    Viewport GetViewport() const { return m_Viewport; }
+    Viewport GetViewport() const { return Viewport_; }
 
     // levels 0: the full mip chain. A render target has one level unless asked for more.
     TexturePtr CreateTexture(int width, int height, int levels, TextureFormat format,
@@ -157,10 +157,7 @@ public:
     static Result SaveTextureToPNG(const CTexture& texture, const std::string& path);
 
     void SetVertexDeclaration(const CVertexDeclaration* declaration);
-    const CVertexDeclaration* GetVertexDeclaration() const { return m_Declaration; }
     // Draws with the program bound by an effect pass (or the device's own helpers).
-    Result DrawPrimitive(PrimitiveType type, const CVertexBuffer& vertices, int startVertex,
-                         int primitiveCount);
     // Indexed ranges (mesh subsets): indices from startIndex, each added to baseVertex.
     Result DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
                                 const CIndexBuffer& indices, int baseVertex, int startIndex,
@@ -168,16 +165,11 @@ public:
     // Vertices from memory through the device's streaming buffer.
     Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices,
                            int stride);
-    Result DrawIndexedPrimitiveUP(PrimitiveType type, int vertexCount, int primitiveCount,
-                                  const void* indices, bool indices32, const void* vertices,
-                                  int stride);
     // quadCount quads of 4 vertices each (corners 0 1 2 3 as a strip: 0-1-2, 2-1-3).
     Result DrawQuadsUP(int quadCount, const void* vertices, int stride);
 
     // Waits until the GL has finished every command (benchmarks).
     void Finish();
-    // Draw calls since Create (benchmarks and tests).
-    std::uint64_t GetDrawCallCount() const { return m_DrawCalls; }
 
     // ---- Device-internal (effects, sprites, fonts, lines) --------------------------------
     void UseProgram(SProgramBinding* program);
@@ -197,6 +189,8 @@ public:
                       const std::string& sharedHeader, SProgramBinding& out, std::string& errors);
 
 private:
+    // The states a fresh device starts with.
+    static RenderStateBlock DefaultStates();
     void ApplyState(RenderState state, std::uint32_t value);
     void ApplyAllStates();
     Result MakeBackBuffer();
@@ -207,30 +201,29 @@ private:
     std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
                        std::size_t size);
 
-    SDL_Window* m_Window = nullptr;
-    void* m_Context = nullptr;
-    PresentParameters m_Parameters;
-    bool m_ClipControl = false;
-    bool m_SwapControl = false;   // the system took the last swap interval
-    unsigned m_ClockwiseFace = 0; // the GL front-face value that means clockwise on screen
-    bool m_InScene = false;
+    SDL_Window* Window_ = nullptr;
+    void* Context_ = nullptr;
+    PresentParameters Parameters_;
+    bool ClipControl_ = false;
+    bool SwapControl_ = false;   // the system took the last swap interval
+    unsigned ClockwiseFace_ = 0; // the GL front-face value that means clockwise on screen
+    bool InScene_ = false;
 
-    RenderStateBlock m_States{};
-    std::uint64_t m_AlphaVersion = 1;
+    RenderStateBlock States_{};
+    std::uint64_t AlphaVersion_ = 1;
 
-    unsigned m_BackFramebuffer = 0, m_BackColor = 0, m_DepthBuffer = 0;
-    TexturePtr m_Target;
-    Viewport m_Viewport;
+    unsigned BackFramebuffer_ = 0, BackColor_ = 0, DepthBuffer_ = 0;
+    TexturePtr Target_;
+    Viewport Viewport_;
 
-    unsigned m_VertexArray = 0;
-    const CVertexDeclaration* m_Declaration = nullptr;
-    const CVertexDeclaration* m_BoundDeclaration = nullptr;
-    unsigned m_BoundBuffer = 0;
-    const void* m_BoundBase = nullptr;
-    unsigned m_StreamVertices = 0, m_StreamIndices = 0, m_QuadIndices = 0;
-    std::size_t m_StreamVertexHead = 0, m_StreamIndexHead = 0;
-    SProgramBinding* m_Program = nullptr;
-    std::map<SamplerState, unsigned> m_Samplers;
-    std::uint64_t m_DrawCalls = 0;
+    unsigned VertexArray_ = 0;
+    const CVertexDeclaration* Declaration_ = nullptr;
+    const CVertexDeclaration* BoundDeclaration_ = nullptr;
+    unsigned BoundBuffer_ = 0;
+    const void* BoundBase_ = nullptr;
+    unsigned StreamVertices_ = 0, QuadIndices_ = 0;
+    std::size_t StreamVertexHead_ = 0;
+    SProgramBinding* Program_ = nullptr;
+    std::map<SamplerState, unsigned> Samplers_;
 };
 } // namespace NPlatform

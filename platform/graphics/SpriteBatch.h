@@ -55,7 +55,8 @@ public:
     }
     const NMath::Matrix& GetTransform() const { return m_Transform; }
 
-    // The device was never lost; kept so that the renderer's loss path reads as designed.
+    // The device is never lost, so there is nothing to release or restore; the renderer's
+    // release-and-restore path (a display-mode change) calls these all the same.
     void OnLostDevice() {}
     void OnResetDevice() {}
 

@@ -133,7 +133,7 @@ Result CTexture::WriteLevel0(const std::uint8_t* rgba, int width, int height)
 TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, TextureFormat format,
                                         bool renderTarget, Result* result)
 {
-    if (!m_Context || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    if (!Context_ || width <= 0 || height <= 0 || width > 16384 || height > 16384)
     {
         SetResult(result, kErrInvalidCall);
         return nullptr;
@@ -165,7 +165,7 @@ TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, Textu
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     if (format == TextureFormat::R32F)
     {
-        // A one-channel texture reads (r, 1, 1, 1), as the renderer's design expects.
+        // A one-channel texture reads (r, 1, 1, 1), which the shaders that sample it expect.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     }
@@ -266,7 +266,7 @@ TexturePtr CRenderDevice::LoadCubeTextureFromFile(const std::string& path, Resul
         return nullptr;
     };
     std::vector<std::uint8_t> bytes;
-    if (!m_Context)
+    if (!Context_)
     {
         return refuse(kErrInvalidCall, "there is no device");
     }

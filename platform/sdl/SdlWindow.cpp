@@ -100,44 +100,6 @@ void GetWindowSize(WindowHandle window, int& width, int& height)
     }
 }
 
-bool SetWindowFullscreen(WindowHandle window, bool fullscreen, int x, int y, int width, int height,
-                         std::string& error)
-{
-    SDL_Window* sdlWindow = SdlWindowFromHandle(window);
-    if (!sdlWindow)
-    {
-        error = "no window";
-        return false;
-    }
-    if (fullscreen)
-    {
-        SDL_DisplayMode wanted{};
-        wanted.w = width;
-        wanted.h = height;
-        SDL_DisplayMode closest;
-        const int display = SDL_GetWindowDisplayIndex(sdlWindow);
-        if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest))
-        {
-            SDL_SetWindowDisplayMode(sdlWindow, &closest);
-        }
-        SDL_SetWindowSize(sdlWindow, width, height);
-        if (SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN) != 0)
-        {
-            error = SDL_GetError();
-            return false;
-        }
-        return true;
-    }
-    if (SDL_SetWindowFullscreen(sdlWindow, 0) != 0)
-    {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_SetWindowSize(sdlWindow, width, height);
-    SDL_SetWindowPosition(sdlWindow, x, y);
-    return true;
-}
-
 void HideSystemCursor()
 {
     SDL_ShowCursor(SDL_DISABLE);

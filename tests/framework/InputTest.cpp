@@ -2,6 +2,7 @@
 
 #include "framework/Input.h"
 #include "core/Globals.h"
+#include "framework/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ void Feed(CInput& input, std::initializer_list<int> held, std::initializer_list<
     NPlatform::SMouseState mouse;
     for (int button : buttons)
     {
-        mouse.buttons[button] = NPlatform::kHeld;
+        mouse.Buttons[button] = NPlatform::kHeld;
     }
     input.SetStateForTest(keys, mouse);
 }
@@ -69,5 +70,45 @@ TEST(InputTest, WithoutFocusNothingIsReadAndTheSnapshotStays)
     EXPECT_FALSE(input.Update());
     EXPECT_TRUE(input.IsKeyDown(NKey::A));
     EXPECT_TRUE(input.IsKeyPressed(NKey::A));
+}
+TEST(InputTest, WithoutAFreshReadTheMouseReportsNoMovement)
+{
+    CInput input;
+    NPlatform::SMouseState mouse;
+    mouse.X = 40;
+    mouse.Y = -7;
+    mouse.Wheel = 120;
+    std::uint8_t keys[NKey::kCount] = {};
+    input.SetStateForTest(keys, mouse);
+    g_pWindow = nullptr;
+    EXPECT_FALSE(input.Update());
+    EXPECT_EQ(input.MouseState.X, 0);
+    EXPECT_EQ(input.MouseState.Y, 0);
+    EXPECT_EQ(input.MouseState.Wheel, 0);
+}
+
+TEST(InputTest, LosingTheFocusLetsGoOfEveryKeyAndButton)
+{
+    NWindow::CWindow window;
+    g_pWindow = &window;
+    window.HandleMessage({NPlatform::EWindowEvent::FocusGained, 0});
+    CInput input;
+    ASSERT_TRUE(input.Init());
+    EXPECT_TRUE(input.Update()); // focused: a fresh read
+    Feed(input, {NKey::W, NKey::Q}, {NPlatform::MOUSE_RIGHT});
+    input.MouseState.X = 25;
+    ASSERT_TRUE(input.IsKeyDown(NKey::W));
+
+    window.HandleMessage({NPlatform::EWindowEvent::FocusLost, 0});
+    EXPECT_FALSE(input.Update());
+    EXPECT_FALSE(input.IsKeyDown(NKey::W));
+    EXPECT_FALSE(input.IsKeyDown(NKey::Q));
+    EXPECT_FALSE(input.IsKeyReleased(NKey::W)); // no edge left behind either
+    EXPECT_FALSE(input.IsMouseButtonDown(NPlatform::MOUSE_RIGHT));
+    EXPECT_EQ(input.MouseState.X, 0);
+    // Still away: nothing comes back.
+    EXPECT_FALSE(input.Update());
+    EXPECT_FALSE(input.IsKeyDown(NKey::W));
+    g_pWindow = nullptr;
 }
 } // namespace

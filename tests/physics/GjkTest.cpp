@@ -1,4 +1,4 @@
-// GJK and the sampled penetration depth: the stated cases, then distances of random
+// GJK and the sampled penetration depth: the worked cases, then distances of random
 // separated pairs against an exact brute force (vertex-face and edge-edge in double) and
 // against Bullet's GJK as an independent oracle.
 

@@ -1,4 +1,4 @@
-// The static kd-tree: its bad-split limit, degenerate input, the stated query cases, and
+// The static kd-tree: its bad-split limit, degenerate input, the worked query cases, and
 // randomised first-hit and overlap queries against a brute force over every object. The
 // scenes sit on an integer grid so that planes often fall exactly on box faces and on the
 // segments themselves.
@@ -136,7 +136,7 @@ TEST(KdTree, SingleObjectAnswersAsADirectTest)
     EXPECT_EQ(contacts[0].objectIdB, 1u);
 }
 
-TEST(KdTree, StatedQueryCases)
+TEST(KdTree, WorkedQueryCases)
 {
     TestWorld world;
     // Walls along x at 10, 20, ... 390 and enough other statics to make a real tree.

@@ -1,5 +1,5 @@
-// The pair tests behind Collide: the stated hits and misses, the boundary rules (touching,
-// parallel, zero direction) and the mended cases (spheres behind a ray, contact points of
+// The pair tests behind Collide: the worked hits and misses, the boundary rules (touching,
+// parallel, zero direction) and the corner cases (spheres behind a ray, contact points of
 // two boxes, coincident sphere centres).
 
 #include "core/NMath.h"
@@ -20,7 +20,7 @@ namespace
 const AxisAlignedBox kUnitBox({0, 0, 0}, {1, 1, 1}, 0.0f, 0);
 } // namespace
 
-TEST(PairTests, RayAgainstBoxStatedValues)
+TEST(PairTests, RayAgainstBoxWorkedValues)
 {
     CollisionData record;
     ASSERT_TRUE(Ray({-5, 0, 0}, {1, 0, 0}).Collide(kUnitBox, record, false));

@@ -1,4 +1,4 @@
-// Bounding shapes, shape sets, the relative comparisons and the box inertia: the stated
+// Bounding shapes, shape sets, the relative comparisons and the box inertia: the worked
 // values and the boundary rules (which faces are inside, which side a zero component takes).
 
 #include "core/NMath.h"

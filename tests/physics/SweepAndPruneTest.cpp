@@ -1,4 +1,4 @@
-// The sweep and prune: the stated cases (touching is no pair, slots are reused, the ray
+// The sweep and prune: the worked cases (touching is no pair, slots are reused, the ray
 // walk), then long random runs of moves, adds and removes in which the pair set must equal
 // a brute force and the overlap counts a recount after every update. Coordinates sit on a
 // coarse grid so that endpoints often meet exactly, boxes jump past their own width, and
@@ -252,7 +252,7 @@ TEST(SweepAndPrune, RandomMovesAddsAndRemovesMatchBruteForce)
     }
 }
 
-TEST(SweepAndPrune, RayCastStatedCases)
+TEST(SweepAndPrune, RayCastWorkedCases)
 {
     TestWorld world;
     CSweepAndPrune sap;

@@ -3,7 +3,7 @@
 // machines); without one the test is skipped, or fails under the test script.
 
 #include "platform/graphics/Effect.h"
-#include "platform/graphics/OffscreenWindow.h"
+#include "platform/testing/OffscreenWindow.h"
 #include "platform/graphics/RenderDevice.h"
 #include "support/BackBuffer.h"
 #include "support/DisplayRequirement.h"

@@ -1,7 +1,7 @@
-#include "platform/graphics/RawMeshLoop.h"
+#include "platform/testing/RawMeshLoop.h"
 
 #include "platform/graphics/GLCommon.h"
-#include "platform/graphics/RawProgram.h"
+#include "platform/testing/RawProgram.h"
 
 namespace NPlatform
 {

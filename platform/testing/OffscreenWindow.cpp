@@ -1,4 +1,4 @@
-#include "platform/graphics/OffscreenWindow.h"
+#include "platform/testing/OffscreenWindow.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
-#include "platform/graphics/RawQuadBatch.h"
+#include "platform/testing/RawQuadBatch.h"
 
 #include "core/Color.h"
 #include "platform/graphics/GLCommon.h"
-#include "platform/graphics/RawProgram.h"
+#include "platform/testing/RawProgram.h"
 
 namespace NPlatform
 {

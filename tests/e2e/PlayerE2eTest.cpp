@@ -1,0 +1,197 @@
+// The real game under Xvfb with the local player on the fixed test scene (KOV_TEST_SCENE
+// and KOV_TEST_PLAYER): the player comes to stand on the floor with the camera at its head,
+// held W (real key events through the X server) walks it towards the goal, and mouse
+// motion turns the view. Everything is read from the screenshots the game saves.
+
+#include "support/KovE2e.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr const char* kTitle = "Pallidor";
+constexpr int kWidth = 1280, kHeight = 800;
+
+using KovE2e::SImage;
+
+// The goal's gold: bright yellow, nothing else in the scene comes close.
+bool IsGold(const std::uint8_t* p)
+{
+    return p[0] > 200 && p[1] > 170 && p[2] < 100;
+}
+
+struct SGold
+{
+    int pixels = 0;
+    double centreX = 0.0, centreY = 0.0;
+};
+
+SGold GoldIn(const SImage& image)
+{
+    SGold gold;
+    double sumX = 0.0, sumY = 0.0;
+    for (int y = 0; y < image.height; y += 2)
+    {
+        for (int x = 0; x < image.width; x += 2)
+        {
+            if (IsGold(image.At(x, y)))
+            {
+                ++gold.pixels;
+                sumX += x;
+                sumY += y;
+            }
+        }
+    }
+    gold.centreX = gold.pixels ? sumX / gold.pixels : 0.0;
+    gold.centreY = gold.pixels ? sumY / gold.pixels : 0.0;
+    return gold;
+}
+
+// The floor fills the bottom of the picture: grey, not the sky's blue.
+bool FloorBelow(const SImage& image)
+{
+    int grey = 0;
+    for (int x = 0; x < image.width; x += 8)
+    {
+        const std::uint8_t* p = image.At(x, image.height - 10);
+        grey += std::abs(p[0] - p[2]) < 20 && std::abs(p[0] - p[1]) < 20 && p[0] > 60;
+    }
+    return grey > image.width / 8 * 3 / 4;
+}
+
+// The goal stands still, so while it keeps its place and size in the picture the view is
+// at rest (the walking enemy would not let whole pictures agree).
+bool SameGold(const SGold& a, const SGold& b)
+{
+    return std::abs(a.pixels - b.pixels) <= std::max(20, a.pixels / 50) &&
+           std::abs(a.centreX - b.centreX) < 2.0 && std::abs(a.centreY - b.centreY) < 2.0;
+}
+
+class PlayerE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Display.Start(kWidth, kHeight));
+        ASSERT_TRUE(Game.Start(Display, Folder, {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1"}));
+        const auto window = KovE2e::WaitForWindow(Display, kTitle, 60s);
+        ASSERT_TRUE(window) << Game.Stderr();
+        Window = window->id;
+        ASSERT_TRUE(Run("xdotool windowfocus " + std::to_string(Window)));
+    }
+
+    void TearDown() override
+    {
+        if (Window)
+        {
+            EXPECT_TRUE(KovE2e::SendCloseRequest(Display, Window));
+            EXPECT_EQ(Game.WaitForExit(60s), 0) << Game.Stderr();
+            const std::string errors = Folder.ReadFile("Errors.txt");
+            EXPECT_EQ(errors.find("Test scene"), std::string::npos) << errors;
+        }
+    }
+
+    bool Run(const std::string& command)
+    {
+        int status = 0;
+        KovE2e::RunOnDisplay(Display, command, &status);
+        return status == 0;
+    }
+
+    // Print Screen, and the picture once its file is complete (a PNG ends with IEND).
+    SImage Shot()
+    {
+        ++Shots;
+        const auto file = Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(Shots) + ".png");
+        EXPECT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
+        const bool complete = KovE2e::WaitForFile(
+            file, 60s,
+            [](const std::string& png)
+            { return png.size() > 12 && png.compare(png.size() - 8, 4, "IEND") == 0; });
+        EXPECT_TRUE(complete) << Game.Stderr();
+        SImage image = KovE2e::ReadImage(Display, "'" + file.string() + "'");
+        EXPECT_EQ(image.width, kWidth);
+        EXPECT_EQ(image.height, kHeight);
+        return image;
+    }
+
+    // Waits until two pictures in a row show the goal in the same place: the player has
+    // landed, or stopped, and stands.
+    SImage Settled()
+    {
+        SImage previous = Shot();
+        for (int attempt = 0; attempt < 20 && previous.width == kWidth; ++attempt)
+        {
+            std::this_thread::sleep_for(300ms);
+            SImage next = Shot();
+            if (next.width != kWidth)
+            {
+                break;
+            }
+            if (SameGold(GoldIn(previous), GoldIn(next)))
+            {
+                return next;
+            }
+            previous = std::move(next);
+        }
+        ADD_FAILURE() << "the view never came to rest";
+        return previous;
+    }
+
+    KovE2e::CVirtualDisplay Display;
+    KovE2e::CGameFolder Folder;
+    KovE2e::CGameProcess Game;
+    unsigned long Window = 0;
+    int Shots = 0;
+};
+} // namespace
+
+TEST_F(PlayerE2eTest, ThePlayerStandsWalksForwardWithWAndTurnsWithTheMouse)
+{
+    const SImage standing = Settled();
+    ASSERT_EQ(standing.width, kWidth);
+    EXPECT_TRUE(FloorBelow(standing)) << "no floor under the player";
+    const SGold start = GoldIn(standing);
+    ASSERT_GT(start.pixels, 200) << "the goal is not in view ahead";
+
+    // Short steps of W until the goal has come clearly closer.
+    SGold walked = start;
+    SImage after;
+    for (int step = 0; step < 15 && walked.pixels < start.pixels * 3 / 2; ++step)
+    {
+        // Held for 50 ms in one go: the player runs fast (up to 75 units a second).
+        ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
+        std::this_thread::sleep_for(400ms);
+        after = Shot();
+        ASSERT_EQ(after.width, kWidth);
+        walked = GoldIn(after);
+    }
+    EXPECT_GE(walked.pixels, start.pixels * 3 / 2)
+        << "W did not bring the goal closer: " << start.pixels << " -> " << walked.pixels;
+    EXPECT_TRUE(FloorBelow(after)) << "the player left the floor";
+
+    // Moving the mouse to the right turns the view right: the goal slides left.
+    const SGold before = GoldIn(Settled());
+    ASSERT_GT(before.pixels, 0);
+    ASSERT_TRUE(Run("xdotool mousemove_relative -- 60 0"));
+    std::this_thread::sleep_for(400ms);
+    const SGold turned = GoldIn(Shot());
+    EXPECT_TRUE(turned.pixels == 0 || turned.centreX < before.centreX - 40)
+        << "the view did not turn: gold at x " << before.centreX << " -> " << turned.centreX;
+    // And back to the left.
+    const SImage rest = Settled();
+    const SGold back = GoldIn(rest);
+    ASSERT_TRUE(Run("xdotool mousemove_relative -- -60 0"));
+    std::this_thread::sleep_for(400ms);
+    const SGold returned = GoldIn(Shot());
+    EXPECT_TRUE(back.pixels == 0 ? returned.pixels > 0 : returned.centreX > back.centreX + 40)
+        << "the view did not turn back: gold at x " << back.centreX << " -> " << returned.centreX;
+}
