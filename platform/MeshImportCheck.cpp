@@ -32,8 +32,8 @@ using ContentKey = std::pair<std::size_t, std::uint64_t>;
 
 struct SKept
 {
-    EMeshImportVerdict verdict;
-    std::string why;
+    EMeshImportVerdict Verdict;
+    std::string Why;
 };
 
 std::map<ContentKey, SKept>& Kept()
@@ -177,8 +177,8 @@ EMeshImportVerdict VerdictOf(int status, std::string& why)
 
 struct SChecker
 {
-    pid_t pid = -1;
-    int socket = -1; // one end of a socket pair: requests out, answers in
+    pid_t Pid = -1;
+    int Socket = -1; // one end of a socket pair: requests out, answers in
 };
 
 SChecker& Checker()
@@ -266,14 +266,14 @@ bool ReadAll(int fd, void* data, std::size_t size, int waitMs)
 
 void StopChecker(SChecker& checker)
 {
-    if (checker.socket >= 0)
+    if (checker.Socket >= 0)
     {
-        close(checker.socket); // the checker ends at the end of its requests
+        close(checker.Socket); // the checker ends at the end of its requests
     }
-    if (checker.pid > 0)
+    if (checker.Pid > 0)
     {
-        kill(checker.pid, SIGKILL);
-        waitpid(checker.pid, nullptr, 0);
+        kill(checker.Pid, SIGKILL);
+        waitpid(checker.Pid, nullptr, 0);
     }
     checker = SChecker{};
 }
@@ -283,16 +283,16 @@ void StopChecker(SChecker& checker)
 bool AskChecker(const std::string& file, unsigned flags, int& status)
 {
     SChecker& checker = Checker();
-    if (checker.pid <= 0)
+    if (checker.Pid <= 0)
     {
         return false;
     }
     const std::uint32_t header[2] = {flags, std::uint32_t(file.size())};
     std::int32_t answer = 0;
     const int waitMs = (kMeshImportCheckSeconds + 5) * 1000;
-    if (file.size() > 65536 || !WriteAll(checker.socket, header, sizeof header) ||
-        !WriteAll(checker.socket, file.data(), file.size()) ||
-        !ReadAll(checker.socket, &answer, sizeof answer, waitMs))
+    if (file.size() > 65536 || !WriteAll(checker.Socket, header, sizeof header) ||
+        !WriteAll(checker.Socket, file.data(), file.size()) ||
+        !ReadAll(checker.Socket, &answer, sizeof answer, waitMs))
     {
         StopChecker(checker);
         return false;
@@ -327,8 +327,8 @@ EMeshImportVerdict CheckMeshImport(const std::filesystem::path& path, unsigned f
     auto& kept = Kept();
     if (const auto found = kept.find(key); found != kept.end())
     {
-        why = found->second.why;
-        return found->second.verdict;
+        why = found->second.Why;
+        return found->second.Verdict;
     }
     const EMeshImportVerdict verdict = RunChild(path, flags, why);
     if (kept.size() >= kMaxKeptVerdicts)
@@ -347,7 +347,7 @@ int MeshImportChecksRun()
 bool StartMeshImportChecker()
 {
     SChecker& checker = Checker();
-    if (checker.pid > 0)
+    if (checker.Pid > 0)
     {
         return true;
     }

@@ -83,9 +83,9 @@ bool DecodeImage(const std::vector<std::uint8_t>& bytes, SImageRGBA& image, std:
         why = "the picture decodes to another size than its header declares";
         return false;
     }
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
+    image.Width = w;
+    image.Height = h;
+    image.Rgba.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
     stbi_image_free(pixels);
     return true;
 }

@@ -16,8 +16,8 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t(4096) * 4096;
 
 struct SImageRGBA
 {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba; // rows from the top
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Rgba; // rows from the top
 };
 
 // Whether the bytes begin like a file of a format the game reads.

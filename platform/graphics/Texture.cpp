@@ -215,9 +215,9 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
     {
         return refuse(kErrInvalidData);
     }
-    const int tw = width > 0 ? width : image.width;
-    const int th = height > 0 ? height : image.height;
-    if (tw != image.width || th != image.height)
+    const int tw = width > 0 ? width : image.Width;
+    const int th = height > 0 ? height : image.Height;
+    if (tw != image.Width || th != image.Height)
     {
         if (!CheckImageSize(tw, th, reason))
         {
@@ -225,16 +225,16 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
             return refuse(kErrInvalidData);
         }
         std::vector<std::uint8_t> resized(std::size_t(tw) * std::size_t(th) * 4);
-        if (!stbir_resize_uint8(image.rgba.data(), image.width, image.height, 0, resized.data(), tw,
+        if (!stbir_resize_uint8(image.Rgba.data(), image.Width, image.Height, 0, resized.data(), tw,
                                 th, 0, 4))
         {
             reason = "the picture cannot be resampled";
             return refuse(kErrInvalidData);
         }
-        image.rgba.swap(resized);
+        image.Rgba.swap(resized);
     }
     TexturePtr texture =
-        CreateTextureFromPixels(image.rgba.data(), tw, th, levels, renderTarget, result);
+        CreateTextureFromPixels(image.Rgba.data(), tw, th, levels, renderTarget, result);
     if (!texture && why)
     {
         *why = "no texture of " + std::to_string(tw) + "x" + std::to_string(th) + " can be made";

@@ -25,9 +25,9 @@ TEST(ImageFileTest, TheGamesArtDecodesAtItsSize)
     ASSERT_TRUE(NPlatform::DecodeImage(Bytes(kSource + "/data/Assets/Textures/LoadingScreen.png"),
                                        image, why))
         << why;
-    EXPECT_EQ(image.width, 1280);
-    EXPECT_EQ(image.height, 800);
-    EXPECT_EQ(image.rgba.size(), 1280u * 800u * 4u);
+    EXPECT_EQ(image.Width, 1280);
+    EXPECT_EQ(image.Height, 800);
+    EXPECT_EQ(image.Rgba.size(), 1280u * 800u * 4u);
 }
 
 TEST(ImageFileTest, ASmallFileDeclaringAHugePictureIsRefusedFromItsHeader)
@@ -44,7 +44,7 @@ TEST(ImageFileTest, ASmallFileDeclaringAHugePictureIsRefusedFromItsHeader)
     why.clear();
     EXPECT_FALSE(NPlatform::DecodeImage(bytes, image, why));
     EXPECT_NE(why.find("16384x16384"), std::string::npos) << why;
-    EXPECT_TRUE(image.rgba.empty());
+    EXPECT_TRUE(image.Rgba.empty());
 }
 
 TEST(ImageFileTest, SizesOutsideTheLimitsAreRefused)
