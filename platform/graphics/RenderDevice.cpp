@@ -455,7 +455,7 @@ void CRenderDevice::SetVertexDeclaration(const CVertexDeclaration* declaration)
     Declaration_ = declaration;
 }
 
-Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
+Result CRenderDevice::PrepareDraw(std::size_t vertexOffset, unsigned vertexBuffer)
 {
     if (!Context_ || !Declaration_ || !Program_)
     {
@@ -463,19 +463,20 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
     }
     FlushProgramState();
     if (BoundDeclaration_ == Declaration_ && BoundBuffer_ == vertexBuffer &&
-        BoundBase_ == vertexBase)
+        BoundOffset_ == vertexOffset)
     {
         return kOk;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     bool used[kVertexUsageCount] = {};
-    const auto* base = static_cast<const std::uint8_t*>(vertexBase);
     const GLsizei stride = Declaration_->GetStride();
     for (const VertexElement& element : Declaration_->GetElements())
     {
         const auto location = GLuint(element.usage);
         used[location] = true;
-        const void* pointer = base + element.offset;
+        // The offset in integers: adding it to a null base pointer is undefined.
+        const void* pointer =
+            reinterpret_cast<const void*>(vertexOffset + std::size_t(element.offset));
         switch (element.type)
         {
         case VertexElementType::Float1:
@@ -503,7 +504,7 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
     }
     BoundDeclaration_ = Declaration_;
     BoundBuffer_ = vertexBuffer;
-    BoundBase_ = vertexBase;
+    BoundOffset_ = vertexOffset;
     return kOk;
 }
 
@@ -520,7 +521,7 @@ Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuff
     {
         return kErrInvalidCall;
     }
-    const Result prepared = PrepareDraw(nullptr, vertices.GetGLName());
+    const Result prepared = PrepareDraw(0, vertices.GetGLName());
     if (Failed(prepared))
     {
         return prepared;
@@ -576,7 +577,7 @@ Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, co
     const std::size_t offset =
         Stream(StreamVertices_, StreamVertexHead_, kStreamVertexBytes, vertices, size);
     BoundBuffer_ = 0; // the offset changes: set the pointers again
-    const Result prepared = PrepareDraw(reinterpret_cast<const void*>(offset), StreamVertices_);
+    const Result prepared = PrepareDraw(offset, StreamVertices_);
     if (Failed(prepared))
     {
         return prepared;
@@ -603,7 +604,7 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
         const std::size_t offset =
             Stream(StreamVertices_, StreamVertexHead_, kStreamVertexBytes, bytes, size);
         BoundBuffer_ = 0;
-        const Result prepared = PrepareDraw(reinterpret_cast<const void*>(offset), StreamVertices_);
+        const Result prepared = PrepareDraw(offset, StreamVertices_);
         if (Failed(prepared))
         {
             return prepared;
@@ -625,7 +626,7 @@ void CRenderDevice::RestoreGLState()
     glBindVertexArray(VertexArray_);
     BoundDeclaration_ = nullptr;
     BoundBuffer_ = 0;
-    BoundBase_ = nullptr;
+    BoundOffset_ = 0;
     UseProgram(nullptr);
     BindTargetFramebuffer(Target_.get());
     SetViewport(Viewport_);

@@ -196,7 +196,9 @@ private:
     Result MakeBackBuffer();
     void ReleaseBackBuffer();
     void BindTargetFramebuffer(CTexture* target);
-    Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
+    // vertexOffset: where the vertices start in the buffer, in bytes (a buffer offset, never
+    // a pointer: GL takes offsets in its pointer arguments).
+    Result PrepareDraw(std::size_t vertexOffset, unsigned vertexBuffer);
     void FlushProgramState();
     std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
                        std::size_t size);
@@ -220,7 +222,7 @@ private:
     const CVertexDeclaration* Declaration_ = nullptr;
     const CVertexDeclaration* BoundDeclaration_ = nullptr;
     unsigned BoundBuffer_ = 0;
-    const void* BoundBase_ = nullptr;
+    std::size_t BoundOffset_ = 0;
     unsigned StreamVertices_ = 0, QuadIndices_ = 0;
     std::size_t StreamVertexHead_ = 0;
     SProgramBinding* Program_ = nullptr;
