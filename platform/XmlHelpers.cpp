@@ -158,9 +158,12 @@ TiXmlElement* ParseXmlRoot(const std::string& text, const std::string& name,
     document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document.Error())
     {
-        why = std::string(document.ErrorDesc() ? document.ErrorDesc() : "malformed") + " at row " +
-              std::to_string(document.ErrorRow()) + ", column " +
-              std::to_string(document.ErrorCol());
+        // TinyXML gives no place (row 0) for what it finds wanting at the end of the text.
+        const std::string place = document.ErrorRow() > 0
+                                      ? " at row " + std::to_string(document.ErrorRow()) +
+                                            ", column " + std::to_string(document.ErrorCol())
+                                      : " at the end of the file";
+        why = std::string(document.ErrorDesc() ? document.ErrorDesc() : "malformed") + place;
         return nullptr;
     }
     TiXmlElement* root = document.FirstChildElement();

@@ -97,13 +97,13 @@ TEST(XmlHelpersTest, ALoadThatFailsSaysWhyWithRowAndColumn)
 {
     KovTest::CTempFolder folder;
     folder.Write("broken.xml", "<Object>\n  <Name>ball</Object>");
+    folder.Write("cut.xml", "<Object><Name>");
     folder.Write("empty.xml", "");
     folder.MakeFolder("folder.xml");
     const std::pair<const char*, const char*> cases[] = {
-        {"broken.xml", "at row 2, column"},
-        {"empty.xml", "empty"},
-        {"folder.xml", "not a file"},
-        {"missing.xml", "does not exist"},
+        {"broken.xml", "at row 2, column"},    {"empty.xml", "empty"},
+        {"folder.xml", "not a file"},          {"missing.xml", "does not exist"},
+        {"cut.xml", "at the end of the file"},
     };
     for (const auto& [name, why] : cases)
     {
