@@ -149,7 +149,8 @@ public:
                                        std::string* why = nullptr);
     // Width and height of an image file without loading it (kErrInvalidData beyond the
     // limits of LoadTextureFromFile).
-    static Result GetImageInfo(const std::string& path, int& width, int& height);
+    static Result GetImageInfo(const std::string& path, int& width, int& height,
+                               std::string* why = nullptr);
 
     // The back buffer as RGBA bytes, rows from the top.
     Result ReadBackBuffer(std::vector<std::uint8_t>& rgba, int& width, int& height);

@@ -242,15 +242,26 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
     return texture;
 }
 
-Result CRenderDevice::GetImageInfo(const std::string& path, int& width, int& height)
+Result CRenderDevice::GetImageInfo(const std::string& path, int& width, int& height,
+                                   std::string* why)
 {
     std::vector<std::uint8_t> bytes;
+    std::string reason;
+    Result result = kOk;
     if (!ReadFile(path, bytes))
     {
-        return kErrNotFound;
+        reason = "the file cannot be read";
+        result = kErrNotFound;
     }
-    std::string why;
-    return ReadImageSize(bytes, width, height, why) ? kOk : kErrInvalidData;
+    else if (!ReadImageSize(bytes, width, height, reason))
+    {
+        result = kErrInvalidData;
+    }
+    if (why)
+    {
+        *why = reason;
+    }
+    return result;
 }
 
 TexturePtr CRenderDevice::LoadCubeTextureFromFile(const std::string& path, Result* result,
