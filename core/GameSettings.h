@@ -27,6 +27,9 @@ struct SGameSettings
     float fTitleFadeOut = 0.0f; // seconds; set at start-up
     float fTitleHold = 0.0f;    // seconds; set at start-up
     std::string sStartingState;
+    // The IPv4 address this machine gives the network, in dotted form; empty: the address of
+    // its first interface that is up, not loopback and can broadcast. Named like its key.
+    std::string sNetworkAddress; // NOLINT(readability-identifier-naming)
     bool bVSync = false;
     bool bPostProcessing = false;
     std::int32_t iMaxParticles = 1000;

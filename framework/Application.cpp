@@ -9,6 +9,7 @@
 #include "graphics/MeshComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "platform/DebugOutput.h"
 #include "platform/Events.h"
@@ -277,6 +278,9 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Level:
         LevelManager.Update();
+        break;
+    case EFrameStage::Network:
+        NNetwork::UpdateNetwork(g_FrameDelta);
         break;
     case EFrameStage::GameLogic:
         GameLogic.Update();

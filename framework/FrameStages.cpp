@@ -20,6 +20,7 @@ constexpr STimedStage kUpdateStages[] = {
     {EFrameStage::Physics, kSlotPhysics},
     {EFrameStage::Session, kSlotSession},
     {EFrameStage::Level, kSlotLevel},
+    {EFrameStage::Network, kSlotNetwork},
     {EFrameStage::GameLogic, kSlotLogic},
     {EFrameStage::AI, kSlotAI},
     {EFrameStage::Sound, kSlotSound},

@@ -12,7 +12,7 @@ enum EProfilerSlot
     kSlotUnused,      // idle share of the frame (0..1)
     kSlotGraphics,
     kSlotUI,
-    kSlotNetwork, // no stage writes it
+    kSlotNetwork,
     kSlotPhysics,
     kSlotSound,
     kSlotInput,
@@ -45,6 +45,9 @@ enum class EFrameStage
     Editor,
     Render,
     PurgeDeadObjects,
+    // Runs between the level and the game logic, so that what arrived is handled in the same
+    // frame; numbered last only to keep the numbers of the stages that came before it.
+    Network,
 };
 
 class IFrameTarget

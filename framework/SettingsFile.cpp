@@ -203,6 +203,10 @@ void ApplyString(const std::string& key, const std::string& value, SSettingsTarg
     {
         t.levelTransitions.push_back(value);
     }
+    else if (key == "sNetworkAddress")
+    {
+        t.settings.sNetworkAddress = value;
+    }
 }
 } // namespace
 

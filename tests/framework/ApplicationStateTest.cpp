@@ -4,6 +4,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "framework/Application.h"
+#include "network/Client.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -77,15 +78,18 @@ TEST_F(ApplicationStateTest, InGameAddsTheLocalPlayerOnce)
     EXPECT_EQ(app->GetState(), 2);
 }
 
-class CFakeNetwork : public NNetwork::CNetPImple
+class CNoSink : public NNetwork::IReceivedMessageSink
 {
 public:
-    std::uint32_t GetOwnAddress() const override { return 0x0100007F; }
+    void PostReceivedMessage(NNetwork::SDeliveredMessage) override {}
 };
 
 TEST_F(ApplicationStateTest, InGameWithANetworkObjectTakesItsAddress)
 {
-    app->GetNetwork() = std::make_unique<CFakeNetwork>();
+    static CNoSink sink;
+    NNetwork::SNetworkIdentity identity;
+    identity.OwnAddress = 0x0100007F;
+    app->GetNetwork() = std::make_unique<NNetwork::CClient>(nullptr, identity, sink);
     EXPECT_EQ(g_ppNetwork->get(), app->GetNetwork().get());
     g_Settings.sStartingState = "IN_GAME";
     app->ApplyStartingState();

@@ -59,9 +59,9 @@ protected:
 };
 
 using S = EFrameStage;
-const std::vector<S> kUpdates = {S::Input,     S::Console, S::UI,      S::Hud,
-                                 S::Particles, S::Physics, S::Session, S::Level,
-                                 S::GameLogic, S::AI,      S::Sound};
+const std::vector<S> kUpdates = {S::Input,     S::Console,   S::UI,      S::Hud,
+                                 S::Particles, S::Physics,   S::Session, S::Level,
+                                 S::Network,   S::GameLogic, S::AI,      S::Sound};
 
 std::vector<S> With(std::vector<S> head, const std::vector<S>& tail)
 {
@@ -87,7 +87,7 @@ TEST_F(FrameStagesTest, StagesRunInTheirOrderAndFillTheirSlots)
     EXPECT_FLOAT_EQ(slots[kSlotSound], 0.110f);
     EXPECT_FLOAT_EQ(slots[kSlotGraphics], 0.140f);
     EXPECT_FLOAT_EQ(slots[kSlotObjects], 0.150f);
-    EXPECT_EQ(slots[kSlotNetwork], 0.0f);
+    EXPECT_FLOAT_EQ(slots[kSlotNetwork], 0.160f);
     EXPECT_EQ(slots[kSlotEmitter], 0.0f);
     EXPECT_FLOAT_EQ(slots[kSlotAccumulator], 1.0f / 60.0f);
 }

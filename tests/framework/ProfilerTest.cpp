@@ -52,7 +52,7 @@ TEST(ProfilerTest, RowsInOrderWithPositionsFontsAndMilliseconds)
     EXPECT_EQ(rows[2].value, "4.000");  // Graphics
     EXPECT_EQ(rows[3].value, "1.500");  // Physics
     EXPECT_EQ(rows[5].value, "0.000");  // Emitter: never written
-    EXPECT_EQ(rows[8].value, "0.000");  // Network: never written
+    EXPECT_EQ(rows[8].value, "0.000");  // Network: not set here
     EXPECT_EQ(rows[16].value, "0.200"); // Objects
     // Idle share: (0.02 - 0.0055) / 0.02 = 0.725, shown x 1000.
     EXPECT_EQ(rows[1].value, "725.000");

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const SLoaded& l) { return !l.settings.bMusic; }},
         SLineCase{"KeysAreCaseSensitive", "BSound=1\nbsound=1\n",
                   [](const SLoaded& l) { return !l.settings.bSound && l.messages.empty(); }},
+        SLineCase{"NetworkAddress", "sNetworkAddress = 10.77.0.5\n",
+                  [](const SLoaded& l) { return l.settings.sNetworkAddress == "10.77.0.5"; }},
         SLineCase{"MaxFpsGivesFrameTime", "fMaxFPS=30\n",
                   [](const SLoaded& l) { return l.settings.fFrameTime == 1.0f / 30.0f; }},
         SLineCase{"FloatKeys",
