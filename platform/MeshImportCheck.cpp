@@ -1,5 +1,7 @@
 #include "platform/MeshImportCheck.h"
 
+#include "platform/HelperProcess.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
@@ -10,9 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,12 +99,8 @@ bool ContentOf(const std::filesystem::path& path, ContentKey& key)
     _exit(status);
 }
 
-// What a child's import came to: its wait status, or one of these.
-constexpr int kStatusTimedOut = -1;
-constexpr int kStatusNoChild = -2;
+} // namespace
 
-// Imports the file in a child of this process and waits for it (killed after the time
-// allowed); the child's wait status or kStatusTimedOut / kStatusNoChild.
 int ImportInNewChild(const std::string& file, unsigned flags)
 {
     const pid_t child = fork();
@@ -141,6 +136,8 @@ int ImportInNewChild(const std::string& file, unsigned flags)
     }
 }
 
+namespace
+{
 EMeshImportVerdict VerdictOf(int status, std::string& why)
 {
     if (status == kStatusNoChild)
@@ -169,144 +166,12 @@ EMeshImportVerdict VerdictOf(int status, std::string& why)
     return EMeshImportVerdict::Crashed;
 }
 
-// ---- The checker process ------------------------------------------------------------------
-// Forking a game with its window and graphics driver open costs milliseconds per file (the
-// page tables are copied); a checker forked at start-up, while the process is small and has
-// one thread, forks its children cheaply. Requests: flags, path length, path; answers: the
-// child's status.
-
-struct SChecker
-{
-    pid_t Pid = -1;
-    int Socket = -1; // one end of a socket pair: requests out, answers in
-};
-
-SChecker& Checker()
-{
-    static SChecker checker;
-    return checker;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0)
-    {
-        // A send, not a write: a checker that died gives an error, not SIGPIPE.
-        const ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            return false;
-        }
-        bytes += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-// Reads exactly size bytes; waitMs < 0 waits for ever.
-bool ReadAll(int fd, void* data, std::size_t size, int waitMs)
-{
-    char* bytes = static_cast<char*>(data);
-    while (size > 0)
-    {
-        if (waitMs >= 0)
-        {
-            pollfd ready{fd, POLLIN, 0};
-            const int polled = poll(&ready, 1, waitMs);
-            if (polled < 0 && errno == EINTR)
-            {
-                continue;
-            }
-            if (polled <= 0)
-            {
-                return false;
-            }
-        }
-        const ssize_t n = read(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (n <= 0)
-        {
-            return false;
-        }
-        bytes += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-[[noreturn]] void ServeChecks(int socket)
-{
-    for (;;)
-    {
-        std::uint32_t header[2] = {};
-        if (!ReadAll(socket, header, sizeof header, -1) || header[1] > 65536)
-        {
-            _exit(0); // the game ended or shut the checker down
-        }
-        std::string file(header[1], '\0');
-        if (!ReadAll(socket, file.data(), file.size(), -1))
-        {
-            _exit(0);
-        }
-        const std::int32_t status = ImportInNewChild(file, header[0]);
-        if (!WriteAll(socket, &status, sizeof status))
-        {
-            _exit(0);
-        }
-    }
-}
-
-void StopChecker(SChecker& checker)
-{
-    if (checker.Socket >= 0)
-    {
-        close(checker.Socket); // the checker ends at the end of its requests
-    }
-    if (checker.Pid > 0)
-    {
-        kill(checker.Pid, SIGKILL);
-        waitpid(checker.Pid, nullptr, 0);
-    }
-    checker = SChecker{};
-}
-
-// The child's status through the checker; false when there is none or it failed (it is
-// then stopped, and the caller forks the child itself).
-bool AskChecker(const std::string& file, unsigned flags, int& status)
-{
-    SChecker& checker = Checker();
-    if (checker.Pid <= 0)
-    {
-        return false;
-    }
-    const std::uint32_t header[2] = {flags, std::uint32_t(file.size())};
-    std::int32_t answer = 0;
-    const int waitMs = (kMeshImportCheckSeconds + 5) * 1000;
-    if (file.size() > 65536 || !WriteAll(checker.Socket, header, sizeof header) ||
-        !WriteAll(checker.Socket, file.data(), file.size()) ||
-        !ReadAll(checker.Socket, &answer, sizeof answer, waitMs))
-    {
-        StopChecker(checker);
-        return false;
-    }
-    status = answer;
-    return true;
-}
-
 EMeshImportVerdict RunChild(const std::filesystem::path& path, unsigned flags, std::string& why)
 {
     ++ChecksRun();
     const std::string file = std::filesystem::absolute(path).string();
     int status = 0;
-    if (!AskChecker(file, flags, status))
+    if (!HelperImportStatus(file, flags, status))
     {
         status = ImportInNewChild(file, flags);
     }
@@ -344,43 +209,4 @@ int MeshImportChecksRun()
     return ChecksRun();
 }
 
-bool StartMeshImportChecker()
-{
-    SChecker& checker = Checker();
-    if (checker.Pid > 0)
-    {
-        return true;
-    }
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-    {
-        return false;
-    }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-    {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    if (pid == 0)
-    {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-        {
-            _exit(0);
-        }
-        close(ends[0]);
-        ServeChecks(ends[1]);
-    }
-    close(ends[1]);
-    checker = {pid, ends[0]};
-    return true;
-}
-
-void StopMeshImportChecker()
-{
-    StopChecker(Checker());
-}
 } // namespace NPlatform

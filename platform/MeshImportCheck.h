@@ -8,7 +8,8 @@
 //
 // Why a child and not a check of the text: the importer's faults are its own and not
 // documented, binary and compressed .x files have no text to check, and a text check only
-// refuses the faults already known; a child survives every fault, known or not.
+// refuses the faults already known; a child survives every fault, known or not. The children
+// fork from the game's helper process when it runs (HelperProcess.h), else from the caller.
 
 #include <filesystem>
 #include <string>
@@ -30,14 +31,15 @@ enum class EMeshImportVerdict
 EMeshImportVerdict CheckMeshImport(const std::filesystem::path& path, unsigned flags,
                                    std::string& why);
 
-// Starts the checker: a process forked now, while this one is small and has one thread,
-// that forks the import children from then on (forking a game with its window and graphics
-// driver open costs milliseconds a file). Call it first thing at start-up; without it each
-// check forks from the calling process. It ends with this process, or at Stop.
-bool StartMeshImportChecker();
-void StopMeshImportChecker();
-
 // How many child imports ran so far (for tests: a second check of the same content runs
 // none).
 int MeshImportChecksRun();
+
+// What a child's import came to, besides its wait status.
+inline constexpr int kStatusTimedOut = -1;
+inline constexpr int kStatusNoChild = -2;
+// Imports the file in a child of the calling process and waits for it (killed after the
+// time allowed): the child's wait status, or kStatusTimedOut / kStatusNoChild. The helper
+// process (HelperProcess.h) runs this for the game.
+int ImportInNewChild(const std::string& file, unsigned flags);
 } // namespace NPlatform

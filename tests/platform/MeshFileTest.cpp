@@ -3,6 +3,7 @@
 
 #include "platform/MeshFile.h"
 #include "core/NMath.h"
+#include "platform/HelperProcess.h"
 #include "platform/MeshImportCheck.h"
 #include "support/MathExpect.h"
 #include "support/TempFolder.h"
@@ -226,9 +227,9 @@ TEST(MeshFile, FilesThatCrashTheImporterAreRefusedWithAReason)
     }
 }
 
-TEST(MeshFile, TheCheckerProcessGivesTheSameVerdicts)
+TEST(MeshFile, TheHelperProcessGivesTheSameVerdicts)
 {
-    ASSERT_TRUE(StartMeshImportChecker());
+    ASSERT_TRUE(StartHelperProcess());
     KovTest::CTempFolder folder;
     std::ifstream good(kFixtures + "Skinned.x", std::ios::binary);
     std::ifstream damaged(kFixtures + "damaged/MinusBeforeMaterial.x", std::ios::binary);
@@ -236,7 +237,7 @@ TEST(MeshFile, TheCheckerProcessGivesTheSameVerdicts)
     goodText << good.rdbuf();
     damagedText << damaged.rdbuf();
     // Contents of their own, so that no verdict kept from another test answers.
-    const std::string mark = "\n// checker " + folder.Path().string() + "\n";
+    const std::string mark = "\n// helper " + folder.Path().string() + "\n";
     const auto goodFile = folder.Write("good.x", goodText.str() + mark);
     const auto damagedFile = folder.Write("damaged.x", damagedText.str() + mark);
     MeshFileHierarchy h;
@@ -244,8 +245,8 @@ TEST(MeshFile, TheCheckerProcessGivesTheSameVerdicts)
     EXPECT_TRUE(LoadMeshHierarchyFile(goodFile.string(), h, error)) << error;
     EXPECT_FALSE(LoadMeshHierarchyFile(damagedFile.string(), h, error));
     EXPECT_NE(error.find("the mesh importer crashed"), std::string::npos) << error;
-    StopMeshImportChecker();
-    // Without it, the checks fork from here again.
+    StopHelperProcess();
+    // Without the helper, the checks fork from here again.
     const auto again = folder.Write("again.x", goodText.str() + mark + "//\n");
     EXPECT_TRUE(LoadMeshHierarchyFile(again.string(), h, error)) << error;
 }

@@ -2,6 +2,7 @@
 // first), the conversion into frames, meshes, skins and sets, the merge into one mesh and the
 // animation controller stepped a little.
 
+#include "platform/HelperProcess.h"
 #include "platform/MeshFile.h"
 #include "platform/MeshImportCheck.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     KovFuzz::QuietReports();
     // As the game does before anything else: the children fork from a small process.
-    NPlatform::StartMeshImportChecker();
+    NPlatform::StartHelperProcess();
     return 0;
 }
 
