@@ -573,45 +573,65 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         }
         return inverse[axis] * (list[static_cast<size_t>(next[axis])].value - start[axis]);
     };
-    auto entering = [&](uint32_t axis)
+    // The endpoints of one axis that the segment crosses at its next crossing time: those
+    // from next[axis] on with the same value, walked in the segment's direction.
+    auto inRun = [&](uint32_t axis, int64_t place, float value)
     {
         const std::vector<Endpoint>& list = m_Lists[axis];
-        if (next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
-        {
-            return false;
-        }
-        const bool isMax = IsMax(list[static_cast<size_t>(next[axis])].id);
-        return forward[axis] ? !isMax : isMax;
+        return place >= 0 && place < static_cast<int64_t>(list.size()) &&
+               list[static_cast<size_t>(place)].value == value;
     };
     float t[3] = {crossing(0), crossing(1), crossing(2)};
     for (;;)
     {
-        // The nearest crossing; at equal times entries go before exits (a segment through
-        // an edge enters one slab as it leaves the other), then z before y before x.
-        uint32_t axis = 0;
-        for (uint32_t other = 1; other < 3; ++other)
-        {
-            if (t[other] < t[axis] || (t[other] == t[axis] && (entering(other) || !entering(axis))))
-            {
-                axis = other;
-            }
-        }
-        if (!(t[axis] < best))
+        const float now = std::min(t[0], std::min(t[1], t[2]));
+        if (!(now < best))
         {
             break;
         }
-        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(next[axis])];
-        const uint32_t slot = SlotOf(endpoint.id);
-        if (entering(axis))
+        // Every entry at this time, on every axis, before any exit: a segment through an edge
+        // enters one slab as it leaves the other, and the exits of other boxes may stand
+        // before the entry in its list. Then z before y before x.
+        float value[3] = {};
+        for (uint32_t axis = 3; axis-- > 0;)
         {
-            enter(slot, axis);
+            if (t[axis] != now)
+            {
+                continue;
+            }
+            const std::vector<Endpoint>& list = m_Lists[axis];
+            value[axis] = list[static_cast<size_t>(next[axis])].value;
+            const int64_t step = forward[axis] ? 1 : -1;
+            for (int64_t place = next[axis]; inRun(axis, place, value[axis]); place += step)
+            {
+                const Endpoint& endpoint = list[static_cast<size_t>(place)];
+                if (forward[axis] != IsMax(endpoint.id))
+                {
+                    enter(SlotOf(endpoint.id), axis);
+                }
+            }
         }
-        else
+        // Then the exits, which end the axis's run. A zero-width interval is entered and left
+        // at the same time, so it is tested where the segment passes it.
+        for (uint32_t axis = 3; axis-- > 0;)
         {
-            m_Inside[slot] = static_cast<uint8_t>(m_Inside[slot] & ~(1u << axis));
+            if (t[axis] != now)
+            {
+                continue;
+            }
+            const std::vector<Endpoint>& list = m_Lists[axis];
+            const int64_t step = forward[axis] ? 1 : -1;
+            for (; inRun(axis, next[axis], value[axis]); next[axis] += step)
+            {
+                const Endpoint& endpoint = list[static_cast<size_t>(next[axis])];
+                if (forward[axis] == IsMax(endpoint.id))
+                {
+                    const uint32_t slot = SlotOf(endpoint.id);
+                    m_Inside[slot] = static_cast<uint8_t>(m_Inside[slot] & ~(1u << axis));
+                }
+            }
+            t[axis] = crossing(axis);
         }
-        next[axis] += forward[axis] ? 1 : -1;
-        t[axis] = crossing(axis);
     }
     for (uint32_t slot : m_Touched)
     {
