@@ -55,16 +55,22 @@ SGold GoldIn(const SImage& image)
     return gold;
 }
 
-// The floor fills the bottom of the picture: grey, not the sky's blue.
+// The floor fills the bottom of the picture: grey, not the sky's blue. The goal may stand in
+// front of it when the player has walked up to it: its gold is not counted.
 bool FloorBelow(const SImage& image)
 {
-    int grey = 0;
+    int grey = 0, seen = 0;
     for (int x = 0; x < image.width; x += 8)
     {
         const std::uint8_t* p = image.At(x, image.height - 10);
+        if (IsGold(p))
+        {
+            continue;
+        }
+        ++seen;
         grey += std::abs(p[0] - p[2]) < 20 && std::abs(p[0] - p[1]) < 20 && p[0] > 60;
     }
-    return grey > image.width / 8 * 3 / 4;
+    return seen > 0 && grey > seen * 3 / 4;
 }
 
 // The goal stands still, so while it keeps its place and size in the picture the view is
@@ -182,13 +188,12 @@ TEST_F(PlayerE2eTest, ThePlayerStandsWalksForwardWithWAndTurnsWithTheMouse)
     ASSERT_GT(ahead.pixels, 0) << "the goal is not ahead again after the turns";
     int largest = ahead.pixels;
     bool passed = false;
-    SImage after;
     for (int step = 0; step < 15 && largest < ahead.pixels * 3 / 2 && !passed; ++step)
     {
         // Held for 50 ms in one go: the player runs fast (up to 75 units a second).
         ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
         std::this_thread::sleep_for(400ms);
-        after = Shot();
+        const SImage after = Shot();
         ASSERT_EQ(after.width, kWidth);
         const SGold walked = GoldIn(after);
         // Gone from the view at once while it stood ahead: walked into or past it.
@@ -197,5 +202,7 @@ TEST_F(PlayerE2eTest, ThePlayerStandsWalksForwardWithWAndTurnsWithTheMouse)
     }
     EXPECT_TRUE(largest >= ahead.pixels * 3 / 2 || passed)
         << "W did not bring the goal closer: " << ahead.pixels << " -> at most " << largest;
-    EXPECT_TRUE(FloorBelow(after)) << "the player left the floor";
+    // Standing again on the floor once the view is at rest (a step into the goal's base can
+    // lift the player for a moment).
+    EXPECT_TRUE(FloorBelow(Settled())) << "the player left the floor";
 }
