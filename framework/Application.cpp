@@ -4,11 +4,16 @@
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/GameReportSink.h"
+#include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
 #include "framework/SettingsFile.h"
+#include "game/ParticleComponents.h"
+#include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "platform/DebugOutput.h"
@@ -146,6 +151,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         RegisterComponentReaders();
+        InstallGameWeaponInput();
         return ObjectFactory.Init();
     case EStartupStep::MainMenuState:
         State = 1;
@@ -154,6 +160,17 @@ bool CApplication::RunStartupStep(EStartupStep step)
         Graphics.PreloadTextures();
         return true;
     case EStartupStep::UI:
+        UIManager.SetInputState(&Input);
+        // A dialog the UI manager closes or replaces may be the pause menu (the editor
+        // closes the modal window): its pointer must not outlive it.
+        UIManager.SetModalClosedListener(
+            [this](NInterface::CUIWindow* window)
+            {
+                if (window == PauseMenu)
+                {
+                    PauseMenu = nullptr;
+                }
+            });
         return UIManager.Init();
     case EStartupStep::ShowMousePointer:
         UIManager.ShowMousePointer(true);
@@ -175,12 +192,13 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, and a player on it (both do nothing
-        // in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
+        // interface's test window (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
         }
+        NInterface::OpenTestWindowIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
@@ -231,6 +249,11 @@ float CApplication::UpdateFrameTime()
     return dt;
 }
 
+void CApplication::Sleep(float seconds)
+{
+    NPlatform::SleepSeconds(seconds);
+}
+
 void CApplication::RunFrame()
 {
     RunFrameStages(*this, ProfilerSlots, Running);
@@ -269,6 +292,8 @@ void CApplication::RunFrameStage(EFrameStage stage)
         break;
     case EFrameStage::Particles:
         Particles.Update();
+        // The objects with particle components (bullets, trails) live on the same clock.
+        NGame::UpdateParticleComponents();
         break;
     case EFrameStage::Physics:
         Physics.Update();
@@ -322,6 +347,9 @@ void CApplication::RegisterComponentReaders()
     NObjectReaders::RegisterSoundComponentReader(reader);
     NObjectReaders::RegisterAIComponentReader(reader, AIEngine.GetBehaviorReaders());
     NGraphics::RegisterMeshComponentReader(reader);
+    NGraphics::RegisterSpriteComponentReader(reader);
+    NGame::RegisterParticleComponentReader(reader);
+    NGame::RegisterWeaponComponentReader(reader);
 }
 
 void CApplication::ShowProfiler()
@@ -371,9 +399,10 @@ void CApplication::SetGameState(int state)
         g_Settings.bPlayCamera = false;
         Graphics.GetCamera().SetFreeMode(1);
         Graphics.GetCamera().ResetOrientation();
-        UIManager.MouseX = float(g_Settings.uScreenWidth) * 0.5f;
-        UIManager.MouseY = float(g_Settings.uScreenHeight) * 0.5f;
-        UIManager.SetPointerAnimation("Idle");
+        UIManager.MousePosition = {float(g_Settings.uScreenWidth) * 0.5f,
+                                   float(g_Settings.uScreenHeight) * 0.5f};
+        UIManager.SetMousePointerPosition(UIManager.MousePosition.x, UIManager.MousePosition.y);
+        UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
         UIManager.EnterMainMenu();
@@ -497,13 +526,8 @@ void CApplication::ClosePauseMenu()
     {
         return;
     }
-    // The UI manager owns the menu: Close may already delete it through the UI manager, so
-    // the pointer is dropped at once and CloseModalWindow deletes whatever is left. A menu
-    // that is no longer the modal window was deleted already.
-    if (UIManager.ModalWindow.get() == PauseMenu)
-    {
-        PauseMenu->Close();
-    }
+    // The UI manager owns the menu: closing the modal window runs the menu's Close and lets
+    // the UI manager delete it (the pointer is dropped as the manager lets go of it).
     PauseMenu = nullptr;
     UIManager.CloseModalWindow();
     Graphics.GetCamera().SetFreeMode(0);

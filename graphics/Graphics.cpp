@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Mesh.h"
@@ -284,7 +285,10 @@ bool CGraphics::ResetDevice()
     }
     g_Settings.bDeviceLost = false;
     OnResetDevice();
-    // Placeholder: the UI manager's OnResetDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnResetDevice();
+    }
     NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
     return true;
 }
@@ -302,7 +306,10 @@ void CGraphics::OnLostDevice()
     {
         TextManager_->OnLostDevice();
     }
-    // Placeholder: the UI manager's OnLostDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnLostDevice();
+    }
     if (Line_)
     {
         Line_->OnLostDevice();
@@ -314,8 +321,11 @@ void CGraphics::OnLostDevice()
     }
     Caches_.ReleaseTextures();
     ReleaseRenderTargets();
-    // Placeholder: the pending splats and the particles come with the paint and particle
-    // systems.
+    // Placeholder: the pending splats come with the paint splats.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
 }
 
 void CGraphics::OnResetDevice()
@@ -353,6 +363,16 @@ void CGraphics::OnResetDevice()
     Camera_.SetProjection(Projection_);
 }
 
+void CGraphics::ReleaseUnkeptTextures()
+{
+    Caches_.ReleaseUnkeptTextures();
+    // The particles hold textures of the cache: they go with them.
+    if (Particles_)
+    {
+        Particles_->KillAll();
+    }
+}
+
 void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& list)
 {
     for (NObject::CGameObject* object : list)
@@ -366,7 +386,10 @@ void CGraphics::RestoreListTextures(const std::vector<NObject::CGameObject*>& li
             const std::string name = mesh->GetTextureName();
             mesh->SetTexture(name);
         }
-        // Placeholder: sprites reset their animations once the sprite component exists.
+        else if (NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(*object))
+        {
+            sprite->ReloadTextures();
+        }
     }
 }
 

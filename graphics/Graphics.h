@@ -16,13 +16,17 @@
 #include "core/Globals.h"
 #include "core/NMathTypes.h"
 #include "graphics/AnimatedMesh.h"
+#include "graphics/BillboardQuad.h"
 #include "graphics/Camera.h"
 #include "graphics/DebugLines.h"
 #include "graphics/Material.h"
+#include "graphics/ParticleRenderer.h"
 #include "graphics/RenderTargets.h"
 #include "graphics/ResourceCaches.h"
+#include "graphics/ScreenSplat.h"
 #include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
+#include "graphics/UserInterfaceRenderer.h"
 #include "platform/graphics/DisplayModes.h"
 #include "platform/graphics/Line.h"
 #include "platform/graphics/RenderDevice.h"
@@ -43,7 +47,9 @@ class CTimer;
 namespace NObject
 {
 class CGameObject;
-}
+class CSpriteComponent;
+struct SSpriteFrame;
+} // namespace NObject
 
 namespace NGraphics
 {
@@ -182,7 +188,8 @@ public:
     }
     std::uint64_t GetMaterialGeneration() const { return Caches_.GetMaterialGeneration(); }
     void PreloadTextures() { Caches_.PreloadTextures(); }
-    void ReleaseUnkeptTextures() { Caches_.ReleaseUnkeptTextures(); }
+    // The cache's, and every particle (they hold cached textures).
+    void ReleaseUnkeptTextures();
     void ReloadMaterials() { Caches_.ReloadMaterials(); }
     void DeleteMaterials() { Caches_.DeleteMaterials(); }
     const NPlatform::TexturePtr& GetBumpTexture() const { return Caches_.GetBumpTexture(); }
@@ -234,6 +241,36 @@ public:
     const std::vector<CDebugLines::SLine>& GetDebugLines() const { return DebugLines_.GetLines(); }
     std::size_t GetDebugStripCount() const { return DebugLines_.GetStripCount(); }
 
+    // ---- Sprite passes (SpritePasses.cpp). The object passes skip objects without a
+    // visible sprite or a transform, advance each sprite's animation once per draw, and log
+    // and skip a sprite whose texture is missing.
+    // Each object of the list in screen space with the 2D batch.
+    void Draw2DSprites(const std::vector<NObject::CGameObject*>& objects);
+    // Each object of the list as a camera-facing quad of its Width x Height.
+    void DrawBillboardSprites(const std::vector<NObject::CGameObject*>& objects);
+    // One camera-facing quad with the billboard batch (begun in object space): width x
+    // height world units centred at the position, turned by the angle about the view axis,
+    // texture coordinates from the rectangle (texels), modulated by the colour.
+    void DrawBillboardSprite(const NPlatform::TexturePtr& texture, float width, float height,
+                             std::uint32_t argb, float angle, const NPlatform::IntRect& rect,
+                             const NMath::Vector3& position);
+    // Each texture of the splat, centred on the splat's point, with the 2D batch.
+    void DrawHudSplat(const SScreenSplat& splat);
+    // Begins the UI batch with alpha blending; false (logged) when it cannot.
+    bool BeginUISprite();
+    // One sprite object in screen space with the given batch (the UI batch, begun): at its
+    // transform's position, at its Width x Height when both are above 0.
+    void DrawUISprite(NObject::CGameObject* object, NPlatform::CSpriteBatch* batch);
+    // Who draws the particles in the billboard pass (null: nobody).
+    void SetParticleRenderer(IParticleRenderer* particles) { Particles_ = particles; }
+    IParticleRenderer* GetParticleRenderer() const { return Particles_; }
+    // Who draws the user interface after the debug lines and hears about device resets
+    // (null: nobody).
+    void SetUserInterface(IUserInterfaceRenderer* userInterface) { UserInterface_ = userInterface; }
+    IUserInterfaceRenderer* GetUserInterface() const { return UserInterface_; }
+    // The head-up display's active splats, drawn by the 2D pass (null: none).
+    void SetHudSplats(const ScreenSplatList* splats) { HudSplats_ = splats; }
+
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
     CTextManager* GetTextManager() { return TextManager_.get(); }
@@ -281,6 +318,23 @@ private:
 
     CResourceCaches Caches_{*this};
     CDebugLines DebugLines_;
+
+    // The billboards' camera axes, remade when the view or the projection they were made
+    // from changes.
+    struct SBillboardBasis
+    {
+        NMath::Matrix View, Projection;
+        SBillboardAxes Axes;
+        bool Valid = false;
+    };
+    const SBillboardAxes& BillboardAxes();
+    // The sprite's animation advanced and its frame and texture, or false to skip it.
+    bool PrepareSprite(NObject::CGameObject& object, NObject::CSpriteComponent*& sprite,
+                       const NObject::SSpriteFrame*& frame, NMath::Vector3& position);
+    SBillboardBasis Billboard_;
+    IParticleRenderer* Particles_ = nullptr;
+    IUserInterfaceRenderer* UserInterface_ = nullptr;
+    const ScreenSplatList* HudSplats_ = nullptr;
 
     std::int32_t ContainerCounter_ = 0;
     std::uint64_t FrameNumber_ = 0;

@@ -81,7 +81,12 @@ bool CGraphics::RenderFrame()
     if (NPlatform::Succeeded(SpriteBillboard_->Begin(NPlatform::CSpriteBatch::kObjectSpace |
                                                      NPlatform::CSpriteBatch::kAlphaBlend)))
     {
-        // Placeholder: the billboard lists and the particles come with the sprite passes.
+        DrawBillboardSprites(ListBillboardOpaque);
+        DrawBillboardSprites(ListBillboardTransparent);
+        if (Particles_)
+        {
+            Particles_->Render();
+        }
         SpriteBillboard_->End();
     }
 
@@ -92,10 +97,19 @@ bool CGraphics::RenderFrame()
     else
     {
         StageTimer_->Restart();
-        // Placeholder: the head-up display's splats come with the HUD.
+        if (HudSplats_)
+        {
+            for (const SScreenSplat* splat : *HudSplats_)
+            {
+                if (splat && !splat->Textures.empty())
+                {
+                    DrawHudSplat(*splat);
+                }
+            }
+        }
         TimeStage(kHUD);
         StageTimer_->Restart();
-        // Placeholder: the 2D sprite list comes with the sprite passes.
+        Draw2DSprites(List2D);
         TimeStage(k2D);
         StageTimer_->Restart();
         Sprite2D_->End();
@@ -107,7 +121,10 @@ bool CGraphics::RenderFrame()
     TimeStage(kDebug);
 
     StageTimer_->Restart();
-    // Placeholder: the user interface draws its controls here.
+    if (UserInterface_)
+    {
+        UserInterface_->RenderUserInterface();
+    }
     TimeStage(kUI);
 
     StageTimer_->Restart();

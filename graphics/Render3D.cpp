@@ -8,6 +8,7 @@
 #include "core/ReportHelpers.h"
 #include "graphics/AnimationCallback.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
@@ -80,10 +81,12 @@ void CGraphics::SortObjectsIntoRenderLists(const GameObjectList& objects)
             ListMesh.push_back(object);
             break;
         case NObject::CGraphicsComponent::GRAPHICS_BILLBOARD:
-            // Placeholder: the transparent flag of sprites comes with the sprite component;
-            // until then every billboard counts as opaque.
-            ListBillboardOpaque.push_back(object);
+        {
+            const NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(*object);
+            (sprite && sprite->Transparent ? ListBillboardTransparent : ListBillboardOpaque)
+                .push_back(object);
             break;
+        }
         default:
             break;
         }

@@ -296,8 +296,7 @@ void CResourceCaches::ReleaseUnkeptTextures()
                                                   it->second) != KeptTextures_.end();
         it = kept ? std::next(it) : Textures_.erase(it);
     }
-    // Placeholder: particles point at textures and are all killed here once the particle
-    // system exists.
+    // The renderer kills the particles, which hold these textures, with them.
 }
 
 void CResourceCaches::ReleaseTextures()

@@ -443,7 +443,8 @@ def build_textures():
         T(f"paintsplat_dense_{i}.png", im.splat(64, 200 + i, blobs=16, spread=0.22, dots=2))
     for i in range(1, 6):
         T(f"paintsplat_sparse_{i}.png", im.splat(64, 300 + i, blobs=6, spread=0.4, dots=10))
-    T("particle_bubble.png", im.radial(32, (255, 255, 255, 40), (255, 255, 255, 0), 0.5,
+    # The bubble trails' definitions draw its whole 64 x 64 frame.
+    T("particle_bubble.png", im.radial(64, (255, 255, 255, 40), (255, 255, 255, 0), 0.5,
                                        ring=(0.8, 0.15, (255, 255, 255, 230))))
     T("particle_steam.png", im.radial(32, (240, 240, 240, 180), (240, 240, 240, 0), 1.5))
     T("particle_spark.png", im.radial(16, (255, 250, 200, 255), (255, 160, 40, 0), 2.5))
@@ -595,6 +596,9 @@ def build_textures():
             if 0 <= x < 16:
                 arrow_img[y][x] = (230, 230, 230, 255)
     T("scrollbar_arrow.png", arrow_img)
+    # The plain picture that the user interface's controls tint and stretch: flat white, so
+    # a control shows exactly its colour.
+    T("ui_window.png", im.blank(256, 256, (255, 255, 255, 255)))
 
 def sky_cube(size):
     """Six faces (+x, -x, +y, -y, +z, -z) of a sky: blue above with soft clouds, a sun,

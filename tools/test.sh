@@ -1,8 +1,11 @@
 #!/bin/sh
 # Installs what is missing, checks that the folders depend one way and that the changed
 # lines follow the naming rule, builds the sanitizer test tree and runs every test; then
-# builds the optimised tree with the benchmarks and the tests so that they keep compiling;
-# then the same tests built by Clang, and every fuzz target for KOV_FUZZ_SECONDS (60) at once.
+# builds the optimised tree with the benchmarks and the tests (so that they keep compiling)
+# and runs each benchmark once, briefly: every benchmark checks that both sides of its
+# comparisons compute the same result before it times them, and exits non-zero when they do
+# not; then the same tests built by Clang, and every fuzz target for KOV_FUZZ_SECONDS (60) at
+# once.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
@@ -18,9 +21,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export KOV_REQUIRE_DISPLAY=1
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
-# The optimised tree builds the tests too (not run): warnings that only -O3 raises show here.
+# The optimised tree builds the tests too (not run: warnings that only -O3 raises show
+# here) and the benchmarks, each run once.
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=ON
 cmake --build "$root/build" -j "$jobs"
+for bench in "$root/build/bench/"bench_*; do
+    echo "== $(basename "$bench")"
+    "$bench" --benchmark_min_time=0.01
+done
 
 # Clang: the sanitizer tests again (its UndefinedBehaviorSanitizer is wider than GCC's), and
 # the fuzz targets, which need its libFuzzer.

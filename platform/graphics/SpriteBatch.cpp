@@ -98,12 +98,6 @@ Result CSpriteBatch::Draw(const TexturePtr& texture, const IntRect* source,
     {
         return kErrInvalidCall;
     }
-    if (texture != m_Texture || m_Vertices.size() >= kMaxQuads * 4)
-    {
-        Flush();
-        m_Texture = texture;
-    }
-    const float tw = float(texture->GetWidth()), th = float(texture->GetHeight());
     const IntRect rect =
         source ? *source : IntRect{0, 0, texture->GetWidth(), texture->GetHeight()};
     const float w = float(rect.right - rect.left), h = float(rect.bottom - rect.top);
@@ -130,8 +124,25 @@ Result CSpriteBatch::Draw(const TexturePtr& texture, const IntRect* source,
         NMath::Transform(NMath::Vector4(p.x - c.x, p.y - c.y, p.z - c.z, 1.0f), m);
     const NMath::Vector4 dx(m.m[0][0] * w, m.m[0][1] * w, m.m[0][2] * w, m.m[0][3] * w);
     const NMath::Vector4 dy(m.m[1][0] * h, m.m[1][1] * h, m.m[1][2] * h, m.m[1][3] * h);
-    const float u0 = float(rect.left) / tw, u1 = float(rect.right) / tw;
-    const float v0 = float(rect.top) / th, v1 = float(rect.bottom) / th;
+    return DrawQuad(texture, rect, origin, dx, dy, argb);
+}
+
+Result CSpriteBatch::DrawQuad(const TexturePtr& texture, const IntRect& source,
+                              const NMath::Vector4& origin, const NMath::Vector4& dx,
+                              const NMath::Vector4& dy, std::uint32_t argb)
+{
+    if (!m_InBegin || !texture || texture->GetKind() != CTexture::Kind::Texture2D)
+    {
+        return kErrInvalidCall;
+    }
+    if (texture != m_Texture || m_Vertices.size() >= kMaxQuads * 4)
+    {
+        Flush();
+        m_Texture = texture;
+    }
+    const float tw = float(texture->GetWidth()), th = float(texture->GetHeight());
+    const float u0 = float(source.left) / tw, u1 = float(source.right) / tw;
+    const float v0 = float(source.top) / th, v1 = float(source.bottom) / th;
     const NMath::Vector4 right = origin + dx, bottom = origin + dy, far = right + dy;
     m_Vertices.push_back({origin.x, origin.y, origin.z, origin.w, u0, v0, argb});
     m_Vertices.push_back({right.x, right.y, right.z, right.w, u1, v0, argb});
@@ -155,6 +166,7 @@ Result CSpriteBatch::Flush()
     m_Device.SetVertexDeclaration(&SpriteDeclaration());
     const Result drawn =
         m_Device.DrawQuadsUP(int(m_Vertices.size() / 4), m_Vertices.data(), int(sizeof(Vertex)));
+    ++DrawCount_;
     m_Device.UseProgram(nullptr);
     m_Vertices.clear();
     return drawn;

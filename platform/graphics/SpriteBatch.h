@@ -7,7 +7,8 @@
 // the position's z (0..1); with kObjectSpace the transform already maps to clip space.
 // Texture coordinates come from the source rectangle over the texture's size; the colour
 // (A8R8G8B8) modulates the texture. Quads are drawn in the order given; a batch is flushed
-// at End, on a texture change and when it is full.
+// at End, on a texture change and when it is full. DrawQuad takes a quad whose corners are
+// already in clip space (billboards built by the caller) through the same queue.
 //
 // Begin with kAlphaBlend sets source-alpha blending, an alpha test that drops fully
 // transparent texels and no culling, leaves the depth states as they are, and End puts back
@@ -43,10 +44,17 @@ public:
     // source null: the whole texture; centre null: (0, 0); position null: (0, 0, 0).
     Result Draw(const TexturePtr& texture, const IntRect* source, const NMath::Vector3* centre,
                 const NMath::Vector3* position, std::uint32_t argb);
+    // A quad with the clip-space corners origin (the source rectangle's top-left),
+    // origin + dx (top-right), origin + dy (bottom-left) and origin + dx + dy; the batch's
+    // transform is not applied. Kept in order with Draw's quads.
+    Result DrawQuad(const TexturePtr& texture, const IntRect& source, const NMath::Vector4& origin,
+                    const NMath::Vector4& dx, const NMath::Vector4& dy, std::uint32_t argb);
     // Draws what is queued without ending the batch.
     Result Flush();
     Result End();
     bool IsInBegin() const { return m_InBegin; }
+    // Draw calls made so far (one per non-empty flush).
+    std::uint64_t GetDrawCount() const { return DrawCount_; }
 
     void SetTransform(const NMath::Matrix& transform)
     {
@@ -84,6 +92,7 @@ private:
     int m_ViewportWidth = 0, m_ViewportHeight = 0;
     RenderStateBlock m_SavedStates{};
     TexturePtr m_Texture; // of the queued quads
+    std::uint64_t DrawCount_ = 0;
     std::vector<Vertex> m_Vertices;
 };
 } // namespace NPlatform

@@ -89,6 +89,54 @@ TEST_F(DeviceTest, SpriteColourModulatesAndOrderIsKept)
     EXPECT_TRUE(Near(Pixel(14, 12), 0x0000FFu));
 }
 
+TEST_F(DeviceTest, SpriteBatchesFlushAtEndAndOnATextureChangeOnly)
+{
+    TexturePtr texture = MakeTestTexture(m_Device);
+    TexturePtr other = MakeTestTexture(m_Device);
+    CSpriteBatch sprite(m_Device);
+    const IntRect white{3, 0, 4, 1};
+    const NMath::Vector3 p(1.0f, 1.0f, 0.0f);
+    const std::uint64_t before = sprite.GetDrawCount();
+    sprite.Begin(CSpriteBatch::kAlphaBlend);
+    for (int i = 0; i < 3; ++i)
+    {
+        sprite.Draw(texture, &white, nullptr, &p, 0xFFFFFFFF);
+    }
+    EXPECT_EQ(sprite.GetDrawCount(), before); // queued
+    sprite.Draw(other, &white, nullptr, &p, 0xFFFFFFFF);
+    EXPECT_EQ(sprite.GetDrawCount(), before + 1); // the first texture's three quads
+    sprite.Draw(other, &white, nullptr, &p, 0xFFFFFFFF);
+    EXPECT_EQ(sprite.GetDrawCount(), before + 1);
+    sprite.End();
+    EXPECT_EQ(sprite.GetDrawCount(), before + 2);
+    // Nothing queued: End draws nothing.
+    sprite.Begin(CSpriteBatch::kAlphaBlend);
+    sprite.End();
+    EXPECT_EQ(sprite.GetDrawCount(), before + 2);
+}
+
+TEST_F(DeviceTest, ClipSpaceQuadsKeepTheirPlaceInTheDrawOrder)
+{
+    TexturePtr texture = MakeTestTexture(m_Device);
+    CSpriteBatch sprite(m_Device);
+    m_Device.Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    sprite.Begin(CSpriteBatch::kObjectSpace | CSpriteBatch::kAlphaBlend);
+    const IntRect white{3, 0, 4, 1};
+    // The left half of clip space (x -1..0, y 1..-1) in red, then a quad over the whole
+    // screen from Draw in green, then the top-left corner (x -1..-0.5, y 1..0) from DrawQuad
+    // in blue. (The texel's lower edge blends with the transparent row below it, so the
+    // colours are read in the upper half.)
+    sprite.DrawQuad(texture, white, {-1, 1, 0, 1}, {1, 0, 0, 0}, {0, -2, 0, 0}, 0xFFFF0000);
+    sprite.SetTransform(NMath::Matrix(2, 0, 0, 0, 0, -2, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1));
+    sprite.Draw(texture, &white, nullptr, nullptr, 0xFF00FF00); // the 1 x 1 quad at 0
+    sprite.DrawQuad(texture, white, {-1, 1, 0, 1}, {0.5f, 0, 0, 0}, {0, -1, 0, 0}, 0xFF0000FF);
+    sprite.End();
+    EXPECT_TRUE(Near(Pixel(2, 2), 0x0000FFu));
+    EXPECT_TRUE(Near(Pixel(kWidth / 4 + 2, 2), 0x00FF00u));
+    EXPECT_TRUE(Near(Pixel(kWidth - 3, 2), 0x00FF00u));
+    EXPECT_EQ(sprite.DrawQuad(texture, white, {}, {}, {}, 0), kErrInvalidCall); // not begun
+}
+
 TEST_F(DeviceTest, SpriteBeginSetsBlendingAndEndRestores)
 {
     CSpriteBatch sprite(m_Device);

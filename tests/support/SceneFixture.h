@@ -11,6 +11,7 @@
 #include "graphics/AnimatedMesh.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
@@ -82,9 +83,12 @@ protected:
         m_Factory = std::make_unique<CObjectFactory>();
         m_Factory->SetPurgeConsumers(&m_Consumers);
         NGraphics::RegisterMeshComponentReader(m_Factory->GetDefinitionReader());
+        NGraphics::RegisterSpriteComponentReader(m_Factory->GetDefinitionReader());
         g_pObjectFactory = m_Factory.get();
-        // The camera at the origin looking along +z.
+        // The camera at the origin looking along +z. The factory has no "CameraObject"
+        // definition, so the camera keeps its own pose; that report is not the test's.
         m_Graphics->GetCamera().Init();
+        m_Log.Clear();
         g_FrameDelta = 1.0f / 60.0f;
     }
 

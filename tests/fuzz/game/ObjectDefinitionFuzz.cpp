@@ -1,11 +1,14 @@
 // Object definition files with every component reader the game registers (the object,
-// physics, sound, AI and mesh components; without a renderer the mesh reader makes no
-// mesh), on any bytes.
+// physics, sound, AI, mesh, sprite, particle and weapon components; without a renderer the
+// mesh reader makes no mesh), on any bytes.
 
 #include "ai/AIComponentReader.h"
 #include "ai/BehaviorReaders.h"
 #include "core/Globals.h"
+#include "game/ParticleComponents.h"
+#include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/ObjectFactory.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "physics/PhysicsEngine.h"
@@ -29,6 +32,9 @@ struct SReaders
         NObjectReaders::RegisterSoundComponentReader(reader);
         NObjectReaders::RegisterAIComponentReader(reader, Behaviors);
         NGraphics::RegisterMeshComponentReader(reader);
+        NGraphics::RegisterSpriteComponentReader(reader);
+        NGame::RegisterParticleComponentReader(reader);
+        NGame::RegisterWeaponComponentReader(reader);
     }
     ~SReaders() { g_pPhysics = nullptr; }
 
