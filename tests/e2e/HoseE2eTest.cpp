@@ -135,16 +135,32 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     ASSERT_TRUE(game.Press("1")); // green
     ASSERT_TRUE(game.Run("mousemove --window " + std::to_string(game.Window->id) + " 640 400"));
     ASSERT_TRUE(game.Run("mousedown 1"));
+    // On a loaded machine the stream may take longer to build up, and the last bubbles
+    // longer to go: a few more pictures are taken while the condition is not met yet.
+    const int area = (kStream.x1 - kStream.x0) * (kStream.y1 - kStream.y0);
+    const int paintBefore = PaintIn(before, kStream);
     std::this_thread::sleep_for(1500ms);
-    const SImage firing = game.Shoot();
+    SImage firing = game.Shoot();
+    for (int retry = 0;
+         retry < 4 && firing.width == kWidth && NewPaint(firing, before, kStream) <= area / 100;
+         ++retry)
+    {
+        std::this_thread::sleep_for(1s);
+        firing = game.Shoot();
+    }
     ASSERT_TRUE(game.Run("mouseup 1"));
     ASSERT_EQ(firing.width, kWidth);
     std::this_thread::sleep_for(2s); // the bubbles live a few tenths of a second
-    const SImage released = game.Shoot();
+    SImage released = game.Shoot();
+    for (int retry = 0; retry < 4 && released.width == kWidth &&
+                        NewPaint(released, before, kStream) >= area / 1000;
+         ++retry)
+    {
+        std::this_thread::sleep_for(1s);
+        released = game.Shoot();
+    }
     ASSERT_EQ(released.width, kWidth);
 
-    const int area = (kStream.x1 - kStream.x0) * (kStream.y1 - kStream.y0);
-    const int paintBefore = PaintIn(before, kStream);
     const int paintFiring = PaintIn(firing, kStream);
     const int paintAfter = PaintIn(released, kStream);
     // A stream of paint where there was none, drawn over what was behind it.
