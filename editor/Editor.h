@@ -6,4 +6,6 @@ class CEditor
 public:
     // Placeholder: the editor's frame does nothing.
     void Update() {}
+    // Placeholder: there is no selection to empty.
+    void ClearSelection() {}
 };

@@ -4,6 +4,12 @@
 
 #include "physics/Sphere.h"
 
+class CLevel;
+namespace NGame
+{
+class CGame;
+}
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +26,10 @@ public:
     // The name of the loaded level; empty while no level is loaded (always, for now).
     std::string GetCurrentLevelName() const { return {}; }
     bool HasCurrentLevel() const { return false; }
+    // Placeholder: the loaded level and its game mode; none while no level is loaded
+    // (always, for now).
+    CLevel* GetCurrentLevel() const { return nullptr; }
+    NGame::CGame* GetGameMode() const { return nullptr; }
     // Placeholder: the loaded level's death sphere, outside which objects have left the
     // level; false while no level is loaded (always, for now).
     bool GetDeathSphere(Physics_::Sphere& /*sphere*/) const { return false; }

@@ -321,7 +321,8 @@ void CGraphics::OnLostDevice()
     }
     Caches_.ReleaseTextures();
     ReleaseRenderTargets();
-    // Placeholder: the pending splats come with the paint splats.
+    // The splats' targets went with the paint targets.
+    PendingSplats_.clear();
     if (Particles_)
     {
         Particles_->KillAll();
@@ -440,6 +441,7 @@ void CGraphics::ReleaseAll()
     Caches_.ReleaseTextures();
     Caches_.ReleaseMeshes();
     DebugLines_.Clear();
+    PendingSplats_.clear();
     ReleaseRenderTargets();
     Targets_.ClearStack();
     Sprite2D_.reset();
@@ -457,6 +459,7 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    PendingSplats_.clear();
     if (ShaderManager_)
     {
         ShaderManager_->ClearJobs();

@@ -19,6 +19,8 @@ public:
     // Placeholder: the level transition (a screen fade between levels) is not built yet,
     // so it never runs.
     bool IsTransitionRunning() const { return false; }
+    // Placeholder: there are no screen splats to add paint splats to.
+    void AddSplats(int /*count*/, unsigned /*colour*/, float /*factor*/) {}
 
     // The "Crosshair" object; none yet.
     NObject::CGameObject* Crosshair = nullptr;

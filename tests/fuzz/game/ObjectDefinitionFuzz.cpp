@@ -1,10 +1,11 @@
 // Object definition files with every component reader the game registers (the object,
-// physics, sound, AI, mesh, sprite, particle and weapon components; without a renderer the
+// physics, sound, AI, mesh, sprite, particle, weapon and buff components; without a renderer the
 // mesh reader makes no mesh), on any bytes.
 
 #include "ai/AIComponentReader.h"
 #include "ai/BehaviorReaders.h"
 #include "core/Globals.h"
+#include "game/BuffComponent.h"
 #include "game/ParticleComponents.h"
 #include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
@@ -35,6 +36,7 @@ struct SReaders
         NGraphics::RegisterSpriteComponentReader(reader);
         NGame::RegisterParticleComponentReader(reader);
         NGame::RegisterWeaponComponentReader(reader);
+        NGame::RegisterBuffComponentReader(reader);
     }
     ~SReaders() { g_pPhysics = nullptr; }
 
