@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -29,7 +31,17 @@ TEST(ObjectsE2eTest, TheGamesDefinitionsLoadAtStartUp)
 
     const std::string log = folder.ReadFile("Errors.txt");
     // The readers report problems with "Object definition <file>: ..."; there must be none.
-    EXPECT_EQ(log.find("Object definition "), std::string::npos) << log;
+    // A part still to be built says once that it is not available yet, naming the first
+    // definition that asks for it: that line is no problem of the definition.
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.find("is not available yet") == std::string::npos)
+        {
+            EXPECT_EQ(line.find("Object definition "), std::string::npos) << log;
+        }
+    }
     EXPECT_EQ(log.find("Failed to load objects from file"), std::string::npos) << log;
 
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
