@@ -210,21 +210,20 @@ TexturePtr CRenderDevice::CreateTextureFromPixels(const std::uint8_t* rgba, int 
     return texture;
 }
 
-TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
-                                              int levels, bool renderTarget, Result* result)
+Result CRenderDevice::DecodeImageFile(const std::string& path, int width, int height,
+                                      std::vector<std::uint8_t>& rgba, int& outWidth,
+                                      int& outHeight)
 {
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
     {
-        SetResult(result, kErrNotFound);
-        return nullptr;
+        return kErrNotFound;
     }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels)
     {
-        SetResult(result, kErrInvalidData);
-        return nullptr;
+        return kErrInvalidData;
     }
     std::vector<std::uint8_t> image(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
     stbi_image_free(pixels);
@@ -235,10 +234,26 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
         std::vector<std::uint8_t> resized(std::size_t(tw) * std::size_t(th) * 4);
         if (!stbir_resize_uint8(image.data(), w, h, 0, resized.data(), tw, th, 0, 4))
         {
-            SetResult(result, kErrInvalidData);
-            return nullptr;
+            return kErrInvalidData;
         }
         image.swap(resized);
+    }
+    rgba.swap(image);
+    outWidth = tw;
+    outHeight = th;
+    return kOk;
+}
+
+TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
+                                              int levels, bool renderTarget, Result* result)
+{
+    std::vector<std::uint8_t> image;
+    int tw = 0, th = 0;
+    const Result decoded = DecodeImageFile(path, width, height, image, tw, th);
+    if (Failed(decoded))
+    {
+        SetResult(result, decoded);
+        return nullptr;
     }
     return CreateTextureFromPixels(image.data(), tw, th, levels, renderTarget, result);
 }
