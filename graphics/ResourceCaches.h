@@ -90,15 +90,18 @@ public:
     void ReleaseMaterials();
 
 private:
-    // A paint target's image as uploaded: RGBA bytes, rows from the top.
+    // A paint target's image at the targets' size: the decoded RGBA bytes (rows from the
+    // top) until the first target is made, then every level of that target, mips included.
     struct SPaintImage
     {
         int Width = 0;
         int Height = 0;
         std::vector<std::uint8_t> Pixels;
+        std::vector<std::vector<std::uint8_t>> Levels;
     };
-    // The image's pixels at the paint targets' size; null (logged) when it cannot be read.
-    const SPaintImage* GetPaintImage(const std::string& name);
+    // The image at the paint targets' size, decoded on first use; null (logged) when it
+    // cannot be read.
+    SPaintImage* GetPaintImage(const std::string& name);
 
     CGraphics& Graphics_;
     std::map<std::string, NPlatform::TexturePtr> Textures_;
