@@ -1,10 +1,10 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
-#include "framework/AIDebugInput.h"
-#include "framework/AIGameServices.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
+#include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "framework/GameReportSink.h"
 #include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
@@ -23,6 +23,8 @@
 #include "platform/RandomHelpers.h"
 #include "platform/Timer.h"
 #include "sound/SoundComponentReader.h"
+
+#include <cstdlib>
 
 CApplication::SGlobalsGuard::~SGlobalsGuard()
 {
@@ -122,6 +124,11 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::ErrorLog:
         return ErrorLog.Init();
     case EStartupStep::Console:
+        // Test hook: the end-to-end tests read the console's lines from this file.
+        if (const char* mirror = std::getenv("KOV_CONSOLE_LOG"))
+        {
+            Console.MirrorTo(mirror);
+        }
         return Console.Init();
     case EStartupStep::DeferredReports:
         for (const std::string& message : SettingsMessages)

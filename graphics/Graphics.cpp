@@ -430,6 +430,7 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    ScreenOverlay_ = nullptr;
     PendingSplats_.clear();
     if (ShaderManager_)
     {
@@ -476,6 +477,8 @@ void CGraphics::QueryVideoMemory()
     {
         LogError("Could not get video memory with any available methods");
     }
+    VideoMemoryBytes = answer.bytes;
+    VideoMemoryMethod = answer.method;
     TextureScaleLevel = ComputeTextureScaleLevel(answer.bytes >> 20);
 }
 } // namespace NGraphics
