@@ -358,7 +358,6 @@ void CResourceCaches::ReleaseUnkeptTextures()
 void CResourceCaches::ReleaseTextures()
 {
     KeptTextures_.clear();
-    PaintImages_.clear();
     ReleaseUnkeptTextures();
     CubeTextures_.clear();
     BumpTexture_.reset();

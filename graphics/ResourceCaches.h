@@ -50,8 +50,9 @@ public:
 
     // ---- Paint targets
     // A new paint target, kept in the paint-target list: every call makes a texture of its
-    // own (paint is per object), from the image's decoded and resampled pixels, which are
-    // kept per name and texture scale level until the textures are released.
+    // own (paint is per object). The image is decoded and resampled, and its mips built, for
+    // the first target of a name and texture scale level only; later ones copy those levels
+    // until the textures are released (a level change, a device loss).
     NPlatform::TexturePtr LoadPaintTarget(const std::string& name);
     void ReleasePaintTarget(const NPlatform::TexturePtr& texture);
     void ReleasePaintTargets() { PaintTargets_.clear(); }
