@@ -47,29 +47,11 @@ NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool
     if (paintTarget)
     {
         // Every paint target is a texture of its own, but the image behind it is decoded
-        // and resampled once, and its mips are built once: the first target's levels are
-        // read back and copied into the later ones.
-        if (SPaintImage* image = GetPaintImage(name))
+        // and resampled once.
+        if (const SPaintImage* image = GetPaintImage(name))
         {
-            NPlatform::CRenderDevice& device = Graphics_.GetDevice();
-            if (!image->Levels.empty())
-            {
-                texture = device.CreateTextureFromLevels(image->Levels, image->Width, image->Height,
-                                                         true);
-            }
-            else
-            {
-                texture = device.CreateTextureFromPixels(image->Pixels.data(), image->Width,
-                                                         image->Height, 5, true);
-                if (texture && NPlatform::Succeeded(texture->ReadLevels(image->Levels)))
-                {
-                    image->Pixels = std::vector<std::uint8_t>();
-                }
-                else
-                {
-                    image->Levels.clear();
-                }
-            }
+            texture = Graphics_.GetDevice().CreateTextureFromPixels(
+                image->Pixels.data(), image->Width, image->Height, 5, true);
         }
     }
     else
@@ -90,7 +72,7 @@ NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool
     return texture;
 }
 
-CResourceCaches::SPaintImage* CResourceCaches::GetPaintImage(const std::string& name)
+const CResourceCaches::SPaintImage* CResourceCaches::GetPaintImage(const std::string& name)
 {
     const auto key = std::make_pair(name, Graphics_.TextureScaleLevel);
     const auto found = PaintImages_.find(key);

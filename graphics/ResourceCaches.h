@@ -50,9 +50,9 @@ public:
 
     // ---- Paint targets
     // A new paint target, kept in the paint-target list: every call makes a texture of its
-    // own (paint is per object). The image is decoded and resampled, and its mips built, for
-    // the first target of a name and texture scale level only; later ones copy those levels
-    // until the textures are released (a level change, a device loss).
+    // own (paint is per object), its mips built by the device; the image is decoded and
+    // resampled for the first target of a name and texture scale level only, and kept until
+    // the textures are released (a level change, a device loss).
     NPlatform::TexturePtr LoadPaintTarget(const std::string& name);
     void ReleasePaintTarget(const NPlatform::TexturePtr& texture);
     void ReleasePaintTargets() { PaintTargets_.clear(); }
@@ -91,18 +91,16 @@ public:
     void ReleaseMaterials();
 
 private:
-    // A paint target's image at the targets' size: the decoded RGBA bytes (rows from the
-    // top) until the first target is made, then every level of that target, mips included.
+    // A paint target's image at the targets' size: RGBA bytes, rows from the top.
     struct SPaintImage
     {
         int Width = 0;
         int Height = 0;
         std::vector<std::uint8_t> Pixels;
-        std::vector<std::vector<std::uint8_t>> Levels;
     };
     // The image at the paint targets' size, decoded on first use; null (logged) when it
     // cannot be read.
-    SPaintImage* GetPaintImage(const std::string& name);
+    const SPaintImage* GetPaintImage(const std::string& name);
 
     CGraphics& Graphics_;
     std::map<std::string, NPlatform::TexturePtr> Textures_;

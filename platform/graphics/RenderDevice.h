@@ -156,12 +156,6 @@ public:
     // RGBA bytes, rows from the top.
     TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
                                        bool renderTarget, Result* result = nullptr);
-    // A texture whose levels are given, one RGBA buffer per level (level 0 width x height,
-    // each next one halved, rows from the top), as CTexture::ReadLevels gives them: nothing
-    // is rebuilt. kErrInvalidCall for a buffer of the wrong size.
-    TexturePtr CreateTextureFromLevels(const std::vector<std::vector<std::uint8_t>>& rgba,
-                                       int width, int height, bool renderTarget,
-                                       Result* result = nullptr);
     // A DDS cube map (uncompressed 24- or 32-bit, or DXT1/3/5).
     TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr);
     // Width and height of an image file without loading it.

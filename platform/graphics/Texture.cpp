@@ -169,42 +169,6 @@ Result CTexture::ReadLevels(std::vector<std::vector<std::uint8_t>>& rgba) const
     return kOk;
 }
 
-TexturePtr
-CRenderDevice::CreateTextureFromLevels(const std::vector<std::vector<std::uint8_t>>& rgba,
-                                       int width, int height, bool renderTarget, Result* result)
-{
-    if (rgba.empty() || int(rgba.size()) > FullChain(std::max(1, width), std::max(1, height)))
-    {
-        SetResult(result, kErrInvalidCall);
-        return nullptr;
-    }
-    for (std::size_t level = 0; level < rgba.size(); ++level)
-    {
-        const std::size_t w = std::size_t(std::max(1, width >> level));
-        const std::size_t h = std::size_t(std::max(1, height >> level));
-        if (rgba[level].size() != w * h * 4)
-        {
-            SetResult(result, kErrInvalidCall);
-            return nullptr;
-        }
-    }
-    TexturePtr texture = CreateTexture(width, height, int(rgba.size()), TextureFormat::A8R8G8B8,
-                                       renderTarget, result);
-    if (!texture)
-    {
-        return nullptr;
-    }
-    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, texture->m_Name);
-    for (std::size_t level = 0; level < rgba.size(); ++level)
-    {
-        glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, std::max(1, width >> level),
-                        std::max(1, height >> level), GL_RGBA, GL_UNSIGNED_BYTE,
-                        rgba[level].data());
-    }
-    return texture;
-}
-
 TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, TextureFormat format,
                                         bool renderTarget, Result* result)
 {

@@ -242,7 +242,7 @@ TEST_F(DeviceTest, TexturesFromFilesResampleReadBackAndWritePng)
     EXPECT_EQ(result, kErrInvalidData);
 }
 
-TEST_F(DeviceTest, ATextureMadeFromAnotherTexturesLevelsIsAnExactCopy)
+TEST_F(DeviceTest, EveryLevelReadsBackAtItsSize)
 {
     std::vector<std::uint8_t> rgba(16 * 8 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i)
@@ -251,31 +251,15 @@ TEST_F(DeviceTest, ATextureMadeFromAnotherTexturesLevelsIsAnExactCopy)
     }
     TexturePtr source = m_Device.CreateTextureFromPixels(rgba.data(), 16, 8, 5, true);
     ASSERT_TRUE(source);
-    std::vector<std::vector<std::uint8_t>> levels, copied;
+    std::vector<std::vector<std::uint8_t>> levels;
     ASSERT_EQ(source->ReadLevels(levels), kOk);
     ASSERT_EQ(levels.size(), 5u); // 16x8 down to 1x1
     EXPECT_TRUE(levels[0] == rgba);
+    EXPECT_EQ(levels[1].size(), 8u * 4u * 4u);
     EXPECT_EQ(levels[4].size(), 4u);
-
-    TexturePtr copy = m_Device.CreateTextureFromLevels(levels, 16, 8, true);
-    ASSERT_TRUE(copy);
-    EXPECT_NE(copy->GetGLName(), source->GetGLName());
-    EXPECT_EQ(copy->GetLevelCount(), 5);
-    EXPECT_TRUE(copy->IsRenderTarget());
-    ASSERT_EQ(copy->ReadLevels(copied), kOk);
-    EXPECT_TRUE(copied == levels);
-
-    // A level of the wrong size, too many levels or none make nothing.
-    Result result = kOk;
-    std::vector<std::vector<std::uint8_t>> shortLevel = levels;
-    shortLevel[2].pop_back();
-    EXPECT_FALSE(m_Device.CreateTextureFromLevels(shortLevel, 16, 8, true, &result));
-    EXPECT_EQ(result, kErrInvalidCall);
-    std::vector<std::vector<std::uint8_t>> extra = levels;
-    extra.push_back(levels[4]);
-    EXPECT_FALSE(m_Device.CreateTextureFromLevels(extra, 16, 8, true));
-    EXPECT_FALSE(m_Device.CreateTextureFromLevels({}, 16, 8, true));
-    EXPECT_FALSE(m_Device.CreateTextureFromLevels(levels, 0, 8, true));
+    TexturePtr single = m_Device.CreateTexture(4, 4, 1, TextureFormat::R32F, false);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->ReadLevels(levels), kErrInvalidCall);
 }
 
 TEST_F(DeviceTest, FloatTargetsReadOneChannel)
