@@ -22,6 +22,7 @@
 #include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
+#include "platform/DebugOutput.h"
 #include "platform/Events.h"
 #include "platform/RandomHelpers.h"
 #include "platform/Timer.h"
@@ -229,6 +230,9 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::Running:
         Running = true;
+        // For whoever watches the process (the end-to-end tests): every start-up report is
+        // in Errors.txt from here on.
+        NPlatform::DebugOutput("\nStart-up finished\n");
         return true;
     }
     return false;
