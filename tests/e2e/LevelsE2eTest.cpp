@@ -200,9 +200,9 @@ protected:
         return last;
     }
 
-    // Print Screen, and the picture once its file is complete (a PNG ends with IEND). A tap
-    // can be lost on a loaded machine (both its press and release between two frames), so the
-    // key is held briefly and pressed again until a new file appears.
+    // Print Screen, and the picture once its file is a complete PNG. A tap can be lost on a
+    // loaded machine (both its press and release between two frames), so the key is held
+    // briefly and pressed again until a new file appears; the newest file is the picture.
     SImage Shot()
     {
         const int before = LastShotNumber();
@@ -221,10 +221,7 @@ protected:
         }
         Shots = LastShotNumber();
         const auto file = ShotFile(Shots);
-        const bool complete = KovE2e::WaitForFile(
-            file, 60s,
-            [](const std::string& png)
-            { return png.size() > 12 && png.compare(png.size() - 8, 4, "IEND") == 0; });
+        const bool complete = KovE2e::WaitForCompletePng(file, 60s);
         EXPECT_TRUE(complete) << Game.Stderr();
         SImage image = KovE2e::ReadImage(Display, "'" + file.string() + "'");
         EXPECT_EQ(image.width, kWidth);
@@ -259,7 +256,7 @@ protected:
 
     // Bursts of held W (a quick tap could fall between two frames) until the condition
     // holds, each followed by a look.
-    bool WalkUntil(const std::function<bool(const SLook&)>& condition, int bursts)
+    bool WalkUntil(const std::function<bool(const SLook&)>& condition, int bursts, SLook* last)
     {
         for (int i = 0; i < bursts; ++i)
         {
@@ -269,7 +266,8 @@ protected:
             }
             std::this_thread::sleep_for(300ms);
             const SImage image = Shot();
-            if (image.width == kWidth && condition(LookOf(image)))
+            *last = LookOf(image);
+            if (image.width == kWidth && condition(*last))
             {
                 return true;
             }
@@ -310,9 +308,12 @@ TEST_F(LevelsE2eTest, FromTheStartThroughLevelOneAndTheLastLevelToTheCredits)
         << Game.Stderr();
 
     // Level 1 is a straight lane: the gun lies on it and the goal waits at its end.
-    EXPECT_TRUE(WalkUntil(IsWalkLevel, 40)) << "level 1 was not finished into the next level";
+    EXPECT_TRUE(WalkUntil(IsWalkLevel, 40, &look))
+        << "level 1 was not finished into the next level: red " << look.red;
     // The next (and last) level: its goal stands before the red wall.
-    EXPECT_TRUE(WalkUntil(IsCredits, 40)) << "the last level did not lead to the credits";
+    EXPECT_TRUE(WalkUntil(IsCredits, 40, &look))
+        << "the last level did not lead to the credits: crawl " << look.crawl << ", red "
+        << look.red;
     EXPECT_TRUE(ShowsWithin(IsCredits, 10s, &look)) << "crawl " << look.crawl;
 
     const std::vector<std::string> errors = RealErrors(Folder.ReadFile("Errors.txt"));
