@@ -3,7 +3,10 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
+#include "editor/ChangeTextureWindow.h"
 #include "editor/Editor.h"
+#include "editor/SaveTextBox.h"
+#include "editor/SelectorWindows.h"
 #include "game/EditorComponent.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
@@ -22,6 +25,19 @@ EditorCommand Operation(void (CEditor::*operation)())
         if (g_Settings.bEditorMode && g_pEditor)
         {
             (g_pEditor->*operation)();
+        }
+    };
+}
+
+// Opens a new dialog of the kind as the modal window, in editor mode only.
+template <typename Dialog>
+EditorCommand OpenDialog()
+{
+    return [](const std::string&, NObject::CGameObject*)
+    {
+        if (g_Settings.bEditorMode)
+        {
+            NInterface::OpenEditorDialog(std::make_unique<Dialog>());
         }
     };
 }
@@ -87,16 +103,16 @@ std::map<std::string, EditorCommand> BuildTable()
         {"CopySelectedObject", Operation(&CEditor::CopySelection)},
         {"DeleteSelectedObject", Operation(&CEditor::DeleteSelection)},
         {"SaveEditorLevel", &SaveEditorLevel},
-        {"SaveEditorLevelAs", DialogNotBuilt("save dialog")},
+        {"SaveEditorLevelAs", OpenDialog<NInterface::CSaveTextBox>()},
         {"NewEditorLevel", Operation(&CEditor::NewLevel)},
         {"ExitEditor", Operation(&CEditor::Disable)},
-        {"AddNewLevelObject", DialogNotBuilt("object selector")},
+        {"AddNewLevelObject", OpenDialog<NInterface::CObjectSelectorWindow>()},
         // Continuous spawn points come from the console's createspawnpoint.
         {"AddContinuousSpawnPoint", Nothing()},
         {"AddWaveSpawnPoint", Nothing()},
         {"AddNewCheckPoint", Operation(&CEditor::AddCheckPointAtCamera)},
         {"AddEnemy", DialogNotBuilt("enemy selector")},
-        {"ChangeTexture", DialogNotBuilt("texture dialog")},
+        {"ChangeTexture", OpenDialog<NInterface::CChangeTextureWindow>()},
         {"EditorHelp", DialogNotBuilt("help window")},
         {"ModifyMover", &ModifyMover},
         {"SetAsFirstCheckPoint", &SetAsFirstCheckPoint},
