@@ -5,6 +5,7 @@
 #include "core/ReportHelpers.h"
 #include "editor/ChangeTextureWindow.h"
 #include "editor/Editor.h"
+#include "editor/MoverTextBox.h"
 #include "editor/SaveTextBox.h"
 #include "editor/SelectorWindows.h"
 #include "game/EditorComponent.h"
@@ -71,7 +72,8 @@ void ModifyMover(const std::string&, NObject::CGameObject* object)
         ConsolePrint("ModifyMover: the object has no mover path to edit");
         return;
     }
-    ConsolePrint("The mover dialog is not built yet");
+    // Not modal: the editor's picking and keys stay active, to move the mover for SET.
+    NInterface::OpenEditorDialog(std::make_unique<NInterface::CMoverTextBox>(*object), false);
 }
 
 void SetAsFirstCheckPoint(const std::string&, NObject::CGameObject* object)
