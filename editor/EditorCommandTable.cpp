@@ -5,7 +5,9 @@
 #include "core/ReportHelpers.h"
 #include "editor/ChangeTextureWindow.h"
 #include "editor/Editor.h"
+#include "editor/EditorHelpWindow.h"
 #include "editor/MoverTextBox.h"
+#include "editor/NewTexturedQuadWindow.h"
 #include "editor/SaveTextBox.h"
 #include "editor/SelectorWindows.h"
 #include "game/EditorComponent.h"
@@ -46,18 +48,6 @@ EditorCommand OpenDialog()
 EditorCommand Nothing()
 {
     return [](const std::string&, NObject::CGameObject*) {};
-}
-
-// Placeholder for a dialog window that is not built yet.
-EditorCommand DialogNotBuilt(const char* dialog)
-{
-    return [dialog](const std::string&, NObject::CGameObject*)
-    {
-        if (g_Settings.bEditorMode)
-        {
-            ConsolePrint(std::string("The ") + dialog + " is not built yet");
-        }
-    };
 }
 
 void ModifyMover(const std::string&, NObject::CGameObject* object)
@@ -113,13 +103,13 @@ std::map<std::string, EditorCommand> BuildTable()
         {"AddContinuousSpawnPoint", Nothing()},
         {"AddWaveSpawnPoint", Nothing()},
         {"AddNewCheckPoint", Operation(&CEditor::AddCheckPointAtCamera)},
-        {"AddEnemy", DialogNotBuilt("enemy selector")},
+        {"AddEnemy", OpenDialog<NInterface::CEnemySelectorWindow>()},
         {"ChangeTexture", OpenDialog<NInterface::CChangeTextureWindow>()},
-        {"EditorHelp", DialogNotBuilt("help window")},
+        {"EditorHelp", OpenDialog<NInterface::CEditorHelpWindow>()},
         {"ModifyMover", &ModifyMover},
         {"SetAsFirstCheckPoint", &SetAsFirstCheckPoint},
         {"TogglePaintable", Operation(&CEditor::TogglePaintable)},
-        {"AddNewTexturedQuad", DialogNotBuilt("textured quad dialog")},
+        {"AddNewTexturedQuad", OpenDialog<NInterface::CNewTexturedQuadWindow>()},
     };
 }
 } // namespace

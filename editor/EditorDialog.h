@@ -48,11 +48,12 @@ protected:
     // A visible list on the panel holding the rows in order (placed by the caller).
     CListBoxControl* MakeList(const std::vector<std::string>& rows);
 
+    // The control is the dialog's: Close hides it.
+    CUIControl* Keep(CUIControl* control);
+
     CWindowControl* Panel_ = nullptr;
 
 private:
-    CUIControl* Keep(CUIControl* control);
-
     std::vector<CUIControl*> Controls_;
     std::vector<CListBoxControl*> Lists_;
 };

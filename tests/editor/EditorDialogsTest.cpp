@@ -1,8 +1,11 @@
 // The editor's dialogs as their commands open them: what each makes, what its buttons do to
 // the level, and the input each refuses.
 
+#include "core/StringHelpers.h"
 #include "editor/ChangeTextureWindow.h"
 #include "editor/EditorDialogTestSupport.h"
+#include "editor/EditorHelpWindow.h"
+#include "editor/NewTexturedQuadWindow.h"
 #include "editor/SaveTextBox.h"
 #include "editor/SelectorWindows.h"
 #include "graphics/MeshComponent.h"
@@ -109,7 +112,8 @@ TEST_F(EditorDialogsTest, SaveAsWithTheEditorOffOnlyCloses)
 TEST_F(EditorDialogsTest, DialogsOpenOnlyInEditorModeAndCloseHidesTheirControls)
 {
     Editor->Disable();
-    for (const char* command : {"SaveEditorLevelAs", "AddNewLevelObject", "ChangeTexture"})
+    for (const char* command : {"SaveEditorLevelAs", "AddNewLevelObject", "ChangeTexture",
+                                "AddEnemy", "EditorHelp", "AddNewTexturedQuad"})
     {
         Run(command);
         EXPECT_FALSE(Manager->ModalWindow) << command;
@@ -140,7 +144,8 @@ TEST_F(EditorDialogsTest, TheObjectPickerMakesTheCleanedNameAtTheCamera)
     // Centred across the panel, 30 pixels below its top.
     EXPECT_NEAR(dialog->List->AbsolutePosition.x + dialog->List->AbsoluteSize.x / 2.0f,
                 dialog->GetPanel()->AbsolutePosition.x + 150.0f, 1.0f);
-    EXPECT_NEAR(dialog->List->AbsolutePosition.y, dialog->GetPanel()->AbsolutePosition.y + 30.0f, 0.5f);
+    EXPECT_NEAR(dialog->List->AbsolutePosition.y, dialog->GetPanel()->AbsolutePosition.y + 30.0f,
+                0.5f);
 
     // CREATE with nothing chosen leads nowhere.
     const std::size_t objects = Level->GetObjects().size();
@@ -217,4 +222,67 @@ TEST_F(EditorDialogsTest, ChangeGivesTheChosenTextureAndCloses)
     DialogFrame();
     EXPECT_FALSE(Manager->ModalWindow);
     EXPECT_EQ(NObject::CMeshComponent::Of(*crate)->GetTextureName(), "white_512.png");
+}
+
+TEST_F(EditorDialogsTest, TheEnemyPickerListsTheFiveEnemiesAndMakesOne)
+{
+    Run("AddEnemy");
+    CEnemySelectorWindow* dialog = Open<CEnemySelectorWindow>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(Manager->Modal);
+    EXPECT_EQ(Rows(*dialog->List),
+              (std::vector<std::string>{"BasicEnemy", "FastEnemy", "MonolithBoss", "RainbowEnemy",
+                                        "Turret1"}));
+    const std::size_t objects = Level->GetObjects().size();
+    Choose(dialog->List, "BasicEnemy");
+    Click(dialog->CreateButton);
+    DialogFrame();
+    EXPECT_FALSE(Manager->ModalWindow);
+    ASSERT_EQ(Level->GetObjects().size(), objects + 1);
+    EXPECT_EQ(ToLowerCopy(NObject::CGameObject::GetBaseName(*Level->GetObjects().back())),
+              "basicenemy");
+}
+
+TEST_F(EditorDialogsTest, TheHelpPanelShowsTheKeysAndOkClosesIt)
+{
+    Run("EditorHelp");
+    CEditorHelpWindow* dialog = Open<CEditorHelpWindow>();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(Manager->Modal);
+    EXPECT_NEAR(dialog->GetPanel()->AbsoluteSize.x, 550.0f, 1.0f);
+    EXPECT_EQ(dialog->Frame->Children.size(), CEditorHelpWindow::Lines().size());
+    DialogFrame();
+    EXPECT_EQ(Open<CEditorHelpWindow>(), dialog);
+    Click(dialog->Ok);
+    DialogFrame();
+    EXPECT_FALSE(Manager->ModalWindow);
+    EXPECT_FALSE(Manager->Modal);
+}
+
+TEST_F(EditorDialogsTest, TheQuadDialogKeepsItsSizeChoiceAndWithoutAQuadOnlyCloses)
+{
+    Run("AddNewTexturedQuad");
+    CNewTexturedQuadWindow* dialog = Open<CNewTexturedQuadWindow>();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(Rows(*dialog->List).size(), 17u);
+    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_MEDIUM);
+    // The first of the three clicked wins; the others wait for the next frame.
+    Click(dialog->Large);
+    Click(dialog->Small);
+    DialogFrame();
+    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_SMALL);
+    DialogFrame();
+    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_LARGE);
+
+    const std::size_t objects = Level->GetObjects().size();
+    Click(dialog->CreateButton);
+    DialogFrame();
+    ASSERT_EQ(Open<CNewTexturedQuadWindow>(), dialog);
+    EXPECT_FALSE(dialog->CreateButton->Clicked);
+    Choose(dialog->List, "grey_512.png");
+    Click(dialog->CreateButton);
+    DialogFrame();
+    EXPECT_FALSE(Manager->ModalWindow);
+    EXPECT_EQ(Level->GetObjects().size(), objects);
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
