@@ -59,6 +59,7 @@ CUIControl* CEditorDialog::Keep(CUIControl* control)
 CWindowControl* CEditorDialog::MakePanel(const NMath::Vector2& position, const NMath::Vector2& size)
 {
     const NMath::Vector2 screen = BackBuffer();
+    // Laid out from fractions, so that its picture is stretched over the whole panel.
     Panel_ = CreateWindowControl(nullptr, {position.x / screen.x, position.y / screen.y},
                                  {size.x / screen.x, size.y / screen.y}, kPanelColor, NewPicture(),
                                  true, -1.0f, 0.0f, false);
@@ -83,6 +84,11 @@ CButtonControl* CEditorDialog::MakeButton(const NMath::Vector2& position,
 {
     CButtonControl* button =
         CreateButtonControl(Panel_, position, NewPicture(), caption, true, true, size.x, size.y);
+    if (button)
+    {
+        // Dark, so that the white caption shows on it.
+        button->NormalColor = kButtonColor;
+    }
     Keep(button);
     return button;
 }

@@ -24,6 +24,7 @@ class CEditorDialog : public CUIWindow
 {
 public:
     static constexpr std::uint32_t kPanelColor = 0xBF444444;
+    static constexpr std::uint32_t kButtonColor = 0xFF2E4A8C;
 
     // Hides every control the dialog made, then the UI manager lets go of the dialog.
     void Close() override;
