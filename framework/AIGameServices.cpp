@@ -2,10 +2,12 @@
 
 #include "ai/GameServices.h"
 #include "core/Globals.h"
+#include "game/BuffComponent.h"
 #include "game/GameLogic.h"
 #include "game/ParticleEmitter.h"
 #include "game/ParticleManager.h"
 #include "game/Session.h"
+#include "object/GameObject.h"
 #include "physics/CollisionWorld.h"
 #include "platform/IntervalTimer.h"
 
@@ -74,11 +76,18 @@ public:
         return g_pGameLogic && g_pGameLogic->HasGroundContact(object);
     }
 
-    bool GetStickState(const NObject::CGameObject& /*object*/,
-                       NAI::SStickState& /*state*/) const override
+    bool GetStickState(const NObject::CGameObject& object, NAI::SStickState& state) const override
     {
-        // Placeholder: there is no buff component yet, so nothing sticks.
-        return false;
+        const NObject::CBuffComponent* buff = object.Get<NObject::CBuffComponent>();
+        if (!buff)
+        {
+            return false;
+        }
+        // Blue sticks the object to the surface of the contact its abilities chose last.
+        state.Sticking = buff->Blue;
+        state.StuckObjectId = buff->ContactObjectId;
+        state.SecondsSinceStuck = buff->UnstickTimer;
+        return true;
     }
 
     bool IsHudVisible() const override

@@ -1,6 +1,8 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
+#include "ai/CreditsTestHook.h"
+#include "ai/SceneBehavioursTestHook.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "editor/EditorCommandTable.h"
@@ -20,6 +22,7 @@
 #include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
+#include "platform/DebugOutput.h"
 #include "platform/Events.h"
 #include "platform/RandomHelpers.h"
 #include "platform/Timer.h"
@@ -212,19 +215,24 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
-        // interface's test window (all do nothing in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, the user
+        // interface's test window and the credits (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
+            NAI::StartTestSceneBehavioursIfRequested();
         }
         NInterface::OpenTestWindowIfRequested();
+        NAI::StartTestCreditsIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
         return true;
     case EStartupStep::Running:
         Running = true;
+        // For whoever watches the process (the end-to-end tests): every start-up report is
+        // in Errors.txt from here on.
+        NPlatform::DebugOutput("\nStart-up finished\n");
         return true;
     }
     return false;

@@ -38,6 +38,12 @@ bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color);
 // its number is missing; a present child whose value is not a number is logged.
 float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallback,
                      const std::string& kind);
+// ReadXmlVector and ReadXmlFloat for a level's parameters: a value that is no finite number
+// (a "nan" or "inf" in the file) would reach the physics or the particles, so it gives the
+// fallback instead, logged with `kind` and the element's name.
+NMath::Vector3 ReadFiniteVector(const TiXmlElement* element, const NMath::Vector3& fallback,
+                                const std::string& kind);
+float ReadFiniteFloat(const TiXmlElement* element, float fallback, const std::string& kind);
 // The float attributes "r", "g", "b" and "a" into the colour; a missing one keeps its
 // channel. A null element changes nothing.
 void ReadXmlColor(const TiXmlElement* element, NMath::ColorF& color);

@@ -1,11 +1,13 @@
 // Fuzzes the reading of a "SpriteComponent" element of an object definition file (the
-// bytes are the element's XML), then what the game does with the sprite it yields: copies,
-// switching animations by name and running every animation's clock with the frame times
-// the passes give it, to its end.
+// bytes are the element's XML, parsed as the definition reader parses files), then what the
+// game does with the sprite it yields (with no renderer published it looks no texture up):
+// copies, switching animations by name and running every animation's clock with the frame
+// times the passes give it, to its end.
 
-#include "graphics/ResourceCaches.h"
 #include "graphics/SpriteComponent.h"
 #include "object/DefinitionReader.h"
+#include "platform/XmlHelpers.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <tinyxml.h>
 
@@ -13,36 +15,10 @@
 #include <cstdint>
 #include <string>
 
-// The object layer's definition reader, cut down to its table: the fuzzer links only the
-// sprite's reading code and what it stands on.
-CDefinitionReader::CDefinitionReader() = default;
-
-void CDefinitionReader::RegisterComponentReader(const std::string& elementName,
-                                                ComponentReader reader)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    ComponentReaders_[elementName] = std::move(reader);
-}
-
-NObject::ComponentPtr CDefinitionReader::ReadComponent(const TiXmlElement& element,
-                                                       const SDefinitionContext& context) const
-{
-    const auto found = ComponentReaders_.find(element.Value() ? element.Value() : "");
-    return found != ComponentReaders_.end() ? found->second(element, context) : nullptr;
-}
-
-void SDefinitionContext::Error(const std::string&) const {}
-
-// The game's report helpers and the renderer's caches, silenced: with no renderer
-// published (g_pGraphics null) the sprite looks no texture up.
-void LogError(const std::string&) {}
-NPlatform::TexturePtr NGraphics::CResourceCaches::GetTexture(const std::string&, bool)
-{
-    return nullptr;
-}
-bool NGraphics::CResourceCaches::GetImageSize(const std::string&, float& width, float& height)
-{
-    width = height = 0.0f;
-    return false;
+    KovFuzz::QuietReports();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -55,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    const TiXmlElement* root = document.RootElement();
+    std::string why;
+    const TiXmlElement* root = ParseXmlRoot(text, "fuzz.xml", document, why);
     if (!root)
     {
         return 0;

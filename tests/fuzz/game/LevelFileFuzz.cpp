@@ -6,6 +6,8 @@
 // the loader counts them.
 
 #include "game/LevelRecords.h"
+#include "platform/XmlHelpers.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <tinyxml.h>
 
@@ -15,9 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-// The game's report sink, silenced.
-void LogError(const std::string&) {}
 
 namespace
 {
@@ -132,12 +131,19 @@ private:
 };
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    KovFuzz::QuietReports();
+    return 0;
+}
+
+// The text is parsed as the game parses its files (nesting checked first).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    const TiXmlElement* root = document.RootElement();
+    std::string why;
+    const TiXmlElement* root = ParseXmlRoot(text, kWhere, document, why);
     if (!root)
     {
         return 0;

@@ -9,16 +9,13 @@
 #include "network/HandshakeMessages.h"
 #include "network/Server.h"
 #include "platform/testing/InProcessWire.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The game's report helpers, silenced: the fuzzer links only the network's reading code.
-void LogError(const std::string&) {}
-void ConsolePrint(const std::string&) {}
 
 namespace
 {
@@ -96,6 +93,13 @@ struct SWorld
     }
 };
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The network's reports, silenced: every datagram would log its flaws.
+    KovFuzz::QuietReports();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
