@@ -8,6 +8,8 @@ class IApplication
 public:
     // 0 until start-up sets a state, then 1 main menu, 2 session joined, 3 playing.
     virtual int GetState() const = 0;
+    // The game state switch with its actions (the user interface starts play with 3).
+    virtual void SetGameState(int state) = 0;
 
 protected:
     ~IApplication() = default;

@@ -13,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
 #include "platform/Events.h"
@@ -158,6 +159,17 @@ bool CApplication::RunStartupStep(EStartupStep step)
         Graphics.PreloadTextures();
         return true;
     case EStartupStep::UI:
+        UIManager.SetInputState(&Input);
+        // A dialog the UI manager closes or replaces may be the pause menu (the editor
+        // closes the modal window): its pointer must not outlive it.
+        UIManager.SetModalClosedListener(
+            [this](NInterface::CUIWindow* window)
+            {
+                if (window == PauseMenu)
+                {
+                    PauseMenu = nullptr;
+                }
+            });
         return UIManager.Init();
     case EStartupStep::ShowMousePointer:
         UIManager.ShowMousePointer(true);
@@ -179,12 +191,13 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, and a player on it (both do nothing
-        // in the game).
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
+        // interface's test window (all do nothing in the game).
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
         }
+        NInterface::OpenTestWindowIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
@@ -377,9 +390,10 @@ void CApplication::SetGameState(int state)
         g_Settings.bPlayCamera = false;
         Graphics.GetCamera().SetFreeMode(1);
         Graphics.GetCamera().ResetOrientation();
-        UIManager.MouseX = float(g_Settings.uScreenWidth) * 0.5f;
-        UIManager.MouseY = float(g_Settings.uScreenHeight) * 0.5f;
-        UIManager.SetPointerAnimation("Idle");
+        UIManager.MousePosition = {float(g_Settings.uScreenWidth) * 0.5f,
+                                   float(g_Settings.uScreenHeight) * 0.5f};
+        UIManager.SetMousePointerPosition(UIManager.MousePosition.x, UIManager.MousePosition.y);
+        UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
         UIManager.EnterMainMenu();
@@ -503,13 +517,8 @@ void CApplication::ClosePauseMenu()
     {
         return;
     }
-    // The UI manager owns the menu: Close may already delete it through the UI manager, so
-    // the pointer is dropped at once and CloseModalWindow deletes whatever is left. A menu
-    // that is no longer the modal window was deleted already.
-    if (UIManager.ModalWindow.get() == PauseMenu)
-    {
-        PauseMenu->Close();
-    }
+    // The UI manager owns the menu: closing the modal window runs the menu's Close and lets
+    // the UI manager delete it (the pointer is dropped as the manager lets go of it).
     PauseMenu = nullptr;
     UIManager.CloseModalWindow();
     Graphics.GetCamera().SetFreeMode(0);

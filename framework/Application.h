@@ -60,7 +60,7 @@ public:
     void Run();
 
     // Game state switch: 1 main menu, 2 session joined, 3 playing; other values only set it.
-    void SetGameState(int state);
+    void SetGameState(int state) override;
     void ApplyStartingState();
     void ReturnToMainMenu();
     void RestartLevel();

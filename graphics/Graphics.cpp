@@ -256,7 +256,10 @@ bool CGraphics::ResetDevice()
     }
     g_Settings.bDeviceLost = false;
     OnResetDevice();
-    // Placeholder: the UI manager's OnResetDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnResetDevice();
+    }
     NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
     return true;
 }
@@ -274,7 +277,10 @@ void CGraphics::OnLostDevice()
     {
         TextManager_->OnLostDevice();
     }
-    // Placeholder: the UI manager's OnLostDevice comes with the user interface.
+    if (UserInterface_)
+    {
+        UserInterface_->OnLostDevice();
+    }
     if (Line_)
     {
         Line_->OnLostDevice();

@@ -26,6 +26,7 @@
 #include "graphics/ScreenSplat.h"
 #include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
+#include "graphics/UserInterfaceRenderer.h"
 #include "platform/graphics/DisplayModes.h"
 #include "platform/graphics/Line.h"
 #include "platform/graphics/RenderDevice.h"
@@ -263,6 +264,10 @@ public:
     // Who draws the particles in the billboard pass (null: nobody).
     void SetParticleRenderer(IParticleRenderer* particles) { Particles_ = particles; }
     IParticleRenderer* GetParticleRenderer() const { return Particles_; }
+    // Who draws the user interface after the debug lines and hears about device resets
+    // (null: nobody).
+    void SetUserInterface(IUserInterfaceRenderer* userInterface) { UserInterface_ = userInterface; }
+    IUserInterfaceRenderer* GetUserInterface() const { return UserInterface_; }
     // The head-up display's active splats, drawn by the 2D pass (null: none).
     void SetHudSplats(const ScreenSplatList* splats) { HudSplats_ = splats; }
 
@@ -328,6 +333,7 @@ private:
                        const NObject::SSpriteFrame*& frame, NMath::Vector3& position);
     SBillboardBasis Billboard_;
     IParticleRenderer* Particles_ = nullptr;
+    IUserInterfaceRenderer* UserInterface_ = nullptr;
     const ScreenSplatList* HudSplats_ = nullptr;
 
     std::int32_t ContainerCounter_ = 0;

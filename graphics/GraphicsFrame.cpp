@@ -121,7 +121,10 @@ bool CGraphics::RenderFrame()
     TimeStage(kDebug);
 
     StageTimer_->Restart();
-    // Placeholder: the user interface draws its controls here.
+    if (UserInterface_)
+    {
+        UserInterface_->RenderUserInterface();
+    }
     TimeStage(kUI);
 
     StageTimer_->Restart();

@@ -7,7 +7,8 @@ namespace NObject
 {
 CSpriteComponent::CSpriteComponent(const CSpriteComponent& source)
     : CGraphicsComponent(source), Transparent(source.Transparent), Visible(source.Visible),
-      Width(source.Width), Height(source.Height), GraphicsKind(source.GraphicsKind)
+      Width(source.Width), Height(source.Height), Rotation(source.Rotation),
+      GraphicsKind(source.GraphicsKind)
 {
     CopyAnimations(source.Animations_);
 }

@@ -57,6 +57,9 @@ public:
     // The drawn size; 0 or less in either means the frame's own size.
     float Width = -1.0f;
     float Height = -1.0f;
+    // Radians, added to the frame's own turn where the UI pass draws the sprite (about its
+    // middle): the scroll bar turns one arrow picture four ways.
+    float Rotation = 0.0f;
     int32_t GraphicsKind = GRAPHICS_NONE;
 
 private:

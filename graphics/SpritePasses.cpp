@@ -40,19 +40,22 @@ bool SpriteScale(const NObject::CSpriteComponent& sprite, const NObject::SSprite
 }
 
 // One prepared sprite in screen space: scaled about its position, turned by the frame's
-// rotation about the rotation centre (none: the origin), drawn at its position.
+// rotation plus the extra angle about the rotation centre (none: the origin), drawn at its
+// position.
 void DrawScreenSprite(NPlatform::CSpriteBatch& batch, const NObject::CSpriteComponent& sprite,
                       const NObject::SSpriteFrame& frame, const NMath::Vector3& position,
-                      const NMath::Vector2* rotationCentre)
+                      const NMath::Vector2* rotationCentre, float extraAngle = 0.0f)
 {
     const NObject::SpriteAnimation& animation = *sprite.GetCurrentAnimation();
     const NMath::Matrix saved = batch.GetTransform();
-    NMath::Vector2 scale;
-    if (SpriteScale(sprite, frame, scale))
+    NMath::Vector2 scale(1.0f, 1.0f);
+    const bool scaled = SpriteScale(sprite, frame, scale);
+    const float angle = frame.Rotation + extraAngle;
+    if (scaled || (extraAngle != 0.0f && rotationCentre))
     {
         const NMath::Vector2 centre(position.x, position.y);
-        batch.SetTransform(NMath::Transformation2D(&centre, 0.0f, &scale, rotationCentre,
-                                                   frame.Rotation, nullptr));
+        batch.SetTransform(
+            NMath::Transformation2D(&centre, 0.0f, &scale, rotationCentre, angle, nullptr));
     }
     const NPlatform::IntRect rect = RectOf(frame);
     batch.Draw(animation.Texture, &rect, nullptr, &position, animation.Color);
@@ -139,7 +142,7 @@ void CGraphics::DrawUISprite(NObject::CGameObject* object, NPlatform::CSpriteBat
     // A control's picture turns about its own middle.
     const NMath::Vector2 middle(position.x + sprite->Width * 0.5f,
                                 position.y + sprite->Height * 0.5f);
-    DrawScreenSprite(*batch, *sprite, *frame, position, &middle);
+    DrawScreenSprite(*batch, *sprite, *frame, position, &middle, sprite->Rotation);
 }
 
 const SBillboardAxes& CGraphics::BillboardAxes()

@@ -1,55 +1,179 @@
 #pragma once
-// Placeholder for the UI manager (user interface subsystem): it keeps the flags and the
-// modal window that the application sets, but has no controls, menus or pointer yet.
+// The one user-interface manager. It owns every control the factories make and the root
+// window they hang from, keeps the mouse pointer and its position, the focus, the next
+// control id, the named popup menus, and the one modal dialog. Every frame the main loop
+// runs Update (the "UI" stage: the pointer follows the mouse, the modal dialog is updated,
+// and the mouse's moves, presses and releases go into the tree) and the renderer runs
+// RenderUserInterface (the tree, then the pointer over it). Typed characters and the arrow
+// keys reach it through OnChar.
+//
+// The mouse pointer operations (CreateMousePointer .. UpdateMousePointer) are in
+// MousePointer.cpp.
 
+#include "core/NMathTypes.h"
+#include "graphics/UserInterfaceRenderer.h"
+#include "interface/UIMessage.h"
 #include "interface/UIWindow.h"
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace NObject
 {
 class CGameObject;
 }
+namespace NPlatform
+{
+class CInputState;
+}
+namespace NInterface
+{
+class CUIControl;
+class CWindowControl;
+class CMenuControl;
+} // namespace NInterface
 
-class CUIManager
+// The number of title screens the title sequence shows; 2 unless changed before the UI
+// manager is made.
+extern int g_LogoCount;
+
+class CUIManager final : public NGraphics::IUserInterfaceRenderer
 {
 public:
-    // Placeholder: creates no pointer, root window or menus.
-    bool Init() { return true; }
-    // Placeholder: the UI stage does nothing.
-    void Update() {}
-    // Placeholder: typed characters (Latin-1 bytes as 0..255) and the arrow keys (codes
-    // above 255, NKey::UiKeyCode) go nowhere yet.
-    void OnChar(int /*code*/) {}
-    // Placeholder: there is no pointer object to show or hide yet.
-    void ShowMousePointer(bool /*show*/) {}
-    // Placeholder: the 3D main menu comes later.
+    using PopupMap = std::map<std::string, NInterface::CMenuControl*>;
+    // Told when a modal window stops being the modal window (closed or replaced), before it
+    // is deleted.
+    using ModalClosedListener = std::function<void(NInterface::CUIWindow*)>;
+
+    // The two-logos flag from the logo count.
+    CUIManager();
+    // Deletes the modal window and every control; empties the popup map.
+    ~CUIManager();
+    CUIManager(const CUIManager&) = delete;
+    CUIManager& operator=(const CUIManager&) = delete;
+
+    // Start-up, after the object factory: the mouse pointer, the root window (id 1, the
+    // whole back buffer) and the popup menus; the renderer then draws the UI.
+    bool Init();
+    // The "UI" stage.
+    void Update();
+    // From the renderer each frame: the tree, then the pointer.
+    void RenderUserInterface() override;
+    // A typed character (32..126, 8 Backspace, 13 Enter, 27 Escape) or a key code above 255
+    // (the arrow keys) as a key message to the tree; any other code is dropped.
+    void OnChar(int code);
+    // Message 7 to the tree.
+    void OnLostDevice() override;
+    // The root window to the new back buffer, then message 6 to the tree.
+    void OnResetDevice() override;
+
+    // The control gets the focus, and it and every ancestor come to the front of their
+    // parents' children.
+    void SetFocus(NInterface::CUIControl* control);
+    // Closes every popup, then opens the named one at the pointer for the object (an unknown
+    // name opens nothing).
+    void OpenPopup(const std::string& name, NObject::CGameObject* object);
+    void CloseAllPopups();
+    // An open menu under the root contains the point.
+    bool IsOverPopup(const NMath::Vector2& point) const;
+
+    // Installs the dialog (the manager owns it). A dialog already there is closed first (its
+    // Close runs). With modal clear the dialog is updated without setting the modal flag.
+    void SetModalWindow(std::unique_ptr<NInterface::CUIWindow> window, bool modal = true);
+    // Closes the modal window through its own Close (which hides its controls) and clears
+    // the modal flag.
+    void CloseModalWindow();
+    // What a dialog's Close ends with: the manager lets go of it (it is deleted at the start
+    // of the next Update) and clears the modal flag. Nothing for another window.
+    void DeleteModalWindow(NInterface::CUIWindow* window);
+    void SetModalClosedListener(ModalClosedListener listener)
+    {
+        ModalClosed_ = std::move(listener);
+    }
+
+    // Every control in the list of controls becomes invisible.
+    void HideTopLevel();
+    // The shared "UIWindow" object (the submenu arrow), made on first use.
+    NObject::CGameObject* GetWindowObject();
+    // Play begins (the state after a session is joined): every control hidden, the playing
+    // state entered.
+    void StartPlay();
+    // Placeholder: the 3D main menu (its level, camera and entries) comes with the title
+    // sequence's work.
     void EnterMainMenu() {}
-    // The title sequence's logos and background come later (placeholder); its song is
-    // queued as the sequence does when it has a single logo: at once, and again on every
-    // return to the main menu.
+    // Placeholder for the title sequence (its logos and background come later): the title
+    // song is queued at once, as the sequence does with one logo, and again on every return
+    // to the main menu.
     void StartTitle();
-    // Placeholder: the pointer's animation would change to `name`.
-    void SetPointerAnimation(const char* /*name*/) {}
 
-    // The UI manager owns the modal dialog; callers keep at most a non-owning pointer.
-    void SetModalWindow(std::unique_ptr<NInterface::CUIWindow> window)
-    {
-        ModalWindow = std::move(window);
-        Modal = true;
-    }
-    // Deletes the modal window, if any, and clears the modal flag.
-    void CloseModalWindow()
-    {
-        ModalWindow.reset();
-        Modal = false;
-    }
+    // ---- The mouse pointer (MousePointer.cpp).
+    // The registered "MousePointer" object, at the screen's centre, shown by InputActive.
+    void CreateMousePointer();
+    // Input active := show; showing puts the pointer at (width / 2, 200).
+    void ShowMousePointer(bool show);
+    void SetMousePointerPosition(float x, float y);
+    void SetMousePointerAnimation(const std::string& name);
+    // The pointer follows this frame's mouse movement, held on the screen.
+    void UpdateMousePointer();
 
+    // ---- What the controls and factories use.
+    std::int32_t TakeNextControlId() { return NextControlId++; }
+    NInterface::CWindowControl* GetRootWindow() const { return RootWindow; }
+    // The manager owns the control from now on.
+    void AdoptControl(NInterface::CUIControl* control);
+    // A press set the control's held flag for the button: its release reaches it even when
+    // another control consumes the release first.
+    void NotePressed(NInterface::CUIControl* control, std::int32_t button);
+    // The tree's delivery: the root's children first, then the root itself; true when
+    // consumed. Nothing without a root window.
+    bool SendMessage(const NInterface::SUIMessage& message);
+    // The keyboard and mouse snapshot of the frame (the input stage's), handed over at
+    // start-up; null before.
+    void SetInputState(const NPlatform::CInputState* input) { Input_ = input; }
+    const NPlatform::CInputState* GetInputState() const { return Input_; }
+    const std::vector<std::unique_ptr<NInterface::CUIControl>>& GetControls() const
+    {
+        return Controls;
+    }
+    PopupMap& GetPopupMenus() { return PopupMenus; }
+
+    // Mouse messages go into the tree and the pointer moves only while set (showing the
+    // pointer sets it).
     bool InputActive = false;
-    // The "MousePointer" object; none yet.
-    NObject::CGameObject* MousePointer = nullptr;
-    float MouseX = 0.0f, MouseY = 0.0f;
+    // The pointer's position in pixels; every hit test uses it.
+    NMath::Vector2 MousePosition;
+    // While set, windows do not follow the mouse.
     bool DragLock = false;
+    NObject::CGameObject* MousePointer = nullptr;
+    NObject::CGameObject* WindowObject = nullptr;
+    NInterface::CWindowControl* RootWindow = nullptr;
+    NInterface::CUIControl* FocusedControl = nullptr;
+    std::vector<std::unique_ptr<NInterface::CUIControl>> Controls;
+    std::int32_t NextControlId = 1;
+    bool TwoLogos = true;
+    std::int32_t CurrentLogo = 0;
+    PopupMap PopupMenus;
+    // The deepest open menu.
+    NInterface::CMenuControl* ActiveMenu = nullptr;
+    // A modal dialog is open: the game ignores the player's commands and the editor its
+    // mouse.
     bool Modal = false;
     std::unique_ptr<NInterface::CUIWindow> ModalWindow;
+
+private:
+    // The modal window stops being it: the listener hears, and it waits in Retired_ for its
+    // deletion.
+    NInterface::CUIWindow* RetireModalWindow();
+    void SendPointerMessages();
+    void ReleaseButton(std::int32_t button);
+
+    const NPlatform::CInputState* Input_ = nullptr;
+    std::vector<NInterface::CUIControl*> Held_[4];
+    std::vector<std::unique_ptr<NInterface::CUIWindow>> Retired_;
+    ModalClosedListener ModalClosed_;
+    bool RendererHooked_ = false;
 };

@@ -596,6 +596,9 @@ def build_textures():
             if 0 <= x < 16:
                 arrow_img[y][x] = (230, 230, 230, 255)
     T("scrollbar_arrow.png", arrow_img)
+    # The plain picture that the user interface's controls tint and stretch: flat white, so
+    # a control shows exactly its colour.
+    T("ui_window.png", im.blank(256, 256, (255, 255, 255, 255)))
 
 def sky_cube(size):
     """Six faces (+x, -x, +y, -y, +z, -z) of a sky: blue above with soft clouds, a sun,

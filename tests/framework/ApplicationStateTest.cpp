@@ -40,8 +40,8 @@ TEST_F(ApplicationStateTest, MainMenuStateResetsTheCameraPointerAndDragLock)
     EXPECT_FALSE(g_Settings.bPlayCamera);
     EXPECT_TRUE(g_pUIManager->DragLock);
     EXPECT_FALSE(g_pUIManager->InputActive);
-    EXPECT_EQ(g_pUIManager->MouseX, 640.0f);
-    EXPECT_EQ(g_pUIManager->MouseY, 400.0f);
+    EXPECT_EQ(g_pUIManager->MousePosition.x, 640.0f);
+    EXPECT_EQ(g_pUIManager->MousePosition.y, 400.0f);
     // No pointer object exists yet: the switch says so and goes on.
     EXPECT_GE(log.Count("ERROR: Unable to get the sprite of the mouse pointer"), 1);
 }

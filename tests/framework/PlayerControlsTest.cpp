@@ -22,6 +22,7 @@ class CFakeApplication : public IApplication
 {
 public:
     int GetState() const override { return State; }
+    void SetGameState(int state) override { State = state; }
     int State = 3;
 };
 

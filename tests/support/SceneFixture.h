@@ -84,8 +84,10 @@ protected:
         NGraphics::RegisterMeshComponentReader(m_Factory->GetDefinitionReader());
         NGraphics::RegisterSpriteComponentReader(m_Factory->GetDefinitionReader());
         g_pObjectFactory = m_Factory.get();
-        // The camera at the origin looking along +z.
+        // The camera at the origin looking along +z. The factory has no "CameraObject"
+        // definition, so the camera keeps its own pose; that report is not the test's.
         m_Graphics->GetCamera().Init();
+        m_Log.Clear();
         g_FrameDelta = 1.0f / 60.0f;
     }
 
