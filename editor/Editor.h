@@ -6,4 +6,7 @@ class CEditor
 public:
     // Placeholder: the editor's frame does nothing.
     void Update() {}
+    // Placeholder: would switch editor mode off (markers removed, poses stored). The level
+    // manager calls it before a load in editor mode; editor mode cannot be switched on yet.
+    void Disable() {}
 };

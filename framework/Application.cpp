@@ -1,6 +1,8 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
+#include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
 #include "framework/GameReportSink.h"
@@ -58,6 +60,10 @@ CApplication::~CApplication()
     // The renderer is destroyed last, long after the object factory; the game objects it
     // refers to (the camera's object, the render lists) must be let go while they exist.
     Graphics.ReleaseObjectReferences();
+    // The machines' client data refer to objects (and mark the objects they made dead when
+    // they go): every machine forgets its clients while the factory is still there.
+    AIEngine.Shutdown();
+    InstallAIGameServices(nullptr);
     Input.Release();
     // The UI manager owns the pause menu; this pointer must not outlive it.
     PauseMenu = nullptr;
@@ -87,6 +93,7 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    LevelManager.SetHost(this);
 }
 
 void CApplication::LoadSettings()
@@ -147,6 +154,8 @@ bool CApplication::RunStartupStep(EStartupStep step)
         // No network object until the console picks a role: nothing to start.
         return !Network || Network->Init();
     case EStartupStep::AIEngine:
+        AIEngine.SetDebugInput(&GetAIDebugInput());
+        InstallAIGameServices(&FrameTimer);
         return AIEngine.Init();
     case EStartupStep::ObjectFactory:
         RegisterComponentReaders();

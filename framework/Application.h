@@ -22,6 +22,7 @@
 #include "framework/Window.h"
 #include "game/GameHost.h"
 #include "game/GameLogic.h"
+#include "game/LevelHost.h"
 #include "game/LevelManager.h"
 #include "game/ParticleManager.h"
 #include "game/Session.h"
@@ -45,7 +46,8 @@ class CApplication : public IApplication,
                      private IStartupTarget,
                      private IFrameTarget,
                      private IMainLoopTarget,
-                     private IGameHost
+                     private IGameHost,
+                     private ILevelHost
 {
 public:
     CApplication();
@@ -120,6 +122,13 @@ private:
     NMath::Vector2 GetMouseLookDelta() const override;
     void SetControlledObject(NObject::CGameObject* object) override;
     IGameNetwork* GetGameNetwork() override;
+    // What the level manager asks of the layers above gameplay (ApplicationLevelHost.cpp);
+    // the game state and the transition's flag answer both hosts.
+    void StartLevelTransition(std::uint32_t color, bool showLoading) override;
+    void DropAllSplats() override;
+    void DisableEditor() override;
+    void RestartFrameTimer() override;
+    void ClearMouseMovement() override;
     // Test hook of the end-to-end player test (KOV_TEST_PLAYER with the test scene): the
     // local player joins and plays on the test scene's floor.
     void StartTestScenePlayer();

@@ -82,6 +82,10 @@ public:
     const GameObjectList& GetPaintDetectionObjects() const { return PaintDetectionObjects_; }
     const GameObjectList& GetBuffObjects() const { return BuffObjects_; }
 
+    // A level load discards the rays that touched paintable objects in the frame.
+    // Placeholder: paint detection keeps no pending rays yet, so there is nothing to drop.
+    void DiscardPendingPaintRays() {}
+
     // ---- Player commands (PlayerCommands.cpp) -------------------------------------------
     // The pause key, the free camera and the play camera's pitch; while the console is
     // closed.

@@ -19,6 +19,13 @@ public:
     // Placeholder: the level transition (a screen fade between levels) is not built yet,
     // so it never runs.
     bool IsTransitionRunning() const { return false; }
+    // Placeholder: would start the level-change transition (splats of the colour fill the
+    // screen and it fades to the background, with the loading picture when asked; physics
+    // time stops). The level manager and the level call it; until the transition is built
+    // it does nothing, so a level change loads at once.
+    void SetHidden(unsigned int /*color*/, bool /*showLoading*/) {}
+    // Placeholder: would let the transition's splats fall away once the new level stands.
+    void DropAllSplats() {}
 
     // The "Crosshair" object; none yet.
     NObject::CGameObject* Crosshair = nullptr;

@@ -10,8 +10,8 @@ Within a tier one folder may include another as long as no cycle forms. Every qu
 #include of a source or header names its folder by its first path part, so the graph
 comes straight from the include lines. The tests are held to the same order: a file under
 tests/<folder>/ may include only <folder> and what is below it, counting what the shared
-helpers of tests/support include on its behalf (tests/e2e starts the whole program and may
-include anything).
+helpers of tests/support include on its behalf, and the folders of its own tier that its
+sources include (tests/e2e starts the whole program and may include anything).
 
 Exit status: 0 when every edge runs downwards, 1 otherwise (each offending include listed).
 """
@@ -140,7 +140,10 @@ def main():
             continue
         for path in source_files(tests, folder):
             for target, via in sorted(folders_reached(root, path, set()).items()):
-                if target != folder and TIER_OF[target] >= TIER_OF[folder]:
+                # A folder of the same tier that the folder's own sources include is linked
+                # into its tests anyway.
+                beside = TIER_OF[target] == TIER_OF[folder] and (folder, target) in counts
+                if target != folder and TIER_OF[target] >= TIER_OF[folder] and not beside:
                     offences.append(
                         "%s includes %s: the tests of %s may not reach %s"
                         % (os.path.relpath(path, root), via, folder, target)

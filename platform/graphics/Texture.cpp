@@ -13,6 +13,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -22,7 +23,15 @@ namespace
 {
 bool ReadFile(const std::string& gamePath, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream file(ResolvePath(gamePath), std::ios::binary);
+    // A folder opens as a stream that throws when it is read (a texture name that is empty
+    // or names a folder of the textures).
+    const std::filesystem::path path = ResolvePath(gamePath);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+    {
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file)
     {
         return false;

@@ -1,0 +1,117 @@
+#include "framework/AIGameServices.h"
+
+#include "ai/GameServices.h"
+#include "core/Globals.h"
+#include "game/Session.h"
+#include "platform/IntervalTimer.h"
+
+namespace
+{
+class CAIGameServices final : public NAI::IGameServices
+{
+public:
+    bool HasLocalPlayer() const override { return Player() != nullptr; }
+    NObject::CGameObject* GetLocalPlayerObject() const override
+    {
+        return Player() ? Player()->PlayerObject : nullptr;
+    }
+    bool LocalPlayerHasGun() const override { return Player() && Player()->HasGun; }
+    void SetLocalPlayerHasGun(bool hasGun) override
+    {
+        if (SPlayerInfo* player = Player())
+        {
+            player->HasGun = hasGun;
+        }
+    }
+    void SetLocalPlayerGunReady(bool ready) override
+    {
+        if (SPlayerInfo* player = Player())
+        {
+            player->GunReady = ready;
+        }
+    }
+    std::uint32_t GetLocalPlayerUnlockedPaints() const override
+    {
+        return Player() ? Player()->UnlockedPaints : 0u;
+    }
+    void SetLocalPlayerCurrentPaint(int paint) override
+    {
+        if (SPlayerInfo* player = Player())
+        {
+            player->CurrentPaint = paint;
+        }
+    }
+    std::uint32_t GetLocalPlayerColor() const override { return Player() ? Player()->Color : 0u; }
+    void SetLocalPlayerColor(std::uint32_t color) override
+    {
+        // Placeholder for the tint: the session does not colour the player's objects yet
+        // (that comes with its SetLocalPlayerColor); the record keeps the colour.
+        if (SPlayerInfo* player = Player())
+        {
+            player->Color = color;
+        }
+    }
+
+    void GetGroundContacts(const NObject::CGameObject& /*object*/,
+                           std::vector<Physics_::CollisionData>& contacts) const override
+    {
+        // Placeholder: the game logic has no ground contacts yet.
+        contacts.clear();
+    }
+    bool HasGroundContact(const NObject::CGameObject& /*object*/) const override
+    {
+        // Placeholder: the game logic has no ground contacts yet.
+        return false;
+    }
+
+    bool GetStickState(const NObject::CGameObject& /*object*/,
+                       NAI::SStickState& /*state*/) const override
+    {
+        // Placeholder: there is no buff component yet, so nothing sticks.
+        return false;
+    }
+
+    bool IsHudVisible() const override
+    {
+        // Placeholder: the head-up display has no hidden state yet.
+        return true;
+    }
+
+    bool HasParticleUpdateFunction(const std::string& /*name*/) const override
+    {
+        // Placeholder: the particle system has no update functions yet.
+        return false;
+    }
+    bool HasParticleSpawnFunction(const std::string& /*name*/) const override
+    {
+        // Placeholder: the particle system has no spawn functions yet.
+        return false;
+    }
+    void SpawnParticles(const NAI::SParticleBurst& /*burst*/,
+                        const std::string& /*spawnFunction*/) override
+    {
+        // Placeholder: the particle system spawns nothing yet.
+    }
+
+    void RestampFrameTimer() override
+    {
+        if (FrameTimer)
+        {
+            FrameTimer->Restart();
+        }
+    }
+
+    CTimer* FrameTimer = nullptr;
+
+private:
+    static SPlayerInfo* Player() { return g_pSession ? g_pSession->LocalPlayer : nullptr; }
+};
+
+CAIGameServices g_Services;
+} // namespace
+
+void InstallAIGameServices(CTimer* frameTimer)
+{
+    g_Services.FrameTimer = frameTimer;
+    NAI::SetGameServices(frameTimer ? &g_Services : nullptr);
+}

@@ -1,0 +1,85 @@
+// The overlay's picking against real meshes: the nearest object in the world wins, whatever
+// the objects' scales.
+
+#include "ai/AIRendererSupport.h"
+#include "core/NMath.h"
+#include "graphics/MeshComponent.h"
+
+#include <gtest/gtest.h>
+
+using NObject::CGameObject;
+
+namespace
+{
+class CPointerAt final : public NAI::IAIDebugInput
+{
+public:
+    bool LeftButtonPressed() const override { return Pressed; }
+    NMath::Vector2 PointerPosition() const override { return Position; }
+    bool Pressed = false;
+    NMath::Vector2 Position;
+};
+
+class OverlayPickTest : public KovTest::AIRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        AIRendererTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        NGraphics::RegisterMeshComponentReader(Factory.GetDefinitionReader());
+        ASSERT_GE(Factory.LoadDefinitionFile("Game Data/Object Definitions/crate.xml"), 0);
+        NGraphics::CCamera& camera = g_pGraphics->GetCamera();
+        camera.SetPosition({0, 0, 0});
+        camera.UpdateView();
+        camera.SetProjection(g_pGraphics->Projection());
+        Pointer.Position = {kWidth / 2.0f, kHeight / 2.0f};
+        Engine.SetDebugInput(&Pointer);
+    }
+    CGameObject* Crate(const NMath::Vector3& at, float scale)
+    {
+        CGameObject* crate =
+            SpawnWithBehavior("crate", Behavior(Machine("EmitterFSM", "InitEmitter")), at);
+        crate->Get<NObject::TransformComponent>()->SetScale(scale);
+        return crate;
+    }
+
+    CPointerAt Pointer;
+};
+
+TEST_F(OverlayPickTest, TheNearestObjectInTheWorldIsPickedWhateverItsScale)
+{
+    CGameObject* near = Crate({0, 0, 10}, 1.0f);
+    // Four times the size and twice as far: nearer in its own units, farther in the world.
+    Crate({0, 0, 20}, 4.0f);
+    EXPECT_EQ(Engine.PickObject(), near);
+}
+
+TEST_F(OverlayPickTest, AClickSelectsAndAMissClears)
+{
+    CGameObject* crate = Crate({0, 0, 10}, 1.0f);
+    Engine.ToggleDebug();
+    Pointer.Pressed = true;
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(Engine.GetSelectedObject(), crate);
+    Pointer.Position = {5, 5};
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(Engine.GetSelectedObject(), nullptr);
+}
+
+TEST_F(OverlayPickTest, PlayingWhileDebuggingClicksSelectNothingButKeepTheSelection)
+{
+    CGameObject* crate = Crate({0, 0, 10}, 1.0f);
+    Engine.ToggleDebug();
+    Pointer.Pressed = true;
+    Frame(1.0f / 60.0f);
+    ASSERT_EQ(Engine.GetSelectedObject(), crate);
+    Engine.TogglePlayWhileDebugging();
+    Pointer.Position = {5, 5};
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(Engine.GetSelectedObject(), crate);
+}
+} // namespace

@@ -1,0 +1,130 @@
+// The real game under Xvfb running behaviours: in the fixed test scene the paint can turns
+// by the rotator its definition gives it, so its picture changes between two screenshots a
+// second apart while the crate's stays; and the game's behaviours load without a bad name.
+
+#include "support/KovE2e.h"
+
+#include "core/GameSettings.h"
+#include "core/NMath.h"
+#include "graphics/Camera.h"
+#include "graphics/TestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+constexpr const char* kTitle = "Pallidor";
+constexpr int kWidth = 1280, kHeight = 800;
+
+struct SPixel
+{
+    int x = 0, y = 0;
+};
+
+// Where a world point lands on the screen, by the game's own camera and projection.
+SPixel Project(const NMath::Vector3& point)
+{
+    InitGlobalSettings();
+    g_Settings.fFOV = 0.7853982f; // KOV.ini
+    NGraphics::CCamera camera;
+    camera.SetPosition(NGraphics::TestSceneEye());
+    camera.Pitch = NGraphics::TestScenePitch();
+    camera.Aspect = float(kWidth) / float(kHeight);
+    camera.UpdateView();
+    NMath::Matrix projection;
+    camera.SetProjection(projection);
+    const NMath::Vector3 ndc =
+        NMath::TransformCoord(point, NMath::Multiply(camera.View, projection));
+    return {int((ndc.x + 1.0f) * 0.5f * kWidth), int((1.0f - ndc.y) * 0.5f * kHeight)};
+}
+
+NMath::Vector3 PlaceOf(const std::string& definition)
+{
+    for (const NGraphics::STestSceneObject& object : NGraphics::TestSceneObjects())
+    {
+        if (definition == object.definition)
+        {
+            return object.position;
+        }
+    }
+    ADD_FAILURE() << definition << " is not in the test scene";
+    return {};
+}
+
+int Differing(const KovE2e::SImage& a, const KovE2e::SImage& b, SPixel centre, int half)
+{
+    int differing = 0;
+    for (int y = std::max(0, centre.y - half); y < std::min(a.height, centre.y + half); ++y)
+    {
+        for (int x = std::max(0, centre.x - half); x < std::min(a.width, centre.x + half); ++x)
+        {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    }
+    return differing;
+}
+
+// Print Screen held down long enough for a frame to see it on a loaded machine.
+bool HoldPrint(const KovE2e::CVirtualDisplay& display, unsigned long window)
+{
+    int status = 0;
+    KovE2e::RunOnDisplay(display,
+                         "xdotool windowfocus " + std::to_string(window) +
+                             " keydown Print sleep 0.4 keyup Print",
+                         &status);
+    return status == 0;
+}
+
+TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
+{
+    KovE2e::CVirtualDisplay display;
+    ASSERT_TRUE(display.Start(kWidth, kHeight)) << "no virtual display";
+    KovE2e::CGameFolder folder;
+    KovE2e::CGameProcess game;
+    ASSERT_TRUE(game.Start(display, folder, {"KOV_TEST_SCENE=1"}));
+    const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
+    ASSERT_TRUE(window) << game.Stderr();
+    // Start-up is done once the definitions' reports are in the log.
+    ASSERT_TRUE(KovE2e::WaitForFile(folder / "Errors.txt", 60s,
+                                    [](const std::string& log)
+                                    { return log.find("mouse pointer") != std::string::npos; }))
+        << game.Stderr();
+
+    std::vector<KovE2e::SImage> shots;
+    for (int i = 1; i <= 2; ++i)
+    {
+        if (i == 2)
+        {
+            std::this_thread::sleep_for(1500ms); // the can turns by about 0.4 rad
+        }
+        ASSERT_TRUE(HoldPrint(display, window->id));
+        const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(i) + ".png");
+        ASSERT_TRUE(KovE2e::WaitForFile(file, 60s)) << game.Stderr();
+        std::this_thread::sleep_for(500ms); // the file is complete
+        shots.push_back(KovE2e::ReadImage(display, "'" + file.string() + "'"));
+        ASSERT_EQ(shots.back().width, kWidth);
+        ASSERT_EQ(shots.back().height, kHeight);
+    }
+    const SPixel can = Project(PlaceOf("greenpaint"));
+    const int turned = Differing(shots[0], shots[1], can, 40);
+    EXPECT_GT(turned, 30);
+    RecordProperty("can_pixels_changed", turned);
+    EXPECT_EQ(Differing(shots[0], shots[1], Project(PlaceOf("crate")), 30), 0);
+
+    EXPECT_TRUE(KovE2e::SendCloseRequest(display, window->id));
+    EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
+    const std::string log = folder.ReadFile("Errors.txt");
+    EXPECT_EQ(log.find("unknown behaviour kind"), std::string::npos) << log;
+    EXPECT_EQ(log.find("has no state"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is left out"), std::string::npos) << log;
+}
+} // namespace
