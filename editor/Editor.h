@@ -9,4 +9,6 @@ public:
     // Placeholder: would switch editor mode off (markers removed, poses stored). The level
     // manager calls it before a load in editor mode; editor mode cannot be switched on yet.
     void Disable() {}
+    // Placeholder: there is no selection to empty.
+    void ClearSelection() {}
 };

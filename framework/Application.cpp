@@ -9,6 +9,7 @@
 #include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
 #include "framework/SettingsFile.h"
+#include "game/BuffComponent.h"
 #include "game/ParticleComponents.h"
 #include "game/WeaponComponent.h"
 #include "graphics/MeshComponent.h"
@@ -350,6 +351,7 @@ void CApplication::RegisterComponentReaders()
     NGraphics::RegisterSpriteComponentReader(reader);
     NGame::RegisterParticleComponentReader(reader);
     NGame::RegisterWeaponComponentReader(reader);
+    NGame::RegisterBuffComponentReader(reader);
 }
 
 void CApplication::ShowProfiler()

@@ -118,6 +118,8 @@ private:
     bool IsConsoleOpen() const override;
     bool IsModalWindowShown() const override;
     bool IsLevelTransitionRunning() const override;
+    void AddHudSplats(int count, std::uint32_t colour, float factor) override;
+    void ClearEditorSelection() override;
     const NPlatform::CInputState& GetInputState() const override;
     NMath::Vector2 GetMouseLookDelta() const override;
     void SetControlledObject(NObject::CGameObject* object) override;

@@ -31,6 +31,16 @@ bool CApplication::IsLevelTransitionRunning() const
     return Hud.IsTransitionRunning();
 }
 
+void CApplication::AddHudSplats(int count, std::uint32_t colour, float factor)
+{
+    Hud.AddSplats(count, colour, factor);
+}
+
+void CApplication::ClearEditorSelection()
+{
+    Editor.ClearSelection();
+}
+
 const NPlatform::CInputState& CApplication::GetInputState() const
 {
     return Input;

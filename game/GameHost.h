@@ -1,12 +1,14 @@
 #pragma once
 // What gameplay needs from the layers above it: the application's game state and pause,
-// the console, the user interface, the head-up display, the input snapshot and the network
-// object. The application implements it and hands it to the game logic and the session at
-// start-up, so gameplay never includes those layers' headers. Without a host (tests that do
-// not need one) a host that has nothing answers: state 0, nothing open, no input.
+// the console, the user interface, the head-up display, the editor, the input snapshot and
+// the network object. The application implements it and hands it to the game logic and the session
+// at start-up, so gameplay never includes those layers' headers. Without a host (tests that do not
+// need one) a host that has nothing answers: state 0, nothing open, no input.
 
 #include "core/NMathTypes.h"
 #include "platform/InputState.h"
+
+#include <cstdint>
 
 class IGameNetwork;
 namespace NObject
@@ -34,6 +36,12 @@ public:
     virtual bool IsModalWindowShown() const = 0;
     // The head-up display's level transition is running.
     virtual bool IsLevelTransitionRunning() const = 0;
+    // Paint splats on the screen: count splats of the colour (A8R8G8B8); factor scales how
+    // long they take to slide and fade, -1 keeps them until wiped. These two do nothing
+    // unless a host has the layer they reach.
+    virtual void AddHudSplats(int /*count*/, std::uint32_t /*colour*/, float /*factor*/) {}
+    // Empties the editor's selection (before an object it may hold is destroyed).
+    virtual void ClearEditorSelection() {}
 
     // This frame's keyboard and mouse snapshot.
     virtual const NPlatform::CInputState& GetInputState() const = 0;

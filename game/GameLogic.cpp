@@ -37,7 +37,13 @@ void RemoveDead(GameObjectList& list)
 CGameLogic::CGameLogic() = default;
 
 // Records still queued at shutdown are dropped with the queue.
-CGameLogic::~CGameLogic() = default;
+CGameLogic::~CGameLogic()
+{
+    if (g_pGraphics && g_pGraphics->GetPaintListener() == this)
+    {
+        g_pGraphics->SetPaintListener(nullptr);
+    }
+}
 
 IGameHost& CGameLogic::Host() const
 {
@@ -49,6 +55,10 @@ bool CGameLogic::Init()
     InitMessageHandlers();
     InitPaintEffects();
     InitCollisionResponses();
+    if (g_pGraphics)
+    {
+        g_pGraphics->SetPaintListener(this);
+    }
     return true;
 }
 
@@ -318,37 +328,5 @@ void CGameLogic::OnJoinRequest(const SJoinRequestMessage& message)
     }
 }
 
-// ---- What the paint work provides ---------------------------------------------------------
-// Paint hits, surface contacts, pick-ups and triggers, the death sphere's consequences,
-// paint detection and the buffs come with the paint and level work (collision responses and
-// paint hits, paint and buff detection). Until then these handlers and responses consume
-// their records and contacts without effect.
-
-void CGameLogic::OnPaintHit(const SPaintHitMessage& /*message*/) {}
-void CGameLogic::OnObjectLeftLevel(const SObjectLeftLevelMessage& /*message*/) {}
-void CGameLogic::OnSurfaceContact(const SSurfaceContactMessage& /*message*/) {}
-void CGameLogic::OnEnemyContact(const SEnemyContactMessage& /*message*/) {}
-void CGameLogic::OnTrigger(const STriggerMessage& /*message*/) {}
-void CGameLogic::OnObjectPainted(const SObjectPaintedMessage& /*message*/) {}
-
-void CGameLogic::OnCollisionRayMessage(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionReflectProjectile(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionReflectOriented(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionReflectParticle(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionObjectMessage(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionObjectIntMessage(const Physics_::CollisionData& /*contact*/) {}
-void CGameLogic::OnCollisionInvisibleWall(const Physics_::CollisionData& /*contact*/) {}
-
 // Players touching players, and enemies touching enemies, have no consequence.
 void CGameLogic::OnCollisionNothing(const Physics_::CollisionData& /*contact*/) {}
-
-void CGameLogic::EffectNotFound(NObject::CGameObject& /*object*/,
-                                NObject::CGameObject* /*prototype*/)
-{
-}
-void CGameLogic::EffectReset(NObject::CGameObject& /*object*/, NObject::CGameObject* /*prototype*/)
-{
-}
-void CGameLogic::DetectPaintUnderObjects() {}
-void CGameLogic::ApplyPaintHits() {}
-void CGameLogic::UpdateBuffComponents() {}

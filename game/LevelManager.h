@@ -16,6 +16,12 @@
 #include "game/GameModes.h"
 #include "physics/Sphere.h"
 
+class CLevel;
+namespace NGame
+{
+class CGame;
+}
+
 #include <cstdint>
 #include <map>
 #include <memory>

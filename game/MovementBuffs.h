@@ -2,15 +2,11 @@
 // What the player's movement and the play camera read of the player's buff component (slot
 // 13): its speed multiplier (a quarter of it while it turns the player towards a sticking
 // surface), that turn ("slowed"), the green and blue buffs, and the time since green was
-// last active, which brings the air control back over the first second after a jump.
-//
-// The buff component comes with the paint work, which fills these from it; until then, and
-// for any object without one, an object moves as one that touches no paint.
+// last active, which brings the air control back over the first second after a jump. An
+// object without a buff component moves as one that touches no paint.
 
-namespace NObject
-{
-class CGameObject;
-}
+#include "game/BuffComponent.h"
+#include "object/GameObject.h"
 
 struct SMovementBuffs
 {
@@ -21,7 +17,13 @@ struct SMovementBuffs
     float JumpIdleTimer = 5.0f;
 };
 
-inline SMovementBuffs ReadMovementBuffs(const NObject::CGameObject& /*object*/)
+inline SMovementBuffs ReadMovementBuffs(const NObject::CGameObject& object)
 {
-    return {};
+    const NObject::CBuffComponent* buff = object.Get<NObject::CBuffComponent>();
+    if (!buff)
+    {
+        return {};
+    }
+    return {buff->GetSpeedMultiplier(), buff->Turning, buff->Green, buff->Blue,
+            buff->JumpIdleTimer};
 }

@@ -292,7 +292,8 @@ void CGraphics::OnLostDevice()
     }
     Caches_.ReleaseTextures();
     ReleaseRenderTargets();
-    // Placeholder: the pending splats come with the paint splats.
+    // The splats' targets went with the paint targets.
+    PendingSplats_.clear();
     if (Particles_)
     {
         Particles_->KillAll();
@@ -411,6 +412,7 @@ void CGraphics::ReleaseAll()
     Caches_.ReleaseTextures();
     Caches_.ReleaseMeshes();
     DebugLines_.Clear();
+    PendingSplats_.clear();
     ReleaseRenderTargets();
     Targets_.ClearStack();
     Sprite2D_.reset();
@@ -428,6 +430,7 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    PendingSplats_.clear();
     if (ShaderManager_)
     {
         ShaderManager_->ClearJobs();

@@ -7,9 +7,9 @@
 // RenderFrame once a frame; a display-mode change runs the whole release-and-restore path.
 //
 // The 3D pass with the shader manager and its scene passes (Render3D.cpp, ShaderManager.h)
-// and the debug drawing (DebugDraw.cpp) have files of their own. Stages that belong to other parts
-// of the renderer (the sprite passes, the paint pass) are calls into the placeholders marked
-// "Placeholder:".
+// and the debug drawing (DebugDraw.cpp) have files of their own, as have the paint splats
+// (PaintSplats.cpp). Stages that belong to other parts of the game are calls into the
+// placeholders marked "Placeholder:".
 
 #include "core/Color.h"
 #include "core/DebugDrawable.h"
@@ -20,6 +20,7 @@
 #include "graphics/Camera.h"
 #include "graphics/DebugLines.h"
 #include "graphics/Material.h"
+#include "graphics/PaintSplats.h"
 #include "graphics/ParticleRenderer.h"
 #include "graphics/RenderTargets.h"
 #include "graphics/ResourceCaches.h"
@@ -27,6 +28,7 @@
 #include "graphics/ShaderManager.h"
 #include "graphics/TextManager.h"
 #include "graphics/UserInterfaceRenderer.h"
+#include "physics/Ray.h"
 #include "platform/graphics/DisplayModes.h"
 #include "platform/graphics/Line.h"
 #include "platform/graphics/RenderDevice.h"
@@ -220,6 +222,32 @@ public:
     // Frames drawn by the 3D pass so far (animation clocks advance once per frame).
     std::uint64_t GetFrameNumber() const { return FrameNumber_; }
 
+    // ---- Paint splats (PaintSplats.cpp).
+    // Queues a splat of the named image where the world-space ray meets the object's mesh,
+    // turned by rotation (radians) and sized by size (splat units; negative mirrors). Nothing
+    // is queued when the object is null, the device is lost, the object is not a paintable
+    // mesh component with an instance and a paint target, or the ray misses its mesh.
+    void AddPaintSplat(NObject::CGameObject* object, const Physics_::Ray& ray,
+                       const std::string& splatName, std::uint32_t colour, float rotation,
+                       const NMath::Vector2& size);
+    // Stamps and drops every pending splat; a target whose object has died is dropped
+    // unstamped. Each record stamped on an object that detects paint is told to the listener.
+    void PaintPass();
+    // Stamps one image into the target with the sprite transform and the projection, in the
+    // colour (r, g, b, a in 0..1). The failure is logged and returned.
+    NPlatform::Result RenderSplat(const NPlatform::TexturePtr& target,
+                                  const NPlatform::TexturePtr& image,
+                                  const NMath::Matrix& transform, const NMath::Matrix& projection,
+                                  const NMath::Vector4& colour);
+    // Appends one of the ten splat images ("paintsplat_dense_" or "paintsplat_sparse_" 1 to
+    // 5), drawn at random, when the cache has it (the head-up display's screen splats).
+    void AddRandomSplatTexture(std::vector<NPlatform::TexturePtr>& textures);
+    const std::vector<SPaintSplatRecord>& GetPendingSplats() const { return PendingSplats_; }
+    void DropPendingSplats() { PendingSplats_.clear(); }
+    // Null: painted objects are told to no one.
+    void SetPaintListener(IPaintListener* listener) { PaintListener_ = listener; }
+    IPaintListener* GetPaintListener() const { return PaintListener_; }
+
     // ---- Debug drawing (DebugDraw.cpp; this frame's lines in DebugLines.h).
     void CreateDebugMeshes();
     void AddDebugLine(const NMath::Vector3& a, const NMath::Vector3& b, uint32_t colour) override
@@ -298,6 +326,8 @@ public:
 
 private:
     void TimeStage(Timing slot);
+    // The records [first, last) of SplatOrder_, all of one target, in the order requested.
+    void RenderSplats(std::size_t first, std::size_t last);
     // Every listed and queued object takes its texture again by name.
     void RestoreObjectTextures();
     void FillPresentParameters(NPlatform::PresentParameters& parameters) const;
@@ -339,5 +369,11 @@ private:
     std::int32_t ContainerCounter_ = 0;
     std::uint64_t FrameNumber_ = 0;
     std::unique_ptr<CShaderManager> ShaderManager_;
+
+    // The pending splats in the order requested, and the pass's scratch: their indices
+    // grouped by target.
+    std::vector<SPaintSplatRecord> PendingSplats_;
+    std::vector<std::uint32_t> SplatOrder_;
+    IPaintListener* PaintListener_ = nullptr;
 };
 } // namespace NGraphics

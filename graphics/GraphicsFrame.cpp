@@ -137,7 +137,7 @@ bool CGraphics::RenderFrame()
     if (!g_Settings.bDeviceLost)
     {
         StageTimer_->Restart();
-        // Placeholder: the paint pass comes with the paint splats.
+        PaintPass();
         TimeStage(kPaint);
     }
 

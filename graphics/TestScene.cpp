@@ -13,6 +13,7 @@
 #include "object/TransformComponent.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace NGraphics
 {
@@ -23,6 +24,11 @@ const std::vector<STestSceneObject> kScene = {
     {"pillar", {8.0f, 6.0f, 18.0f}, 0.0f},     {"greenpaint", {-2.5f, 0.8f, 4.0f}, 0.0f},
     {"goal", {3.5f, 3.0f, 14.0f}, 0.0f},       {"platform", {-3.0f, 4.0f, 24.0f}, 0.0f},
     {"BasicEnemy", {2.5f, 1.43f, 6.0f}, 0.3f},
+};
+// KOV_TEST_SCENE=paint: a floor and, ahead of the player's start, a wall to paint.
+const std::vector<STestSceneObject> kPaintScene = {
+    {"floor", {0.0f, -0.5f, 12.0f}, 0.0f},
+    {"wall", {0.0f, 5.0f, 24.0f}, 0.0f},
 };
 const NMath::Vector3 kEye(0.0f, 6.0f, -10.0f);
 constexpr float kPitch = 0.3f;
@@ -47,11 +53,13 @@ NObject::CGameObject* Place(const STestSceneObject& placement)
 
 bool BuildTestSceneIfRequested()
 {
-    if (!std::getenv("KOV_TEST_SCENE") || !g_pObjectFactory || !g_pGraphics)
+    const char* requested = std::getenv("KOV_TEST_SCENE");
+    if (!requested || !g_pObjectFactory || !g_pGraphics)
     {
         return false;
     }
-    for (const STestSceneObject& placement : kScene)
+    const bool paint = std::string(requested) == "paint";
+    for (const STestSceneObject& placement : paint ? kPaintScene : kScene)
     {
         NObject::CGameObject* object = Place(placement);
         if (!object)
@@ -78,6 +86,11 @@ bool BuildTestSceneIfRequested()
 const std::vector<STestSceneObject>& TestSceneObjects()
 {
     return kScene;
+}
+
+const std::vector<STestSceneObject>& PaintTestSceneObjects()
+{
+    return kPaintScene;
 }
 
 NMath::Vector3 TestSceneEye()

@@ -26,6 +26,8 @@ public:
     void SetHidden(unsigned int /*color*/, bool /*showLoading*/) {}
     // Placeholder: would let the transition's splats fall away once the new level stands.
     void DropAllSplats() {}
+    // Placeholder: there are no screen splats to add paint splats to.
+    void AddSplats(int /*count*/, unsigned /*colour*/, float /*factor*/) {}
 
     // The "Crosshair" object; none yet.
     NObject::CGameObject* Crosshair = nullptr;

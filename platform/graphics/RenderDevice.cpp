@@ -330,7 +330,7 @@ Result CRenderDevice::Present()
     glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                       (w == dw && h == dh) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(Window_);
-    BindTargetFramebuffer(Target_.get());
+    BindTargetFramebuffer(Target_.get(), TargetDepth_);
     return glGetError() == GL_OUT_OF_MEMORY ? kErrOutOfVideoMemory : kOk;
 }
 
@@ -365,7 +365,7 @@ Result CRenderDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, st
     return kOk;
 }
 
-void CRenderDevice::BindTargetFramebuffer(CTexture* target)
+void CRenderDevice::BindTargetFramebuffer(CTexture* target, ETargetDepth depthUse)
 {
     if (!target)
     {
@@ -381,11 +381,11 @@ void CRenderDevice::BindTargetFramebuffer(CTexture* target)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target->m_Framebuffer);
     // The device's depth buffer stays bound for every target of its size, so that passes drawn
-    // into a screen-sized target still test against the scene's depth; other sizes draw
-    // without depth.
+    // into a screen-sized target still test against the scene's depth; other sizes, and
+    // targets set without depth, draw without it.
     const bool sameSize = target->m_Width == Parameters_.backBufferWidth &&
                           target->m_Height == Parameters_.backBufferHeight;
-    const unsigned depth = sameSize ? DepthBuffer_ : 0;
+    const unsigned depth = sameSize && depthUse == ETargetDepth::kShared ? DepthBuffer_ : 0;
     if (target->m_AttachedDepth != depth)
     {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
@@ -393,7 +393,7 @@ void CRenderDevice::BindTargetFramebuffer(CTexture* target)
     }
 }
 
-Result CRenderDevice::SetRenderTarget(const TexturePtr& target)
+Result CRenderDevice::SetRenderTarget(const TexturePtr& target, ETargetDepth depth)
 {
     if (!Context_)
     {
@@ -403,10 +403,10 @@ Result CRenderDevice::SetRenderTarget(const TexturePtr& target)
     {
         return kErrInvalidCall;
     }
-    BindTargetFramebuffer(target.get());
+    BindTargetFramebuffer(target.get(), depth);
     if (target && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
-        BindTargetFramebuffer(Target_.get());
+        BindTargetFramebuffer(Target_.get(), TargetDepth_);
         return kErrInvalidCall;
     }
     if (target)
@@ -414,6 +414,7 @@ Result CRenderDevice::SetRenderTarget(const TexturePtr& target)
         target->MarkDrawnInto();
     }
     Target_ = target;
+    TargetDepth_ = target ? depth : ETargetDepth::kShared;
     const int w = target ? target->GetWidth() : Parameters_.backBufferWidth;
     const int h = target ? target->GetHeight() : Parameters_.backBufferHeight;
     return SetViewport({0, 0, w, h, 0.0f, 1.0f});
@@ -446,7 +447,7 @@ Result CRenderDevice::ReadBackBuffer(std::vector<std::uint8_t>& rgba, int& width
     glBindFramebuffer(GL_READ_FRAMEBUFFER, BackFramebuffer_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    BindTargetFramebuffer(Target_.get());
+    BindTargetFramebuffer(Target_.get(), TargetDepth_);
     return kOk;
 }
 
@@ -630,7 +631,7 @@ void CRenderDevice::RestoreGLState()
     BoundBuffer_ = 0;
     BoundBase_ = nullptr;
     UseProgram(nullptr);
-    BindTargetFramebuffer(Target_.get());
+    BindTargetFramebuffer(Target_.get(), TargetDepth_);
     SetViewport(Viewport_);
     ApplyAllStates();
 }

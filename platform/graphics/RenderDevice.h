@@ -9,7 +9,9 @@
 //   cull mode (kCullCCW) triangles that run clockwise on the screen are drawn.
 // - Render states persist across frames until set again.
 // - SetRenderTarget resets the viewport to the whole target. Every target of the back
-//   buffer's size shares the back buffer's depth buffer.
+//   buffer's size shares the back buffer's depth buffer, unless it is set without depth (the
+//   paint targets, whose passes never test depth). Only textures made as render targets can
+//   be set.
 // - The device is never lost: TestCooperativeLevel is always kOk, and Reset (a new size or
 //   display mode) resizes the back buffer and the window.
 //
@@ -127,8 +129,15 @@ public:
     RenderStateBlock GetRenderStates() const { return States_; }
     void SetRenderStates(const RenderStateBlock& states);
 
-    // target null: the back buffer. The viewport becomes the whole target.
-    Result SetRenderTarget(const TexturePtr& target);
+    // Whether a target of the back buffer's size draws with the back buffer's depth buffer.
+    enum class ETargetDepth
+    {
+        kShared,
+        kNone,
+    };
+    // target null: the back buffer. The viewport becomes the whole target. kErrInvalidCall
+    // (nothing changed) for a texture not made as a 2D render target.
+    Result SetRenderTarget(const TexturePtr& target, ETargetDepth depth = ETargetDepth::kShared);
     // Null while the back buffer is the target.
     TexturePtr GetRenderTarget() const { return Target_; }
     Result SetViewport(const Viewport& viewport);
@@ -156,6 +165,7 @@ public:
     static Result SaveTextureToPNG(const CTexture& texture, const std::string& path);
 
     void SetVertexDeclaration(const CVertexDeclaration* declaration);
+    const CVertexDeclaration* GetVertexDeclaration() const { return Declaration_; }
     // Draws with the program bound by an effect pass (or the device's own helpers).
     // Indexed ranges (mesh subsets): indices from startIndex, each added to baseVertex.
     Result DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
@@ -195,7 +205,7 @@ private:
     void ApplyAllStates();
     Result MakeBackBuffer();
     void ReleaseBackBuffer();
-    void BindTargetFramebuffer(CTexture* target);
+    void BindTargetFramebuffer(CTexture* target, ETargetDepth depth);
     Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
     void FlushProgramState();
     std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
@@ -214,6 +224,7 @@ private:
 
     unsigned BackFramebuffer_ = 0, BackColor_ = 0, DepthBuffer_ = 0;
     TexturePtr Target_;
+    ETargetDepth TargetDepth_ = ETargetDepth::kShared;
     Viewport Viewport_;
 
     unsigned VertexArray_ = 0;

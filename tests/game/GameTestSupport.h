@@ -59,6 +59,11 @@ public:
     bool IsConsoleOpen() const override { return ConsoleOpen; }
     bool IsModalWindowShown() const override { return Modal; }
     bool IsLevelTransitionRunning() const override { return Transition; }
+    void AddHudSplats(int count, std::uint32_t colour, float factor) override
+    {
+        HudSplats.push_back({count, colour, factor});
+    }
+    void ClearEditorSelection() override { ++SelectionClears; }
     const NPlatform::CInputState& GetInputState() const override { return Input; }
     NMath::Vector2 GetMouseLookDelta() const override { return Look; }
     void SetControlledObject(NObject::CGameObject* object) override { Controlled = object; }
@@ -93,6 +98,14 @@ public:
     NMath::Vector2 Look;
     NObject::CGameObject* Controlled = nullptr;
     IGameNetwork* Network = nullptr;
+    struct SHudSplats
+    {
+        int Count;
+        std::uint32_t Colour;
+        float Factor;
+    };
+    std::vector<SHudSplats> HudSplats;
+    int SelectionClears = 0;
 };
 
 // A weapon that records its shots.

@@ -234,6 +234,33 @@ TEST_F(DeviceTest, RenderTargetResetsViewportAndSharesDepth)
     EXPECT_EQ(bgra[(7 * 16 + 0) * 4 + 2], 0);   // not in the bottom row
 }
 
+TEST_F(DeviceTest, ATargetSetWithoutDepthIgnoresTheSharedDepthAndPlainTexturesAreRefused)
+{
+    auto effect = Compile(kFlatEffect);
+    ASSERT_TRUE(effect);
+    m_Device.SetRenderState(RenderState::CullMode, kCullNone);
+    m_Device.SetRenderState(RenderState::ZFunc, kCmpLess);
+    TexturePtr same = m_Device.CreateTexture(kWidth, kHeight, 1, TextureFormat::A8R8G8B8, true);
+    ASSERT_TRUE(same);
+    // The scene's depth in front of the triangle, as a paint pass finds it.
+    m_Device.Clear(kClearTarget | kClearZBuffer, 0xFF000000, 0.0f, 0);
+    ASSERT_EQ(m_Device.SetRenderTarget(same, CRenderDevice::ETargetDepth::kNone), kOk);
+    m_Device.Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    effect->SetVector("Color", {0, 1, 0, 1});
+    DrawTriangle(m_Device, *effect, kClockwise);
+    ASSERT_EQ(m_Device.SetRenderTarget(nullptr), kOk);
+    std::vector<std::uint8_t> bgra;
+    ASSERT_EQ(same->ReadLevel0(bgra), kOk);
+    EXPECT_EQ(bgra[(2 * kWidth + 2) * 4 + 1], 255) << "drawn without the depth buffer";
+
+    // A texture that is not a render target cannot become one; nothing changes.
+    TexturePtr plain = m_Device.CreateTexture(16, 16, 1, TextureFormat::A8R8G8B8, false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(m_Device.SetRenderTarget(plain), kErrInvalidCall);
+    EXPECT_EQ(m_Device.GetRenderTarget(), nullptr);
+    EXPECT_EQ(m_Device.GetViewport().width, kWidth);
+}
+
 TEST_F(DeviceTest, ResetResizesTheBackBuffer)
 {
     PresentParameters parameters = m_Device.GetPresentParameters();
