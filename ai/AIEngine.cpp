@@ -57,7 +57,7 @@ void CAIEngine::Update()
     DrawDebug();
 }
 
-std::unique_ptr<NAI::StateMachine_::BaseClientData>
+std::unique_ptr<NAI::NStateMachine::BaseClientData>
 CAIEngine::CreateClientData(const std::string& kindName, NObject::CGameObject& owner,
                             const TiXmlElement* element) const
 {
@@ -71,7 +71,7 @@ CAIEngine::CreateClientData(const std::string& kindName, NObject::CGameObject& o
     return found->second.Factory(owner, element);
 }
 
-NAI::StateMachine_::IStateMachine* CAIEngine::GetMachine(const std::string& kindName) const
+NAI::NStateMachine::IStateMachine* CAIEngine::GetMachine(const std::string& kindName) const
 {
     const auto found = Registry_.find(kindName);
     return found == Registry_.end() ? nullptr : found->second.Getter();

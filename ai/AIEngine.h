@@ -53,11 +53,11 @@ public:
 
     // The kind's new client data for the owner, read from the element (null: the kind's
     // defaults); null, logged, when the kind is not registered or refuses the data.
-    std::unique_ptr<NAI::StateMachine_::BaseClientData>
+    std::unique_ptr<NAI::NStateMachine::BaseClientData>
     CreateClientData(const std::string& kindName, NObject::CGameObject& owner,
                      const TiXmlElement* element) const;
     // The kind's machine (built on first use); null when the kind is not registered.
-    NAI::StateMachine_::IStateMachine* GetMachine(const std::string& kindName) const;
+    NAI::NStateMachine::IStateMachine* GetMachine(const std::string& kindName) const;
     bool HasKind(const std::string& kindName) const { return Registry_.count(kindName) != 0; }
 
     // End of frame, first: the dead objects' AI is detached and they leave the list.

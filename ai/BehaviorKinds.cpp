@@ -21,7 +21,7 @@ namespace NAI
 {
 namespace
 {
-using namespace StateMachine_;
+using namespace NStateMachine;
 
 constexpr std::array<const char*, 15> kKindNames = {
     "AutoOrientFSM",  "ConstantEmitterFSM", "ConstantRotatorFSM", "CreditsCrawlFSM",

@@ -17,15 +17,15 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 class IStateMachine;
 }
 
 namespace NAI
 {
-using MachineGetter = StateMachine_::IStateMachine* (*)();
-using ClientDataFactory = std::unique_ptr<StateMachine_::BaseClientData> (*)(
+using MachineGetter = NStateMachine::IStateMachine* (*)();
+using ClientDataFactory = std::unique_ptr<NStateMachine::BaseClientData> (*)(
     NObject::CGameObject& owner, const TiXmlElement* element);
 
 struct SBehaviorKind

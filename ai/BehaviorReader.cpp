@@ -32,7 +32,7 @@ bool CheckMachineNames(const std::string& kind, const std::string& state, const 
                  "\"; that \"StateMachine\" is skipped");
         return false;
     }
-    StateMachine_::IStateMachine* machine = g_pAIEngine ? g_pAIEngine->GetMachine(kind) : nullptr;
+    NStateMachine::IStateMachine* machine = g_pAIEngine ? g_pAIEngine->GetMachine(kind) : nullptr;
     if (!machine)
     {
         // A known kind that is not built yet: said once per kind, not once per object.

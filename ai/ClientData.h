@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 class BaseClientData
 {
@@ -46,4 +46,4 @@ std::unique_ptr<BaseClientData> MakeSharedClientData(Args&&... args)
     return std::make_unique<SharedClientData<Record>>(
         std::make_shared<Record>(std::forward<Args>(args)...));
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

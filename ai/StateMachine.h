@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // The kind-independent face of a machine: what the behaviours and the AI engine call.
 class IStateMachine
@@ -325,4 +325,4 @@ Condition<SharedClientData<Record>> OnRecord(bool (*condition)(const Record&))
 {
     return [condition](const SharedClientData<Record>& data) { return condition(*data.Value); };
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

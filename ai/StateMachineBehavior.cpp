@@ -53,7 +53,7 @@ void StateMachineBehavior::Init(NObject::CGameObject& owner)
         {
             continue;
         }
-        StateMachine_::IStateMachine* machine =
+        NStateMachine::IStateMachine* machine =
             g_pAIEngine ? g_pAIEngine->GetMachine(name) : nullptr;
         if (!machine)
         {

@@ -14,7 +14,7 @@
 
 class TiXmlElement;
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 class IStateMachine;
 }
@@ -29,9 +29,9 @@ struct StateMachineEntry
     StateMachineEntry& operator=(const StateMachineEntry&) = delete;
 
     // Null until Init.
-    StateMachine_::IStateMachine* Machine = nullptr;
+    NStateMachine::IStateMachine* Machine = nullptr;
     // The object's own share of its data; null until made (the machine keeps a copy).
-    std::unique_ptr<StateMachine_::BaseClientData> ClientData;
+    std::unique_ptr<NStateMachine::BaseClientData> ClientData;
     // -1 until the machine took the object on.
     int ClientId = -1;
     std::string KindName;

@@ -2,7 +2,9 @@
 
 #include "ai/GameServices.h"
 #include "core/Globals.h"
+#include "game/GameLogic.h"
 #include "game/Session.h"
+#include "physics/CollisionWorld.h"
 #include "platform/IntervalTimer.h"
 
 namespace
@@ -44,24 +46,30 @@ public:
     std::uint32_t GetLocalPlayerColor() const override { return Player() ? Player()->Color : 0u; }
     void SetLocalPlayerColor(std::uint32_t color) override
     {
-        // Placeholder for the tint: the session does not colour the player's objects yet
-        // (that comes with its SetLocalPlayerColor); the record keeps the colour.
-        if (SPlayerInfo* player = Player())
+        if (g_pSession)
         {
-            player->Color = color;
+            g_pSession->SetLocalPlayerColor(color);
         }
     }
 
-    void GetGroundContacts(const NObject::CGameObject& /*object*/,
+    void GetGroundContacts(const NObject::CGameObject& object,
                            std::vector<Physics_::CollisionData>& contacts) const override
     {
-        // Placeholder: the game logic has no ground contacts yet.
         contacts.clear();
+        if (!g_pGameLogic)
+        {
+            return;
+        }
+        Queue_.clear();
+        g_pGameLogic->GetGroundContacts(Queue_, object);
+        for (const Physics_::CollisionData* contact : Queue_)
+        {
+            contacts.push_back(*contact);
+        }
     }
-    bool HasGroundContact(const NObject::CGameObject& /*object*/) const override
+    bool HasGroundContact(const NObject::CGameObject& object) const override
     {
-        // Placeholder: the game logic has no ground contacts yet.
-        return false;
+        return g_pGameLogic && g_pGameLogic->HasGroundContact(object);
     }
 
     bool GetStickState(const NObject::CGameObject& /*object*/,
@@ -104,6 +112,9 @@ public:
     CTimer* FrameTimer = nullptr;
 
 private:
+    // The game logic's answer, reused from call to call.
+    mutable CCollisionWorld::ContactQueue Queue_;
+
     static SPlayerInfo* Player() { return g_pSession ? g_pSession->LocalPlayer : nullptr; }
 };
 

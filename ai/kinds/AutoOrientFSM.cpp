@@ -6,7 +6,7 @@
 #include "object/TransformComponent.h"
 #include "physics/MotionComponent.h"
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -51,4 +51,4 @@ void AutoOrientFSM::AutoOrientUpdate(ClientData& data)
     }
     transform->SetRotationMatrix(NMath::BuildOrientationMatrix(forward, {}, up));
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -13,7 +13,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 class AutoOrientFSM
 {
@@ -29,4 +29,4 @@ public:
     // for good (the next frame reads its up axis back from it).
     static void AutoOrientUpdate(ClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -300,4 +300,4 @@ bool ConstantEmitterFSM::PauseOver(const ConstantEmitterFSMClientData& data)
 {
     return data.PauseLeft <= 0.0f;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

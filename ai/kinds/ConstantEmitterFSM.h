@@ -21,7 +21,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // Also kept and written back by the editor. Angles in the file are degrees; SpanAngle is
 // converted on reading, the starting angle and the rotation speed when the emitter is made.
@@ -96,4 +96,4 @@ public:
     static void PausedUpdate(ConstantEmitterFSMClientData& data);
     static bool PauseOver(const ConstantEmitterFSMClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

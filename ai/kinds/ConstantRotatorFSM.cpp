@@ -11,7 +11,7 @@
 
 #include <tinyxml.h>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -100,4 +100,4 @@ void ConstantRotatorFSM::ConstantRotateUpdate(ConstantRotatorClientData& data)
     // The object's own rotation first, then the turn about the fixed world axis.
     transform->SetRotationMatrix(NMath::Multiply(transform->GetMatrix(), turn));
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

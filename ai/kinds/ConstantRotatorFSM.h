@@ -19,7 +19,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // Also kept and written back by the editor.
 struct ConstantRotatorParams
@@ -57,4 +57,4 @@ public:
 
     static constexpr float kDefaultSpeed = 0.25f;
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

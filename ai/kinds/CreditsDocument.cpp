@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -211,4 +211,4 @@ bool LoadCreditsDocument(const std::string& path, SCreditsDocument& document)
     ReadCreditsDocument(*root, document);
     return true;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -15,7 +15,7 @@
 
 class TiXmlElement;
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct SCreditsProperties
 {
@@ -69,4 +69,4 @@ void ReadCreditsDocument(const TiXmlElement& root, SCreditsDocument& document);
 // Loads the file and reads it; false (logged, the document left empty with its default
 // properties) when the file does not load.
 bool LoadCreditsDocument(const std::string& path, SCreditsDocument& document);
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -146,4 +146,4 @@ void DripFSM::DripUpdate(DripClientData& data)
         data.Timer -= data.Params.RatePeriod;
     }
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

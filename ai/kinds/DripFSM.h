@@ -23,7 +23,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // Also kept and written back by the editor.
 struct DripParams
@@ -63,4 +63,4 @@ public:
 
     static void DripUpdate(DripClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

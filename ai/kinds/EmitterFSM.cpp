@@ -1,6 +1,6 @@
 #include "ai/kinds/EmitterFSM.h"
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 IStateMachine* EmitterFSM::GetInstance()
 {
@@ -17,4 +17,4 @@ std::unique_ptr<BaseClientData> EmitterFSM::CreateClientData(NObject::CGameObjec
     record->Owner = &owner;
     return std::make_unique<ClientData>(std::move(record));
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -13,7 +13,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct EmitterFSMClientData
 {
@@ -29,4 +29,4 @@ public:
     static std::unique_ptr<BaseClientData> CreateClientData(NObject::CGameObject& owner,
                                                             const TiXmlElement* element);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

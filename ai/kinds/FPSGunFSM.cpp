@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -358,4 +358,4 @@ bool FPSGunFSM::PickupChanged(const FPSGunFSMClientData& data)
     IGameServices* player = Player();
     return player && player->GetLocalPlayerUnlockedPaints() != data.KnownPaints;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

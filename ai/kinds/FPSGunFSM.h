@@ -18,7 +18,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct FPSGunFSMClientData
 {
@@ -73,4 +73,4 @@ public:
     static constexpr float kBobPeriod = 1.5f;
     static constexpr float kBobSpeed = 75.0f;
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -5,7 +5,7 @@
 #include "object/HealthComponent.h"
 #include "physics/MotionComponent.h"
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -100,4 +100,4 @@ bool FireworkFSM::IsFalling(const FireworkClientData& data)
     const NObject::MotionComponent* motion = data.Owner->Get<NObject::MotionComponent>();
     return motion && motion->GetVelocity().y < 0.0f;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -14,7 +14,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct FireworkClientData
 {
@@ -40,4 +40,4 @@ public:
     static void AscendEnter(FireworkClientData& data);
     static bool IsFalling(const FireworkClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

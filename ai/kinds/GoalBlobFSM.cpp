@@ -6,7 +6,7 @@
 #include "graphics/Graphics.h"
 #include "object/GameObject.h"
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -63,4 +63,4 @@ void GoalBlobFSM::GoalUpdate(GoalBlobFSMClientData& data)
     b.UpdateFunctions = "gravity,spiral,ColorLerp";
     services->SpawnParticles(b, "suckingsphere");
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -15,7 +15,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct GoalBlobFSMClientData
 {
@@ -37,4 +37,4 @@ public:
 
     static constexpr const char* kTexture = "particle_bubble.png";
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -101,4 +101,4 @@ void HoverFSM::MoveExit(HoverClientData& data)
     std::swap(data.Start, data.End);
     data.LegStart = ReadCounter();
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

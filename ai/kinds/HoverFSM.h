@@ -18,7 +18,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct HoverClientData
 {
@@ -56,4 +56,4 @@ public:
     // otherwise evaluate the braking curve far past its end.
     static float LegFraction(const EaseProfile& profile, float t);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -234,4 +234,4 @@ void MoverFSM::PauseExit(MoverFSMClientData& data)
     // CreateClientData checked every "Next" against the path.
     data.Current = data.Path[std::size_t(data.Current.Next)];
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

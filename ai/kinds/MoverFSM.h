@@ -23,7 +23,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // One point of a path; also kept and written back by the editor.
 struct MoverWaypoint
@@ -79,4 +79,4 @@ public:
     static bool PauseDone(const MoverFSMClientData& data);
     static void PauseExit(MoverFSMClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

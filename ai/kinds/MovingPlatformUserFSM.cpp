@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -192,4 +192,4 @@ bool MovingPlatformUserFSM::HasPlatform(const ClientData& data)
 {
     return data.PlatformId != 0;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

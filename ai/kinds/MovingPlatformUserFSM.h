@@ -18,7 +18,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 // Kept by value in the machine's client table (the only kind without a shared record).
 class MovingPlatformUserClientData : public BaseClientData
@@ -60,4 +60,4 @@ public:
     static constexpr float kStuckGrace = 0.05f;
     static constexpr float kGrace = 0.025f;
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -6,7 +6,7 @@
 #include "object/GameObject.h"
 #include "platform/RandomHelpers.h"
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -116,4 +116,4 @@ bool RandomColorFSM::LerpDone(const RandomColorClientData& data)
 {
     return FadeProgress(data) > 1.0f;
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

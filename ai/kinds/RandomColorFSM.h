@@ -17,7 +17,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct RandomColorClientData
 {
@@ -46,4 +46,4 @@ public:
     static void ColorLirpUpdate(RandomColorClientData& data);
     static bool LerpDone(const RandomColorClientData& data);
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -12,7 +12,7 @@
 
 #include <set>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 namespace
 {
@@ -149,4 +149,4 @@ bool StickArrowFSM::ShouldHide(const StickArrowFSMClientData& /*data*/)
     }
     return seconds > kShowWithin || !HudVisible();
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -14,7 +14,7 @@ namespace NObject
 class CGameObject;
 }
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct StickArrowFSMClientData
 {
@@ -43,4 +43,4 @@ public:
     // Seconds since the player last stuck within which the arrow shows.
     static constexpr float kShowWithin = 0.2f;
 };
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

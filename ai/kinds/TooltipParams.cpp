@@ -5,7 +5,7 @@
 
 #include <tinyxml.h>
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 void ReadTooltipParams(const TiXmlElement& element, TooltipParams& params)
 {
@@ -26,4 +26,4 @@ void ReadTooltipParams(const TiXmlElement& element, TooltipParams& params)
         params.Image = ReadXmlText(image);
     }
 }
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

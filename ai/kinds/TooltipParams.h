@@ -10,7 +10,7 @@
 
 class TiXmlElement;
 
-namespace NAI::StateMachine_
+namespace NAI::NStateMachine
 {
 struct TooltipParams
 {
@@ -33,4 +33,4 @@ struct TooltipParams
 
 // A missing element leaves its field as it was.
 void ReadTooltipParams(const TiXmlElement& element, TooltipParams& params);
-} // namespace NAI::StateMachine_
+} // namespace NAI::NStateMachine

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 using NAI::NBehavior::StateMachineBehavior;
 using NObject::CGameObject;
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 
 namespace
 {

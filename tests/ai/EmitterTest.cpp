@@ -11,7 +11,7 @@
 
 #include <numeric>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 using KovTest::ExpectNear;
 using NObject::CGameObject;
 

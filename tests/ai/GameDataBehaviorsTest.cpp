@@ -48,7 +48,7 @@ TEST_F(GameDataBehaviorsTest, EveryDefinitionsMachineNamesAKindAndOneOfItsStates
             const std::string kind = machine->FirstChildElement("Name")->GetText();
             const std::string state = machine->FirstChildElement("StartingState")->GetText();
             EXPECT_TRUE(NAI::IsKnownBehaviorKind(kind)) << file.path() << ": " << kind;
-            if (NAI::StateMachine_::IStateMachine* built = Engine.GetMachine(kind))
+            if (NAI::NStateMachine::IStateMachine* built = Engine.GetMachine(kind))
             {
                 EXPECT_TRUE(built->HasState(state)) << file.path() << ": " << kind << "/" << state;
             }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 using KovTest::ExpectNear;
 using NObject::CGameObject;
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <set>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 using KovTest::ExpectNear;
 using NObject::CGameObject;
 

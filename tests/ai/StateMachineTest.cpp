@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace NAI::StateMachine_;
+using namespace NAI::NStateMachine;
 
 namespace
 {
