@@ -361,6 +361,21 @@ def menu_board(name):
     return m
 
 
+def title_board(name):
+    """A 16 x 4 sign on two posts, 0.6 deep, centred on its origin; the face towards -z shows
+    the whole of its texture (a level's title)."""
+    m = xf.Mesh(name)
+    m.box((0, 0, 0.1), (16.0, 4.0, 0.6), skip=("-z",))
+    front = m.polygon([(-8.0, -2.0, -0.2), (-8.0, 2.0, -0.2), (8.0, 2.0, -0.2),
+                       (8.0, -2.0, -0.2)], (0, 0, -1))
+    for sx in (-1, 1):
+        m.box((sx * 7.0, -4.0, 0.1), (0.5, 4.0, 0.5))
+    m.pack()
+    # Seen from -z, +x is on the viewer's left: u runs the other way.
+    m.front_decal(front, (1.0, 0.0, 0.0, 1.0))
+    return m
+
+
 def centred_pillar(name, h, r=0.8):
     m = xf.Mesh(name)
     m.box((0, -h / 2 + 0.25, 0), (2.0, 0.5, 2.0))
@@ -418,7 +433,7 @@ def build_meshes():
     for menu in ("menu_start", "menu_quit", "menu_fullscreen", "menu_credits"):
         out.append(menu_board(menu))
     out += [unit_box("box"), arrow("arrow"), can("can"), crate("crate"),
-            slab("floor", 40.0, 1.0, 40.0), board_wall("wall")]
+            slab("floor", 40.0, 1.0, 40.0), board_wall("wall"), title_board("title_board")]
     for mesh in out:
         xf.write_static(os.path.join(MESHES, mesh.name + ".x"), mesh)
     for name in ("enemy", "player"):
@@ -550,6 +565,9 @@ def build_textures():
         img = im.blank(512, 128)
         im.centered_text(img, f"LEVEL {i}", 30, 10, (255, 255, 255, 255), (0, 0, 0, 200))
         T(f"level_text_{i:02d}.png", img)
+    img = im.blank(512, 128)
+    im.centered_text(img, "THANKS FOR PLAYING", 40, 5, (255, 255, 255, 255), (0, 0, 0, 200))
+    T("credits_title.png", img)
     tip = im.blank(512, 256, (20, 20, 30, 200))
     im.centered_text(tip, "SHOOT PAINT!", 40, 5, (255, 255, 255, 255))
     im.centered_text(tip, "GREEN JUMPS", 100, 4, PAINT["green"])

@@ -531,7 +531,6 @@ Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuff
     glDrawElementsBaseVertex(
         PrimitiveMode(type), count, indices.Is32Bit() ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
         reinterpret_cast<const void*>(std::size_t(startIndex) * size), baseVertex);
-    ++DrawCalls_;
     return kOk;
 }
 
@@ -584,7 +583,6 @@ Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, co
         return prepared;
     }
     glDrawArrays(PrimitiveMode(type), 0, VertexCount(type, primitiveCount));
-    ++DrawCalls_;
     return kOk;
 }
 
@@ -613,7 +611,6 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, QuadIndices_);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-        ++DrawCalls_;
         bytes += size;
         quadCount -= quads;
     }

@@ -113,8 +113,6 @@ public:
     // The swap interval in force (1 with vsync, 0 without; -1 when the system cannot say).
     int GetSwapInterval() const;
     std::string GetRendererName() const;
-    // Draw calls issued since the device was made (the sprite batches' tests count them).
-    std::uint64_t GetDrawCallCount() const { return DrawCalls_; }
 
     Result BeginScene();
     Result EndScene();
@@ -198,7 +196,6 @@ public:
                       const std::string& sharedHeader, SProgramBinding& out, std::string& errors);
 
 private:
-    std::uint64_t DrawCalls_ = 0;
     // The states a fresh device starts with.
     static RenderStateBlock DefaultStates();
     void ApplyState(RenderState state, std::uint32_t value);
