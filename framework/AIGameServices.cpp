@@ -2,8 +2,11 @@
 
 #include "ai/GameServices.h"
 #include "core/Globals.h"
+#include "game/BuffComponent.h"
 #include "game/GameLogic.h"
 #include "game/Session.h"
+#include "interface/Hud.h"
+#include "object/GameObject.h"
 #include "physics/CollisionWorld.h"
 #include "platform/IntervalTimer.h"
 
@@ -72,17 +75,23 @@ public:
         return g_pGameLogic && g_pGameLogic->HasGroundContact(object);
     }
 
-    bool GetStickState(const NObject::CGameObject& /*object*/,
-                       NAI::SStickState& /*state*/) const override
+    bool GetStickState(const NObject::CGameObject& object, NAI::SStickState& state) const override
     {
-        // Placeholder: there is no buff component yet, so nothing sticks.
-        return false;
+        const NObject::CBuffComponent* buff = object.Get<NObject::CBuffComponent>();
+        if (!buff)
+        {
+            return false;
+        }
+        state.Sticking = buff->Blue;
+        state.StuckObjectId = buff->Blue ? buff->ContactObjectId : 0;
+        state.SecondsSinceStuck = buff->UnstickTimer;
+        return true;
     }
 
     bool IsHudVisible() const override
     {
-        // Placeholder: the head-up display has no hidden state yet.
-        return true;
+        // The display is hidden while a level transition covers the screen.
+        return !(g_pHud && g_pHud->IsTransitionRunning());
     }
 
     bool HasParticleUpdateFunction(const std::string& /*name*/) const override

@@ -1,10 +1,10 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
-#include "framework/AIDebugInput.h"
-#include "framework/AIGameServices.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
+#include "framework/AIDebugInput.h"
+#include "framework/AIGameServices.h"
 #include "framework/GameReportSink.h"
 #include "framework/GameWeaponInput.h"
 #include "framework/Profiler.h"
@@ -61,6 +61,7 @@ CApplication::~CApplication()
     // The renderer is destroyed last, long after the object factory; the game objects it
     // refers to (the camera's object, the render lists) must be let go while they exist.
     Graphics.ReleaseObjectReferences();
+    Graphics.SetHudSplats(nullptr);
     // The machines' client data refer to objects (and mark the objects they made dead when
     // they go): every machine forgets its clients while the factory is still there.
     AIEngine.Shutdown();
@@ -180,6 +181,9 @@ bool CApplication::RunStartupStep(EStartupStep step)
                     PauseMenu = nullptr;
                 }
             });
+        UIManager.SetMenuHost(this);
+        Hud.SetInputState(&Input);
+        Hud.HookRenderer();
         return UIManager.Init();
     case EStartupStep::ShowMousePointer:
         UIManager.ShowMousePointer(true);
@@ -338,7 +342,12 @@ void CApplication::RunFrameStage(EFrameStage stage)
 void CApplication::TakeScreenshot()
 {
     Sound.PlaySound("camera_click.wav", false, false);
-    Graphics.TakeScreenshot();
+    // The head-up display shows the renderer's notice for three seconds.
+    const std::string message = Graphics.TakeScreenshot();
+    if (!message.empty())
+    {
+        Hud.ShowMessage(message, 3.0f);
+    }
 }
 
 void CApplication::RegisterComponentReaders()

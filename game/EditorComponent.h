@@ -33,20 +33,20 @@ public:
     KOV_COMPONENT(CEditorComponent, COMPONENT_EDITOR)
 
     // The mover dialog's access to the path.
-    void SetRecords(const std::vector<NAI::StateMachine_::MoverWaypoint>& records)
+    void SetRecords(const std::vector<NAI::NStateMachine::MoverWaypoint>& records)
     {
         Waypoints = records;
     }
-    std::vector<NAI::StateMachine_::MoverWaypoint> GetRecords() const { return Waypoints; }
+    std::vector<NAI::NStateMachine::MoverWaypoint> GetRecords() const { return Waypoints; }
 
-    std::vector<NAI::StateMachine_::MoverWaypoint> Waypoints;
-    NAI::StateMachine_::TooltipParams Tooltip;
-    NAI::StateMachine_::DripParams Drip;
-    NAI::StateMachine_::EmitterSettings Emitter;
+    std::vector<NAI::NStateMachine::MoverWaypoint> Waypoints;
+    NAI::NStateMachine::TooltipParams Tooltip;
+    NAI::NStateMachine::DripParams Drip;
+    NAI::NStateMachine::EmitterSettings Emitter;
     // The identity until the level reader stores the object's world matrix.
     NMath::Matrix StartPose;
     bool Hover = false;
     bool RandomColor = false;
-    NAI::StateMachine_::ConstantRotatorParams Rotator;
+    NAI::NStateMachine::ConstantRotatorParams Rotator;
 };
 } // namespace NObject

@@ -250,7 +250,7 @@ void CLevelLoader::ReadType(const TiXmlElement& element, CLevel& level)
 void CLevelLoader::ReadBehaviours(const TiXmlElement& element, NObject::CGameObject& object,
                                   const std::string& where)
 {
-    namespace SM = NAI::StateMachine_;
+    namespace SM = NAI::NStateMachine;
     if (NObject::CEditorComponent* editor = object.Get<NObject::CEditorComponent>())
     {
         for (const TiXmlElement* machine = element.FirstChildElement("StateMachine"); machine;

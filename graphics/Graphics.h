@@ -110,7 +110,9 @@ public:
     void NormalizeTimings();
     void ShowLoadingScreen();
     void ClearLights();
-    void TakeScreenshot();
+    // Saves the frame just shown as the next numbered screenshot; the notice "<name> has been
+    // created" (also on the console), or empty when it failed.
+    std::string TakeScreenshot();
 
     // ---- Render targets (RenderTargets.h): a cache by name and a stack whose bottom is the
     // back buffer.

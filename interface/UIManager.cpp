@@ -3,6 +3,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "graphics/Graphics.h"
+#include "interface/Hud.h"
 #include "interface/ListBoxControl.h"
 #include "interface/MenuControl.h"
 #include "interface/ScrollBarControl.h"
@@ -97,7 +98,14 @@ void CUIManager::Update()
     const int state = g_pApplication ? g_pApplication->GetState() : 0;
     if (state == kMainMenuState)
     {
-        // Placeholder: the title screens and the 3D main menu run here once they exist.
+        if (CurrentLogo >= g_LogoCount)
+        {
+            UpdateMainMenu();
+        }
+        else
+        {
+            UpdateSplash(TwoLogos && CurrentLogo == 0 ? FirstLogo : SecondLogo);
+        }
     }
     else if (state == kJoinedState)
     {
@@ -232,6 +240,11 @@ void CUIManager::OnResetDevice()
         }
     }
     SendMessage(SUIMessage::OfType(NInterface::UI_RESET_DEVICE));
+    // The head-up display's splats and icons hold textures of the renderer's cache.
+    if (g_pHud)
+    {
+        g_pHud->Reset();
+    }
 }
 
 void CUIManager::SetFocus(CUIControl* control)
@@ -387,13 +400,5 @@ void CUIManager::StartPlay()
     if (g_pApplication)
     {
         g_pApplication->SetGameState(kPlayingState);
-    }
-}
-
-void CUIManager::StartTitle()
-{
-    if (g_pSound)
-    {
-        g_pSound->QueueSong("titlescreen.mp3");
     }
 }
