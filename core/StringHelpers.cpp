@@ -8,7 +8,7 @@ void ToLowerInPlace(std::string& text)
 {
     for (char& c : text)
     {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = ToLowerChar(c);
     }
 }
 

@@ -4,7 +4,13 @@
 #include <memory>
 #include <string>
 
-// Every character through the C library's tolower.
+// The C library's tolower in the "C" locale, which the game never leaves: A-Z to a-z,
+// every other byte as it is. Inline, for lookups that lower each byte they compare.
+inline char ToLowerChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+// Every character through ToLowerChar.
 void ToLowerInPlace(std::string& text);
 std::string ToLowerCopy(std::string text);
 // Removes every space character (code 32); tabs and other characters stay.

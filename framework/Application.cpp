@@ -259,6 +259,11 @@ float CApplication::UpdateFrameTime()
     return dt;
 }
 
+void CApplication::Sleep(float seconds)
+{
+    NPlatform::SleepSeconds(seconds);
+}
+
 void CApplication::RunFrame()
 {
     RunFrameStages(*this, ProfilerSlots, Running);

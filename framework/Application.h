@@ -111,6 +111,7 @@ private:
 
     void PumpMessages() override;
     void StampFrameStart() override;
+    void Sleep(float seconds) override;
 
     // What gameplay asks of the application and the layers above it
     // (ApplicationGameHost.cpp).

@@ -8,7 +8,7 @@ void ComponentDeleter::operator()(IComponent* component) const
 {
     if (component)
     {
-        component->GetAllocator()->Free(component);
+        component->FreeToPool();
     }
 }
 } // namespace NObject

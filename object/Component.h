@@ -39,6 +39,9 @@ public:
     virtual int32_t GetType() const = 0;
     // The allocator of this component's exact class.
     virtual const NMemory::IComponentAlloc* GetAllocator() const = 0;
+    // Destroys the component and gives its block back to its class's pool: what the
+    // allocator's Free does, in one call (ComponentDeleter's).
+    virtual void FreeToPool() = 0;
 
 protected:
     IComponent() = default;

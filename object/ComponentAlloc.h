@@ -77,10 +77,14 @@ public:
         return NObject::ComponentPtr(ComponentAlloc<T>::Construct());
     }
 };
+// The one allocator of each allocator class. Constant-initialized, so a clone or a free
+// reaches it without the check a function's static would cost on every call.
+template <typename AllocClass>
+constinit inline const AllocClass kAllocator{};
 } // namespace NMemory
 
-// The three operations every concrete component class repeats: GetType, Clone through the
-// class's allocator, and that allocator (one per class, made on first use).
+// The operations every concrete component class repeats: GetType, Clone through the
+// class's allocator, that allocator (one per class), and the give-back to it.
 #define KOV_COMPONENT(Class, TypeId)                                                               \
     int32_t GetType() const override                                                               \
     {                                                                                              \
@@ -92,10 +96,13 @@ public:
 #define KOV_COMPONENT_ALLOC(Class, AllocClass)                                                     \
     NObject::ComponentPtr Clone() const override                                                   \
     {                                                                                              \
-        return GetAllocator()->Clone(*this);                                                       \
+        return NMemory::kAllocator<AllocClass>.Clone(*this);                                       \
     }                                                                                              \
     const NMemory::IComponentAlloc* GetAllocator() const override                                  \
     {                                                                                              \
-        static const AllocClass allocator{};                                                       \
-        return &allocator;                                                                         \
+        return &NMemory::kAllocator<AllocClass>;                                                   \
+    }                                                                                              \
+    void FreeToPool() override                                                                     \
+    {                                                                                              \
+        NMemory::kAllocator<AllocClass>.Free(this);                                                \
     }

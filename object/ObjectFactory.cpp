@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <filesystem>
 
@@ -20,7 +21,39 @@ void EraseDeadFromList(GameObjectList& objects)
 {
     objects.remove_if([](const CGameObject* o) { return o->IsDead(); });
 }
+
+unsigned char LowerByte(char c)
+{
+    return static_cast<unsigned char>(ToLowerChar(c));
+}
 } // namespace
+
+std::size_t CObjectFactory::CaselessHash::operator()(std::string_view name) const
+{
+    // FNV-1a over the lower-case bytes (as ToLowerCopy lowers them).
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name)
+    {
+        hash = (hash ^ LowerByte(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool CObjectFactory::CaselessEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (LowerByte(a[i]) != LowerByte(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
 
 CObjectFactory::CObjectFactory() = default;
 
@@ -106,7 +139,7 @@ int32_t CObjectFactory::GetDefinitionIndex(const std::string& name) const
 
 const CGameObject* CObjectFactory::GetPrototype(const std::string& name) const
 {
-    const auto found = DefinitionsByName_.find(ToLowerCopy(name));
+    const auto found = DefinitionsByName_.find(std::string_view(name));
     return found == DefinitionsByName_.end() ? nullptr : found->second;
 }
 
@@ -164,7 +197,13 @@ ObjectPtr CObjectFactory::InstantiateDefinition(const CGameObject& prototype)
     }
     ObjectPtr object = CGameObject::Clone(prototype);
     object->SetId(id);
-    object->SetName(prototype.GetName() + std::to_string(id));
+    // The definition's name and the id, made in one string.
+    char digits[12];
+    const auto written = std::to_chars(digits, digits + sizeof digits, id);
+    std::string name;
+    name.reserve(prototype.GetName().size() + static_cast<std::size_t>(written.ptr - digits));
+    name.append(prototype.GetName()).append(digits, written.ptr);
+    object->SetName(std::move(name));
     return object;
 }
 
@@ -348,18 +387,38 @@ IPurgeConsumers& CObjectFactory::Consumers()
     return Consumers_ ? *Consumers_ : none;
 }
 
+// The end-of-frame purge in steps: a snapshot of what it hands over and frees; the freed
+// objects marked; the new objects handed to their consumers; the freed objects taken out of
+// every index; then freed.
 void CObjectFactory::PurgeDeadObjects()
 {
     if (Purging_ || ShutDown_)
     {
         return;
     }
+    Purging_ = true;
+    TakePurgeSnapshot();
+    const FreeingCounts counts = DoomFreeing();
+    HandOverNewObjects(counts);
+    if (!Freeing_.empty())
+    {
+        RemoveFreeingFromIndexes(counts);
+        FreeObjects();
+    }
+    for (GameObjectList& list : Handing_)
+    {
+        list.clear();
+    }
+    Purging_ = false;
+}
+
+void CObjectFactory::TakePurgeSnapshot()
+{
     // The purge works on a snapshot: the objects dead now are freed, and the objects
     // registered so far are handed over. Consumers create, register and kill objects during
     // the purge (AI initialisation, particles); those wait for the next purge, so nobody is
     // handed a list that grows under it, no new object misses a consumer, and nothing a
     // consumer still holds is freed.
-    Purging_ = true;
     for (std::size_t i = 0; i < Handing_.size(); ++i)
     {
         Handing_[i].clear();
@@ -368,21 +427,29 @@ void CObjectFactory::PurgeDeadObjects()
     // The two lists trade places, so both keep their capacity from frame to frame.
     Freeing_.clear();
     Freeing_.swap(Dying_);
-    bool anyDynamic = false;
-    std::array<bool, NObject::COMPONENT_COUNT> slots{};
+}
+
+CObjectFactory::FreeingCounts CObjectFactory::DoomFreeing()
+{
+    FreeingCounts counts;
     FreeingDefinitions_.clear();
+    FreeingSorted_.assign(Freeing_.begin(), Freeing_.end());
+    std::sort(FreeingSorted_.begin(), FreeingSorted_.end());
     for (CGameObject* object : Freeing_)
     {
         object->Doomed_ = true;
-        anyDynamic = anyDynamic || object->Dynamic_;
+        counts.Dynamic += object->Dynamic_ ? 1 : 0;
         for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
         {
-            slots[static_cast<std::size_t>(slot)] =
-                slots[static_cast<std::size_t>(slot)] || object->HasComponent(slot);
+            counts.Slots[static_cast<std::size_t>(slot)] += object->HasComponent(slot) ? 1 : 0;
         }
         FreeingDefinitions_.push_back(object->GetDefinitionIndex());
     }
+    return counts;
+}
 
+void CObjectFactory::HandOverNewObjects(const FreeingCounts& counts)
+{
     // Only live objects are handed over; one that died since its registration reaches no
     // consumer.
     IPurgeConsumers& consumers = Consumers();
@@ -391,7 +458,7 @@ void CObjectFactory::PurgeDeadObjects()
         EraseDeadFromList(Handing_[static_cast<std::size_t>(list)]);
         return Handing_[static_cast<std::size_t>(list)];
     };
-    if (slots[NObject::COMPONENT_SOUND])
+    if (counts.Slots[NObject::COMPONENT_SOUND] != 0)
     {
         consumers.RemoveDeadSoundObjects();
     }
@@ -402,73 +469,143 @@ void CObjectFactory::PurgeDeadObjects()
     consumers.UpdateParticles();
     consumers.UpdateWeaponObjects(handOver(NEW_WEAPON));
     consumers.UpdateRenderLists(handOver(NEW_GRAPHICS));
+}
 
-    if (!Freeing_.empty())
+namespace
+{
+// Removes `count` objects of the sorted set from an index, keeping the rest in order (the
+// indexes are filled at registration from the components an object has then, and a
+// registered object keeps its components, so the counts are exact). The
+// objects that die are mostly old ones (bullets, trails), which stand near the front of the
+// registration-ordered indexes: the pass compares addresses only (no object is read) and
+// stops at the last one found; a deque closes the gaps from its front, so only the entries
+// before that place move.
+template <typename Index>
+void RemoveFreeing(Index& index, const std::vector<const CGameObject*>& sorted, std::size_t count)
+{
+    if (count == 0)
     {
-        auto isDoomed = [](const CGameObject* o) { return o->Doomed_; };
-        // Few objects die at a time, and mostly old ones (bullets, trails), which stand near
-        // the front of the registration-ordered indexes: looking each up is cheaper than a
-        // pass over every live object.
-        const bool few = Freeing_.size() <= 8;
-        auto eraseDoomed = [&](auto& objects)
+        return;
+    }
+    // A handful of addresses are compared one by one; more, by halving.
+    const bool few = sorted.size() <= 8;
+    auto freeing = [&](const CGameObject* object)
+    {
+        if (few)
         {
-            if (!few)
+            bool found = false;
+            for (const CGameObject* candidate : sorted)
             {
-                std::erase_if(objects, isDoomed);
-                return;
+                found = found || candidate == object;
             }
-            for (const CGameObject* object : Freeing_)
+            return found;
+        }
+        return std::binary_search(sorted.begin(), sorted.end(), object);
+    };
+    if constexpr (requires { index.splice(index.begin(), index); })
+    {
+        // A list drops its entries where they stand.
+        for (auto it = index.begin(); it != index.end() && count != 0;)
+        {
+            if (freeing(*it))
             {
-                const auto found = std::find(objects.begin(), objects.end(), object);
-                if (found != objects.end())
+                it = index.erase(it);
+                --count;
+            }
+            else
+            {
+                ++it;
+            }
+        }
+        return;
+    }
+    else
+    {
+        std::size_t found = 0;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < index.size() && found < count; ++i)
+        {
+            if (freeing(index[i]))
+            {
+                ++found;
+                last = i;
+            }
+        }
+        if (found == 0)
+        {
+            return;
+        }
+        if constexpr (requires { index.pop_front(); })
+        {
+            // Survivors of [0, last] shift towards the back over the gaps, then the front
+            // goes.
+            std::size_t gaps = 0;
+            for (std::size_t i = last + 1; i-- > 0;)
+            {
+                if (freeing(index[i]))
                 {
-                    objects.erase(found);
+                    ++gaps;
+                }
+                else if (gaps != 0)
+                {
+                    index[i + gaps] = index[i];
                 }
             }
-        };
-        // The indexes first, while the objects are still there to be compared.
-        if (anyDynamic)
-        {
-            eraseDoomed(DynamicObjects_);
-        }
-        std::sort(FreeingDefinitions_.begin(), FreeingDefinitions_.end());
-        FreeingDefinitions_.erase(
-            std::unique(FreeingDefinitions_.begin(), FreeingDefinitions_.end()),
-            FreeingDefinitions_.end());
-        for (int32_t definition : FreeingDefinitions_)
-        {
-            if (definition >= 0 &&
-                static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
+            for (; gaps != 0; --gaps)
             {
-                eraseDoomed(ObjectsByDefinition_[static_cast<std::size_t>(definition)]);
+                index.pop_front();
             }
         }
-        for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+        else
         {
-            if (slots[static_cast<std::size_t>(slot)])
-            {
-                eraseDoomed(ComponentDeques_[static_cast<std::size_t>(slot)]);
-            }
+            const auto end = index.begin() + static_cast<std::ptrdiff_t>(last + 1);
+            index.erase(std::remove_if(index.begin(), end, freeing), end);
         }
-        for (CGameObject* object : Freeing_)
-        {
-            // Another object may have taken the name since (crate1 with id 2 and crate with
-            // id 12 are both "crate12"); only the dying object's own entry goes.
-            const auto named = ObjectsByName_.find(object->GetName());
-            if (named != ObjectsByName_.end() && named->second == object)
-            {
-                ObjectsByName_.erase(named);
-            }
-            ObjectsById_.erase(object->GetId()); // frees it
-        }
-        Freeing_.clear();
     }
+}
+} // namespace
 
-    for (GameObjectList& list : Handing_)
+void CObjectFactory::RemoveFreeingFromIndexes(const FreeingCounts& counts)
+{
+    // The indexes first, while the objects are still there.
+    RemoveFreeing(DynamicObjects_, FreeingSorted_, counts.Dynamic);
+    std::sort(FreeingDefinitions_.begin(), FreeingDefinitions_.end());
+    for (std::size_t i = 0; i < FreeingDefinitions_.size();)
     {
-        list.clear();
+        const int32_t definition = FreeingDefinitions_[i];
+        std::size_t same = 0;
+        for (; i < FreeingDefinitions_.size() && FreeingDefinitions_[i] == definition; ++i)
+        {
+            ++same;
+        }
+        if (definition >= 0 && static_cast<std::size_t>(definition) < ObjectsByDefinition_.size())
+        {
+            RemoveFreeing(ObjectsByDefinition_[static_cast<std::size_t>(definition)],
+                          FreeingSorted_, same);
+        }
     }
-    Purging_ = false;
+    for (int slot = 0; slot < NObject::COMPONENT_COUNT; ++slot)
+    {
+        RemoveFreeing(ComponentDeques_[static_cast<std::size_t>(slot)], FreeingSorted_,
+                      counts.Slots[static_cast<std::size_t>(slot)]);
+    }
+}
+
+void CObjectFactory::FreeObjects()
+{
+    for (CGameObject* object : Freeing_)
+    {
+        // Another object may have taken the name since (crate1 with id 2 and crate with
+        // id 12 are both "crate12"); only the dying object's own entry goes.
+        const auto named = ObjectsByName_.find(object->GetName());
+        if (named != ObjectsByName_.end() && named->second == object)
+        {
+            ObjectsByName_.erase(named);
+        }
+        ObjectsById_.erase(object->GetId()); // frees it
+    }
+    Freeing_.clear();
+    FreeingSorted_.clear();
 }
 
 void CObjectFactory::Shutdown()

@@ -10,6 +10,7 @@
 // until RegisterObject takes it.
 
 #include "core/Globals.h"
+#include "core/PoolAllocator.h"
 #include "object/DefinitionReader.h"
 #include "object/GameObject.h"
 #include "object/PurgeConsumers.h"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -121,17 +123,51 @@ public:
 private:
     using NewLists = std::array<GameObjectList, NEW_LIST_SLOTS>;
 
+    // Definition names are kept in lower case and looked up in any case, without making a
+    // lower-case copy of the name asked for.
+    struct CaselessHash
+    {
+        using is_transparent = void; // NOLINT(readability-identifier-naming): the standard's
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct CaselessEqual
+    {
+        using is_transparent = void; // NOLINT(readability-identifier-naming): the standard's
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // How many of the objects the purge frees stand in each index, so that removing them
+    // from one can stop at the last.
+    struct FreeingCounts
+    {
+        std::array<std::size_t, NObject::COMPONENT_COUNT> Slots{};
+        std::size_t Dynamic = 0;
+    };
+
     static bool IsNewListIndex(int32_t list);
+    // The steps of PurgeDeadObjects.
+    void TakePurgeSnapshot();
+    FreeingCounts DoomFreeing();
+    void HandOverNewObjects(const FreeingCounts& counts);
+    void RemoveFreeingFromIndexes(const FreeingCounts& counts);
+    void FreeObjects();
     // The next id not in use, or 0 when the ids are exhausted.
     int32_t TakeNextId();
     IPurgeConsumers& Consumers();
 
     CDefinitionReader Reader_;
-    std::unordered_map<std::string, NObject::CGameObject*> DefinitionsByName_;
+    std::unordered_map<std::string, NObject::CGameObject*, CaselessHash, CaselessEqual>
+        DefinitionsByName_;
     std::vector<NObject::ObjectPtr> Definitions_;
-    std::unordered_map<std::string, NObject::CGameObject*> ObjectsByName_;
+    // The registered objects by name and by id; their nodes come from the pools, so that
+    // registering and freeing an object takes nothing from the heap.
+    std::unordered_map<
+        std::string, NObject::CGameObject*, std::hash<std::string>, std::equal_to<std::string>,
+        NMemory::NodePoolAllocator<std::pair<const std::string, NObject::CGameObject*>>>
+        ObjectsByName_;
     std::vector<std::vector<NObject::CGameObject*>> ObjectsByDefinition_;
-    std::unordered_map<int32_t, NObject::ObjectPtr> ObjectsById_;
+    std::unordered_map<int32_t, NObject::ObjectPtr, std::hash<int32_t>, std::equal_to<int32_t>,
+                       NMemory::NodePoolAllocator<std::pair<const int32_t, NObject::ObjectPtr>>>
+        ObjectsById_;
     std::array<ObjectDeque, NObject::COMPONENT_COUNT> ComponentDeques_;
     NewLists NewObjects_;
     // What the running purge hands over (the new-object lists as they stood when it began).
@@ -139,8 +175,10 @@ private:
     GameObjectList DynamicObjects_;
     // Registered objects marked dead since the last purge: what the next purge frees.
     std::vector<NObject::CGameObject*> Dying_;
-    // The purge's scratch: the objects it frees, and their definition indexes.
+    // The purge's scratch: the objects it frees (and the same, sorted by address, to look
+    // them up), and their definition indexes.
     std::vector<NObject::CGameObject*> Freeing_;
+    std::vector<const NObject::CGameObject*> FreeingSorted_;
     std::vector<int32_t> FreeingDefinitions_;
     int32_t NextId_ = 1;
     bool Purging_ = false;

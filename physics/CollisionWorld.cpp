@@ -197,8 +197,38 @@ bool CCollisionWorld::IsMoving(const CGameObject& object)
            (collision && collision->GetTransformProperties().ForceUpdate);
 }
 
+void CCollisionWorld::BeginUpdateColliders(const ObjectList& statics, const ObjectList& moving,
+                                           const ObjectList& swept)
+{
+    Roster_.Reset(statics.size() + moving.size() + swept.size());
+    for (const ObjectList* list : {&statics, &moving, &swept})
+    {
+        for (CGameObject* object : *list)
+        {
+            if (object->HasComponent(NObject::COMPONENT_COLLISION) && !object->IsDead())
+            {
+                Roster_.Add(*object, MakeCollider(*object));
+            }
+        }
+    }
+}
+
+CGameObject* CCollisionWorld::FindObject(uint32_t id) const
+{
+    if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
+    {
+        return entry->Object;
+    }
+    return g_pObjectFactory ? g_pObjectFactory->GetObjectByID(static_cast<int32_t>(id)) : nullptr;
+}
+
 bool CCollisionWorld::FindCollider(uint32_t id, Physics_::Collider& out) const
 {
+    if (const Physics_::CColliderRoster::Entry* entry = Roster_.Find(id))
+    {
+        out = entry->Record;
+        return true;
+    }
     if (!g_pObjectFactory || id == 0 || id > static_cast<uint32_t>(INT32_MAX))
     {
         return false;
@@ -277,10 +307,22 @@ void CCollisionWorld::CollideDynamic(const ObjectList& movingColliders)
 {
     if (!KdTree_.IsEmpty())
     {
-        for (CGameObject* object : movingColliders)
+        // One walk hint per collider of the list, kept while the list keeps its order (it
+        // is rebuilt every update, in the factory's order, so it mostly does).
+        if (TreeHints_.size() != movingColliders.size())
         {
+            TreeHints_.resize(movingColliders.size());
+        }
+        for (std::size_t i = 0; i < movingColliders.size(); ++i)
+        {
+            CGameObject* object = movingColliders[i];
+            const uint32_t id = static_cast<uint32_t>(object->GetId());
+            if (TreeHints_[i].first != id)
+            {
+                TreeHints_[i] = {id, CKdTree::QueryHint()};
+            }
             Found_.clear();
-            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this))
+            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this, &TreeHints_[i].second))
             {
                 for (const CollisionData& contact : Found_)
                 {

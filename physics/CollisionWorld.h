@@ -12,6 +12,7 @@
 
 #include "core/Globals.h"
 #include "physics/Collider.h"
+#include "physics/ColliderRoster.h"
 #include "physics/CollisionData.h"
 #include "physics/KdTree.h"
 #include "physics/ShapeSet.h"
@@ -21,6 +22,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace NGraphics
@@ -109,6 +111,15 @@ public:
     bool DrawKdTree = false;
 
     // ---- Colliders by id (the broad phases' view of the objects) ------------------------------
+    // The colliders of the running update: the physics engine hands over its collider lists
+    // once it has sorted its bodies and takes them back when the update ends. While they are
+    // held, FindCollider and the resolution answer from them (the lists do not change while
+    // the update runs); other ids are looked up through the factory as always.
+    void BeginUpdateColliders(const ObjectList& statics, const ObjectList& moving,
+                              const ObjectList& swept);
+    void EndUpdateColliders() { Roster_.Clear(); }
+    // The object of an id: from the update's colliders, else the factory's.
+    NObject::CGameObject* FindObject(uint32_t id) const;
     bool FindCollider(uint32_t id, Physics_::Collider& out) const override;
     // The collider of an object with a collision component.
     static Physics_::Collider MakeCollider(const NObject::CGameObject& object);
@@ -125,6 +136,7 @@ private:
     void Resolve(ResolvePass pass, float restitution);
 
     std::vector<Physics_::ShapeSet> ShapeSets_;
+    Physics_::CColliderRoster Roster_;
     CKdTree KdTree_;
     Physics_::CSweepAndPrune BroadPhase_;
     // The deque keeps element addresses stable while it grows, so a pass can point in.
@@ -135,6 +147,9 @@ private:
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
     // The ids the kd-tree was built from, in build order.
     std::vector<uint32_t> TreeIds_;
+    // The kd-tree walk hints of the moving colliders, by place in the list the contact pass
+    // is given, with the id each belongs to.
+    std::vector<std::pair<uint32_t, CKdTree::QueryHint>> TreeHints_;
     // Scratch of the passes.
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;

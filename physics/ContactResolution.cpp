@@ -141,14 +141,8 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
         {
             continue;
         }
-        CGameObject* a =
-            g_pObjectFactory
-                ? g_pObjectFactory->GetObjectByID(static_cast<int32_t>(contact->objectIdA))
-                : nullptr;
-        CGameObject* b =
-            g_pObjectFactory
-                ? g_pObjectFactory->GetObjectByID(static_cast<int32_t>(contact->objectIdB))
-                : nullptr;
+        CGameObject* a = FindObject(contact->objectIdA);
+        CGameObject* b = FindObject(contact->objectIdB);
         // A ghost passes through: it is not stopped at its hit point either.
         if (pass == ResolvePass::Swept && !IsGhost(a) && !IsGhost(b))
         {

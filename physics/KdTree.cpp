@@ -11,6 +11,9 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 using NMath::Vector3;
 using Physics_::AxisAlignedBox;
@@ -32,24 +35,25 @@ bool IsLeaf(uint32_t value)
     return (value & 3u) == 3u && value < 0xFFFFFFFCu;
 }
 
-bool EventLess(const auto& a, const auto& b)
+// Twice the surface area of a box of these sizes, summed in this order (the split costs
+// compare these numbers exactly, so the order of the sums is part of the tree). For floats
+// or for vectors of floats, lane by lane.
+template <typename T>
+T SurfaceArea(T dx, T dy, T dz)
 {
-    if (a.position != b.position)
-    {
-        return a.position < b.position;
-    }
-    if (a.axis != b.axis)
-    {
-        return a.axis < b.axis;
-    }
-    // At the same place, maxima (0) before minima (1).
-    return a.kind < b.kind;
+    return 2.0f * (dx * dy + dy * dz + dz * dx);
 }
 
-float SurfaceArea(const Vector3& min, const Vector3& max)
+constexpr uint32_t kMinimum = 1u;
+
+uint32_t KindOf(uint32_t tag)
 {
-    const Vector3 d = max - min;
-    return 2.0f * (d.x * d.y + d.y * d.z + d.z * d.x);
+    return tag & 1u;
+}
+
+uint32_t ObjectOf(uint32_t tag)
+{
+    return tag >> 1;
 }
 
 // The segment-box test (SegmentVsAxisAlignedBox) on precomputed slabs: the same steps,
@@ -89,30 +93,104 @@ int CKdTree::BadSplitLimit(size_t objectCount)
 
 void CKdTree::Clear()
 {
-    m_Nodes.clear();
-    m_Leaves.clear();
-    m_Ids.clear();
-    m_Boxes.clear();
-    m_Sides.clear();
-    m_Visited.clear();
-    m_Bounds = AxisAlignedBox();
+    Nodes_.clear();
+    LeafObjects_.clear();
+    LeafStarts_.clear();
+    Ids_.clear();
+    Boxes_.clear();
+    Visited_.clear();
+    TreeBounds_ = AxisAlignedBox();
 }
 
 uint32_t CKdTree::AllocatePair()
 {
-    const uint32_t index = static_cast<uint32_t>(m_Nodes.size());
-    m_Nodes.emplace_back();
-    m_Nodes.emplace_back();
+    const uint32_t index = static_cast<uint32_t>(Nodes_.size());
+    Nodes_.emplace_back();
+    Nodes_.emplace_back();
     return index;
 }
+
+// ---- Build -------------------------------------------------------------------------------
+
+namespace
+{
+// Padding of an axis's event arrays (AxisEvents): one before, four after.
+constexpr uint32_t kPadBefore = 1;
+constexpr uint32_t kPadAfter = 4;
+
+// One axis's event arrays of a build level, big enough for the parent's share (no child
+// holds more). They grow by doubling and never shrink during a build.
+struct AxisBuffer
+{
+    std::vector<float> PositionStore;
+    std::vector<uint32_t> TagStore;
+
+    void Reserve(uint32_t count)
+    {
+        const size_t size = count + kPadBefore + kPadAfter;
+        if (PositionStore.size() < size)
+        {
+            const size_t grown = std::max<size_t>(size, 2 * PositionStore.size());
+            PositionStore.resize(grown);
+            TagStore.resize(grown);
+            PositionStore[0] = std::numeric_limits<float>::quiet_NaN();
+            TagStore[0] = 0;
+        }
+    }
+    float* Positions() { return PositionStore.data() + kPadBefore; }
+    uint32_t* Tags() { return TagStore.data() + kPadBefore; }
+};
+
+// The padding after the last of count events.
+void ClosePadding(float* positions, uint32_t* tags, uint32_t count)
+{
+    static constexpr float kNaNs[kPadAfter] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    std::memcpy(positions + count, kNaNs, sizeof kNaNs);
+    std::memset(tags + count, 0, kPadAfter * sizeof(uint32_t));
+}
+} // namespace
+
+// Each depth of the build keeps the two children's records and events until both subtrees
+// below it are built; the buffers are reused from node to node, so a build allocates a few
+// times per depth rather than a few times per node.
+struct CKdTree::BuildScratch
+{
+    struct Child
+    {
+        std::vector<uint32_t> Records;
+        AxisBuffer Axes[3];
+    };
+    struct Level
+    {
+        Child Lower, Upper;
+    };
+    std::vector<Level> Levels;
+    std::vector<uint8_t> Sides;
+    // The straddling objects met on the split axis, in event order.
+    std::vector<uint32_t> Straddlers;
+};
 
 void CKdTree::Build(const std::vector<Collider>& statics)
 {
     Clear();
+    // Skips 0, which marks a hint of no build.
+    Builds_ = Builds_ + 1 == 0 ? 1 : Builds_ + 1;
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    std::vector<Event> events;
-    events.reserve(statics.size() * 6);
+    struct Event
+    {
+        float Position;
+        uint32_t Tag;
+    };
+    std::vector<Event> events[3];
+    for (std::vector<Event>& list : events)
+    {
+        list.reserve(statics.size() * 2);
+    }
+    Ids_.reserve(statics.size());
+    Boxes_.reserve(statics.size());
     for (const Collider& collider : statics)
     {
         const AxisAlignedBox* box = collider.GetBox();
@@ -127,210 +205,491 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         {
             continue;
         }
-        const uint32_t object = static_cast<uint32_t>(m_Ids.size());
-        m_Ids.push_back(collider.id);
+        const uint32_t object = static_cast<uint32_t>(Ids_.size());
+        Ids_.push_back(collider.id);
         Bounds bounds;
         for (int axis = 0; axis < 3; ++axis)
         {
-            bounds.centre[axis] = box->GetCenter()[axis];
-            bounds.half[axis] = box->GetHalfExtent(axis, true);
-            bounds.lo[axis] = bounds.centre[axis] - bounds.half[axis];
-            bounds.hi[axis] = bounds.centre[axis] + bounds.half[axis];
+            bounds.Centre[axis] = box->GetCenter()[axis];
+            bounds.Half[axis] = box->GetHalfExtent(axis, true);
+            bounds.Lo[axis] = bounds.Centre[axis] - bounds.Half[axis];
+            bounds.Hi[axis] = bounds.Centre[axis] + bounds.Half[axis];
         }
-        m_Boxes.push_back(bounds);
-        for (uint32_t axis = 0; axis < 3; ++axis)
+        Boxes_.push_back(bounds);
+        for (int axis = 0; axis < 3; ++axis)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
             max[axis] = std::max(max[axis], boxMax[axis]);
-            events.push_back({1, object, axis, boxMin[axis]});
-            events.push_back({0, object, axis, boxMax[axis]});
+            events[axis].push_back({boxMin[axis], object * 2 + kMinimum});
+            events[axis].push_back({boxMax[axis], object * 2});
         }
     }
-    if (m_Ids.empty())
+    if (Ids_.empty())
     {
         return;
     }
-    m_Bounds = AxisAlignedBox::FromMinMax(min, max);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& a, const Event& b) { return EventLess(a, b); });
+    TreeBounds_ = AxisAlignedBox::FromMinMax(min, max);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        TreeCentre_[axis] = TreeBounds_.GetCenter()[axis];
+        TreeHalf_[axis] = TreeBounds_.GetHalfExtent(axis, true);
+    }
+    // By position, and at the same place maxima before minima. Events that compare equal
+    // stay in object order (a stable sort of the list as made would leave them so), which
+    // the tag gives.
+    const uint32_t eventCount = static_cast<uint32_t>(events[0].size());
+    AxisBuffer root[3];
+    NodeInput input{nullptr, 0, {}};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        std::sort(events[axis].begin(), events[axis].end(),
+                  [](const Event& a, const Event& b)
+                  {
+                      if (a.Position < b.Position || b.Position < a.Position)
+                      {
+                          return a.Position < b.Position;
+                      }
+                      if (KindOf(a.Tag) != KindOf(b.Tag))
+                      {
+                          return KindOf(a.Tag) < KindOf(b.Tag);
+                      }
+                      return a.Tag < b.Tag;
+                  });
+        root[axis].Reserve(eventCount);
+        for (uint32_t i = 0; i < eventCount; ++i)
+        {
+            root[axis].Positions()[i] = events[axis][i].Position;
+            root[axis].Tags()[i] = events[axis][i].Tag;
+        }
+        ClosePadding(root[axis].Positions(), root[axis].Tags(), eventCount);
+        input.Events[axis] = {root[axis].Positions(), root[axis].Tags()};
+    }
 
-    const size_t count = m_Ids.size();
-    m_Sides.assign(count, SIDE_BOTH);
-    m_Visited.assign(count, 0);
-    m_Query = 0;
+    const uint32_t count = static_cast<uint32_t>(Ids_.size());
+    Visited_.assign(count, 0);
+    Query_ = 0;
     std::vector<uint32_t> records(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         records[i] = i;
     }
-    m_Nodes.emplace_back(); // the root
-    BuildNode(0, records, events, min, max, FLT_MAX, BadSplitLimit(count), 0, 0);
-    m_Sides.clear();
+    input.Records = records.data();
+    input.RecordCount = count;
+    BuildScratch scratch;
+    scratch.Sides.assign(count, SIDE_BOTH);
+    // About 20 nodes per object in the level-like scenes measured.
+    Nodes_.reserve(static_cast<size_t>(count) * 24);
+    Nodes_.emplace_back(); // the root
+    BuildNode(0, input, {min, max}, FLT_MAX, BadSplitLimit(count), 0, 0, scratch);
+    LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
+    Nodes_.shrink_to_fit();
 }
 
-void CKdTree::BuildNode(uint32_t node, const std::vector<uint32_t>& records,
-                        const std::vector<Event>& events, const Vector3& min, const Vector3& max,
-                        float incomingCost, int limit, int badCount, int depth)
+// A node's build in named steps: the best split; the bad-split rule; the stored plane;
+// each object's side; the records and events divided between the children; the children.
+void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
+                        float incomingCost, int limit, int badCount, int depth,
+                        BuildScratch& scratch)
 {
-    if (records.empty())
+    if (input.RecordCount == 0)
     {
-        m_Nodes[node].value = kEmpty;
+        Nodes_[node].Value = kEmpty;
         return;
     }
-    const Split split = FindBestSplit(records.size(), events, min, max);
-    if (split.axis < 0 || depth >= kMaxDepth)
+    if (input.RecordCount == 1)
+    {
+        SingleObject single;
+        single.Object = input.Records[0];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            single.First[axis] = input.Events[axis].Positions[0];
+            single.Second[axis] = input.Events[axis].Positions[1];
+        }
+        BuildSingle(node, single, bounds, incomingCost, limit, badCount, depth);
+        return;
+    }
+    const Split split = FindBestSplit(input, bounds);
+    if (EndsBranch(split, input.RecordCount, incomingCost, limit, badCount, depth))
+    {
+        MakeLeaf(node, input);
+        return;
+    }
+    const uint32_t bits = StoredPlane(split);
+    const float plane = std::bit_cast<float>(bits);
+    const int axis = split.Axis;
+    const uint32_t children = AllocatePair();
+    Nodes_[node].Value = bits;
+    Nodes_[node].Children = children;
+
+    ClassifyObjects(input, axis, plane, scratch);
+    NodeInput lower, upper;
+    DivideNode(input, axis, plane, depth, scratch, lower, upper);
+
+    NodeBounds lowerBounds = bounds;
+    lowerBounds.Max[axis] = plane;
+    NodeBounds upperBounds = bounds;
+    upperBounds.Min[axis] = plane;
+    BuildNode(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1, scratch);
+    BuildNode(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1, scratch);
+}
+
+bool CKdTree::EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
+                         int& badCount, int depth)
+{
+    if (split.Axis < 0 || depth >= kMaxDepth)
     {
         // No plane has a finite cost (zero-area bounds, or planes that all cut off too
         // little): splitting would hand every record to both children for ever.
-        MakeLeaf(node, records);
+        return true;
+    }
+    const float n = static_cast<float>(recordCount);
+    const bool bad = 1.5f * n < split.Cost || incomingCost / split.Cost < 1.05f;
+    return bad && ++badCount >= limit;
+}
+
+uint32_t CKdTree::StoredPlane(const Split& split)
+{
+    // The chosen float with the axis in its two low bits; the records are divided by that
+    // stored value, so the traversals see the same plane.
+    return (std::bit_cast<uint32_t>(split.Position) & ~3u) | static_cast<uint32_t>(split.Axis);
+}
+
+// The steps of BuildNode for one object: the same split, the same bad-split rule, and its
+// events divided as DivideNode divides them (a straddler's are in order minimum, maximum,
+// and the plane lies strictly between them).
+void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
+                          float incomingCost, int limit, int badCount, int depth)
+{
+    const Split split = FindSingleSplit(single, bounds);
+    if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
+    {
+        MakeLeaf(node, {&single.Object, 1, {}});
         return;
     }
-    const float n = static_cast<float>(records.size());
-    if (1.5f * n < split.cost || incomingCost / split.cost < 1.05f)
-    {
-        if (++badCount >= limit)
-        {
-            MakeLeaf(node, records);
-            return;
-        }
-    }
-
-    // The stored plane is the chosen float with the axis in its two low bits; the records
-    // are divided by that stored value, so the traversals see the same plane.
-    const uint32_t bits =
-        (std::bit_cast<uint32_t>(split.position) & ~3u) | static_cast<uint32_t>(split.axis);
+    const uint32_t bits = StoredPlane(split);
     const float plane = std::bit_cast<float>(bits);
-    const int axis = split.axis;
+    const int axis = split.Axis;
     const uint32_t children = AllocatePair();
-    m_Nodes[node].value = bits;
-    m_Nodes[node].children = children;
+    Nodes_[node].Value = bits;
+    Nodes_[node].Children = children;
 
-    ClassifyObjects(records, events, axis, plane);
-
-    // Straddlers carry their clipped extent: the left child keeps their minimum and ends
-    // them at the plane, the right child starts them at the plane and keeps their maximum.
-    std::vector<Event> left, right, leftNew, rightNew;
-    left.reserve(events.size());
-    right.reserve(events.size());
-    for (const Event& event : events)
+    // ClassifyObjects on the object's two events of the split axis, in their order.
+    const float first = single.First[axis];
+    const float second = single.Second[axis];
+    Side side = SIDE_BOTH;
+    if (first < second)
     {
-        const uint8_t side = m_Sides[event.object];
-        if (side == SIDE_LEFT)
+        side = !(first < plane) ? SIDE_RIGHT : side; // the minimum
+        side = !(second > plane) ? SIDE_LEFT : side; // the maximum
+    }
+    else
+    {
+        side = !(first > plane) ? SIDE_LEFT : side;   // the maximum
+        side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
+    }
+    NodeBounds lowerBounds = bounds;
+    lowerBounds.Max[axis] = plane;
+    NodeBounds upperBounds = bounds;
+    upperBounds.Min[axis] = plane;
+    if (side != SIDE_RIGHT)
+    {
+        SingleObject lower = single;
+        if (side == SIDE_BOTH)
         {
-            left.push_back(event);
+            lower.Second[axis] = plane;
         }
-        else if (side == SIDE_RIGHT)
+        BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
+    }
+    else
+    {
+        Nodes_[children].Value = kEmpty;
+    }
+    if (side != SIDE_LEFT)
+    {
+        SingleObject upper = single;
+        if (side == SIDE_BOTH)
         {
-            right.push_back(event);
+            upper.First[axis] = plane;
         }
-        else if (event.axis != static_cast<uint32_t>(axis))
+        BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
+    }
+    else
+    {
+        Nodes_[children + 1].Value = kEmpty;
+    }
+}
+
+namespace
+{
+// The cost of a plane on the axis at the position, as the sweep computes it: the node's
+// sizes d, its extent lo..Hi along the axis.
+template <int Axis>
+float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, float position,
+                uint32_t left, uint32_t right, float (*splitCost)(float, float, uint32_t, uint32_t))
+{
+    float lowerArea, upperArea;
+    if constexpr (Axis == 0)
+    {
+        lowerArea = SurfaceArea(position - lo, d[1], d[2]);
+        upperArea = SurfaceArea(hi - position, d[1], d[2]);
+    }
+    else if constexpr (Axis == 1)
+    {
+        lowerArea = SurfaceArea(d[0], position - lo, d[2]);
+        upperArea = SurfaceArea(d[0], hi - position, d[2]);
+    }
+    else
+    {
+        lowerArea = SurfaceArea(d[0], d[1], position - lo);
+        upperArea = SurfaceArea(d[0], d[1], hi - position);
+    }
+    return splitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
+}
+} // namespace
+
+// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
+// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
+// an object of no width is one group, costed at its maximum with both counts 0. The axes
+// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
+// smaller position, as FindBestSplit combines them.
+CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
+{
+    Split best;
+    best.Cost = FLT_MAX;
+    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
+                        bounds.Max.z - bounds.Min.z};
+    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
+    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
+    {
+        return best;
+    }
+    const float inverseArea = 1.0f / (2.0f * halfArea);
+    auto sweep = [&]<int Axis>(std::integral_constant<int, Axis>, float lo, float hi)
+    {
+        const float first = single.First[Axis];
+        const float second = single.Second[Axis];
+        Split axisBest;
+        axisBest.Cost = FLT_MAX;
+        auto consider = [&](float position, uint32_t left, uint32_t right)
         {
-            left.push_back(event);
-            right.push_back(event);
-        }
-        else if (event.kind == 1)
+            const float cost =
+                PlaneCost<Axis>(d, lo, hi, inverseArea, position, left, right, &SplitCost);
+            if (cost < axisBest.Cost)
+            {
+                axisBest = {Axis, position, cost};
+            }
+        };
+        if (first == second)
         {
-            left.push_back(event);
-            rightNew.push_back({1, event.object, event.axis, plane});
+            consider(first, 0, 0);
         }
         else
         {
-            right.push_back(event);
-            leftNew.push_back({0, event.object, event.axis, plane});
+            consider(first, 0, 1);
+            consider(second, 1, 0);
         }
-    }
-    auto less = [](const Event& a, const Event& b) { return EventLess(a, b); };
-    std::vector<Event> leftEvents, rightEvents;
-    leftEvents.reserve(left.size() + leftNew.size());
-    rightEvents.reserve(right.size() + rightNew.size());
-    std::merge(left.begin(), left.end(), leftNew.begin(), leftNew.end(),
-               std::back_inserter(leftEvents), less);
-    std::merge(right.begin(), right.end(), rightNew.begin(), rightNew.end(),
-               std::back_inserter(rightEvents), less);
-    left.clear();
-    right.clear();
-
-    std::vector<uint32_t> leftRecords, rightRecords;
-    for (uint32_t record : records)
-    {
-        if (m_Sides[record] != SIDE_RIGHT)
+        if (axisBest.Axis >= 0 &&
+            (best.Axis < 0 || axisBest.Cost < best.Cost ||
+             (axisBest.Cost == best.Cost && axisBest.Position < best.Position)))
         {
-            leftRecords.push_back(record);
+            best = axisBest;
         }
-        if (m_Sides[record] != SIDE_LEFT)
-        {
-            rightRecords.push_back(record);
-        }
-    }
-    Vector3 lowerMax = max;
-    lowerMax[axis] = plane;
-    Vector3 upperMin = min;
-    upperMin[axis] = plane;
-    BuildNode(children, leftRecords, leftEvents, min, lowerMax, split.cost, limit, badCount,
-              depth + 1);
-    BuildNode(children + 1, rightRecords, rightEvents, upperMin, max, split.cost, limit, badCount,
-              depth + 1);
+    };
+    sweep(std::integral_constant<int, 0>(), bounds.Min.x, bounds.Max.x);
+    sweep(std::integral_constant<int, 1>(), bounds.Min.y, bounds.Max.y);
+    sweep(std::integral_constant<int, 2>(), bounds.Min.z, bounds.Max.z);
+    return best;
 }
 
-CKdTree::Split CKdTree::FindBestSplit(size_t count, const std::vector<Event>& events,
-                                      const Vector3& min, const Vector3& max) const
+CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds)
 {
     Split best;
-    best.cost = FLT_MAX;
-    const Vector3 d = max - min;
+    best.Cost = FLT_MAX;
+    const Vector3 d = bounds.Max - bounds.Min;
     const float halfArea = d.x * d.y + d.y * d.z + d.z * d.x;
     if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
     {
         return best; // no axis: 1/0 would make every cost NaN
     }
     const float inverseArea = 1.0f / (2.0f * halfArea);
-    uint32_t left[3] = {0, 0, 0};
-    uint32_t right[3] = {static_cast<uint32_t>(count), static_cast<uint32_t>(count),
-                         static_cast<uint32_t>(count)};
-    size_t i = 0;
-    while (i < events.size())
+    // Each axis on its own; of equally good planes the first in the order of all events
+    // (by position, then axis) wins, as one walk over every axis's events would choose.
+    const Split axisBest[3] = {
+        SweepAxis<0>(input.Events[0], input.RecordCount, bounds, inverseArea),
+        SweepAxis<1>(input.Events[1], input.RecordCount, bounds, inverseArea),
+        SweepAxis<2>(input.Events[2], input.RecordCount, bounds, inverseArea),
+    };
+    for (const Split& candidate : axisBest)
     {
-        const uint32_t axis = events[i].axis;
-        const float position = events[i].position;
-        auto sameGroup = [&](size_t j)
-        { return j < events.size() && events[j].axis == axis && events[j].position == position; };
-        uint32_t ending = 0;
-        uint32_t starting = 0;
-        size_t j = i;
-        while (sameGroup(j) && events[j].kind == 0)
+        if (candidate.Axis >= 0 &&
+            (best.Axis < 0 || candidate.Cost < best.Cost ||
+             (candidate.Cost == best.Cost && candidate.Position < best.Position)))
         {
-            ++ending;
-            ++j;
+            best = candidate;
         }
-        while (sameGroup(j) && events[j].kind == 1)
-        {
-            ++starting;
-            ++j;
-        }
-        right[axis] -= ending;
-        const float cost = SplitCost(min, max, static_cast<int>(axis), position, left[axis],
-                                     right[axis], inverseArea);
-        if (cost < best.cost)
-        {
-            best.axis = static_cast<int>(axis);
-            best.position = position;
-            best.cost = cost;
-        }
-        left[axis] += starting;
-        i = j;
     }
     return best;
 }
 
-float CKdTree::SplitCost(const Vector3& min, const Vector3& max, int axis, float position,
-                         uint32_t left, uint32_t right, float inverseArea)
+// The cost sweep of one axis: its events in order, in groups of one position: the maxima
+// at the front of a group end objects (they leave the right side before the plane is
+// costed), the minima after them start objects (they join the left side after it). So an
+// object that ends exactly on a plane counts only on its left and one that starts on it
+// only on its right; the first of equally good planes wins.
+//
+// Four events at a time, one to a lane. Each lane does exactly the arithmetic of the scalar
+// formulas (SurfaceArea, SplitCost) in the same order, so the costs are the same numbers.
+// Every event's plane is costed, but only a group's costing point may win (its last maximum,
+// or its first minimum when it has none), with the counts a walk by groups would use; the
+// loop does not branch on the data.
+namespace
 {
-    Vector3 lowerMax = max;
-    lowerMax[axis] = position;
-    Vector3 upperMin = min;
-    upperMin[axis] = position;
-    const float lower = inverseArea * SurfaceArea(min, lowerMax);
-    const float upper = inverseArea * SurfaceArea(upperMin, max);
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+
+Floats Select(Ints mask, Floats yes, Floats no)
+{
+    return reinterpret_cast<Floats>((reinterpret_cast<Ints>(yes) & mask) |
+                                    (reinterpret_cast<Ints>(no) & ~mask));
+}
+
+Floats Broadcast(float value)
+{
+    return Floats{value, value, value, value};
+}
+
+Ints Broadcast(int32_t value)
+{
+    return Ints{value, value, value, value};
+}
+
+template <typename Vector, typename T>
+Vector Load(const T* values)
+{
+    Vector vector;
+    std::memcpy(&vector, values, sizeof vector);
+    return vector;
+}
+
+// Sums over the lanes up to each lane, that lane included.
+Ints InclusiveSums(Ints values)
+{
+    const Ints zero = Broadcast(0);
+    values += __builtin_shufflevector(values, zero, 4, 0, 1, 2);
+    values += __builtin_shufflevector(values, zero, 4, 5, 0, 1);
+    return values;
+}
+
+Ints LastLane(Ints values)
+{
+    return __builtin_shufflevector(values, values, 3, 3, 3, 3);
+}
+} // namespace
+
+template <int Axis>
+CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount,
+                                  const NodeBounds& bounds, float inverseArea)
+{
+    const uint32_t eventCount = 2 * recordCount;
+    const Vector3 d = bounds.Max - bounds.Min;
+    // The sizes of the two boxes across the axis, and their product, as SurfaceArea forms
+    // them: with dx, dy, dz the box's sizes, x the one along the axis,
+    // 2 (dx dy + dy dz + dz dx).
+    const float lo = bounds.Min[Axis];
+    const float hi = bounds.Max[Axis];
+    const Floats inverse = Broadcast(inverseArea);
+    const Ints ones = Broadcast(1);
+    const Floats tenth = Broadcast(0.1f);
+    const Floats zero = Broadcast(0.0f);
+    // Counts before the block: minima passed (left) and maxima passed (right's loss).
+    Ints minimaBefore = Broadcast(0);
+    Ints maximaBefore = Broadcast(0);
+    const Ints count = Broadcast(static_cast<int32_t>(recordCount));
+    Floats bestCost = Broadcast(FLT_MAX);
+    Ints bestIndex = Broadcast(-1);
+    const Ints lanes = {0, 1, 2, 3};
+    for (uint32_t i = 0; i < eventCount; i += 4)
+    {
+        const Floats position = Load<Floats>(events.Positions + i);
+        const Floats before = Load<Floats>(events.Positions + i - 1);
+        const Floats after = Load<Floats>(events.Positions + i + 1);
+        const Ints minimum = Load<Ints>(events.Tags + i) & ones;
+        const Ints nextMinimum = Load<Ints>(events.Tags + i + 1) & ones;
+        const Ints isMinimum = minimum == ones;
+        const Ints afterSame = before == position; // NaN padding: false at the ends
+        const Ints nextMaximum = (after == position) & (nextMinimum != ones);
+        const Ints costed = (isMinimum & ~afterSame) | (~isMinimum & ~nextMaximum);
+        // Left: the minima before this event; right: the objects not ended by the maxima
+        // up to it, this one included.
+        const Ints minima = InclusiveSums(minimum);
+        const Ints maxima = InclusiveSums(ones - minimum);
+        const Floats left = __builtin_convertvector(minimaBefore + minima - minimum, Floats);
+        const Floats right = __builtin_convertvector(count - (maximaBefore + maxima), Floats);
+        minimaBefore += LastLane(minima);
+        maximaBefore += LastLane(maxima);
+
+        // The lower box ends at the plane, the upper one starts there.
+        Floats lowerArea, upperArea;
+        if constexpr (Axis == 0)
+        {
+            lowerArea = SurfaceArea(position - lo, Broadcast(d.y), Broadcast(d.z));
+            upperArea = SurfaceArea(hi - position, Broadcast(d.y), Broadcast(d.z));
+        }
+        else if constexpr (Axis == 1)
+        {
+            lowerArea = SurfaceArea(Broadcast(d.x), position - lo, Broadcast(d.z));
+            upperArea = SurfaceArea(Broadcast(d.x), hi - position, Broadcast(d.z));
+        }
+        else
+        {
+            lowerArea = SurfaceArea(Broadcast(d.x), Broadcast(d.y), position - lo);
+            upperArea = SurfaceArea(Broadcast(d.x), Broadcast(d.y), hi - position);
+        }
+        const Floats lower = inverse * lowerArea;
+        const Floats upper = inverse * upperArea;
+        // SplitCost: planes that cut off less than a tenth of the surface never win.
+        const Ints wide = ~((lower < tenth) | (upper < tenth));
+        const Floats lambda =
+            Select((left != zero) & (right != zero), Broadcast(1.0f), Broadcast(0.8f));
+        const Floats cost = lambda * (1.5f * (lower * left + upper * right) + 0.2f);
+        // Past the last event the padding's NaN positions make every comparison fail.
+        const Ints better = costed & wide & (cost < bestCost);
+        bestCost = Select(better, cost, bestCost);
+        const Ints index = Broadcast(static_cast<int32_t>(i)) + lanes;
+        bestIndex = (index & better) | (bestIndex & ~better);
+    }
+    // Each lane kept the first of its least costs; of the lanes' the least, the first.
+    Split best;
+    int32_t first = -1;
+    float cost = FLT_MAX;
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        if (bestIndex[lane] >= 0 && (first < 0 || bestCost[lane] < cost ||
+                                     (bestCost[lane] == cost && bestIndex[lane] < first)))
+        {
+            first = bestIndex[lane];
+            cost = bestCost[lane];
+        }
+    }
+    if (first >= 0)
+    {
+        // The group's first event gives the position (equal positions may differ in the
+        // sign of a zero).
+        const float at = events.Positions[first];
+        while (first > 0 && events.Positions[first - 1] == at)
+        {
+            --first;
+        }
+        best.Axis = Axis;
+        best.Position = events.Positions[first];
+        best.Cost = cost;
+    }
+    return best;
+}
+
+float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right)
+{
+    // Planes that cut off less than a tenth of the surface are never taken.
     if (lower < 0.1f || upper < 0.1f)
     {
         return FLT_MAX;
@@ -340,43 +699,170 @@ float CKdTree::SplitCost(const Vector3& min, const Vector3& max, int axis, float
            (1.5f * (lower * static_cast<float>(left) + upper * static_cast<float>(right)) + 0.2f);
 }
 
-void CKdTree::ClassifyObjects(const std::vector<uint32_t>& records,
-                              const std::vector<Event>& events, int axis, float split)
+void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch)
 {
-    for (uint32_t record : records)
+    uint8_t* sides = scratch.Sides.data();
+    for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
-        m_Sides[record] = SIDE_BOTH;
+        sides[input.Records[i]] = SIDE_BOTH;
     }
-    for (const Event& event : events)
+    const AxisEvents& events = input.Events[axis];
+    for (uint32_t i = 0; i < 2 * input.RecordCount; ++i)
     {
-        if (event.axis != static_cast<uint32_t>(axis))
-        {
-            continue;
-        }
         // Exact against the stored plane: with a tolerance, an object reaching across the
         // plane by less than it (near 0, where the axis bits make the plane a denormal) would
         // sit in one child only and be missed from the other side.
-        if (event.kind == 0 && !(event.position > split))
-        {
-            m_Sides[event.object] = SIDE_LEFT;
-        }
-        else if (event.kind == 1 && !(event.position < split))
-        {
-            m_Sides[event.object] = SIDE_RIGHT;
-        }
+        const float position = events.Positions[i];
+        const uint32_t object = ObjectOf(events.Tags[i]);
+        const bool minimum = KindOf(events.Tags[i]) == kMinimum;
+        const bool left = !minimum && !(position > plane);
+        const bool right = minimum && !(position < plane);
+        const uint8_t side = left ? uint8_t{SIDE_LEFT} : uint8_t{SIDE_RIGHT};
+        sides[object] = left || right ? side : sides[object];
     }
 }
 
-void CKdTree::MakeLeaf(uint32_t node, const std::vector<uint32_t>& records)
+// Divides the node's records and events between its children. Straddlers carry their
+// clipped extent: the lower child keeps their minimum and ends them at the plane, the upper
+// child starts them at the plane and keeps their maximum. Each list stays sorted as one
+// sort of the children's own events would leave it: every event of the lower child lies at
+// or before the plane, so the new maxima go last; those of the upper child lie at or past
+// it, so the new minima go after the events exactly on the plane.
+void CKdTree::DivideNode(const NodeInput& input, int axis, float plane, int depth,
+                         BuildScratch& scratch, NodeInput& lower, NodeInput& upper)
 {
-    m_Nodes[node].value = static_cast<uint32_t>(m_Leaves.size()) * 4u + 3u;
-    m_Leaves.push_back(records);
+    if (scratch.Levels.size() <= static_cast<size_t>(depth))
+    {
+        scratch.Levels.resize(static_cast<size_t>(depth) + 1);
+    }
+    BuildScratch::Level& level = scratch.Levels[static_cast<size_t>(depth)];
+    const uint8_t* sides = scratch.Sides.data();
+
+    if (level.Lower.Records.size() < input.RecordCount)
+    {
+        const size_t grown = std::max<size_t>(input.RecordCount, 2 * level.Lower.Records.size());
+        level.Lower.Records.resize(grown);
+        level.Upper.Records.resize(grown);
+    }
+    uint32_t* lowerRecords = level.Lower.Records.data();
+    uint32_t* upperRecords = level.Upper.Records.data();
+    uint32_t lowerCount = 0, upperCount = 0;
+    for (uint32_t i = 0; i < input.RecordCount; ++i)
+    {
+        const uint32_t record = input.Records[i];
+        const uint8_t side = sides[record];
+        lowerRecords[lowerCount] = record;
+        lowerCount += side & SIDE_LEFT;
+        upperRecords[upperCount] = record;
+        upperCount += side >> 1;
+    }
+    lower.Records = lowerRecords;
+    lower.RecordCount = lowerCount;
+    upper.Records = upperRecords;
+    upper.RecordCount = upperCount;
+
+    const uint32_t eventCount = 2 * input.RecordCount;
+    for (int a = 0; a < 3; ++a)
+    {
+        AxisBuffer& lowerBuffer = level.Lower.Axes[a];
+        AxisBuffer& upperBuffer = level.Upper.Axes[a];
+        lowerBuffer.Reserve(eventCount);
+        upperBuffer.Reserve(eventCount);
+        const float* positions = input.Events[a].Positions;
+        const uint32_t* tags = input.Events[a].Tags;
+        float* lowerPositions = lowerBuffer.Positions();
+        uint32_t* lowerTags = lowerBuffer.Tags();
+        float* upperPositions = upperBuffer.Positions();
+        uint32_t* upperTags = upperBuffer.Tags();
+        uint32_t l = 0, u = 0;
+        if (a != axis)
+        {
+            for (uint32_t i = 0; i < eventCount; ++i)
+            {
+                const float position = positions[i];
+                const uint32_t tag = tags[i];
+                const uint8_t side = sides[ObjectOf(tag)];
+                lowerPositions[l] = position;
+                lowerTags[l] = tag;
+                l += side & SIDE_LEFT;
+                upperPositions[u] = position;
+                upperTags[u] = tag;
+                u += side >> 1;
+            }
+        }
+        else
+        {
+            scratch.Straddlers.clear();
+            bool straddlersPlaced = false;
+            auto placeStraddlers = [&]
+            {
+                for (uint32_t object : scratch.Straddlers)
+                {
+                    upperPositions[u] = plane;
+                    upperTags[u] = object * 2 + kMinimum;
+                    ++u;
+                }
+                straddlersPlaced = true;
+            };
+            for (uint32_t i = 0; i < eventCount; ++i)
+            {
+                const float position = positions[i];
+                const uint32_t tag = tags[i];
+                const uint8_t side = sides[ObjectOf(tag)];
+                if (!straddlersPlaced && position > plane)
+                {
+                    placeStraddlers(); // every straddler's minimum lies before the plane
+                }
+                if (side == SIDE_LEFT)
+                {
+                    lowerPositions[l] = position;
+                    lowerTags[l++] = tag;
+                }
+                else if (side == SIDE_RIGHT)
+                {
+                    upperPositions[u] = position;
+                    upperTags[u++] = tag;
+                }
+                else if (KindOf(tag) == kMinimum)
+                {
+                    lowerPositions[l] = position;
+                    lowerTags[l++] = tag;
+                    scratch.Straddlers.push_back(ObjectOf(tag));
+                }
+                else
+                {
+                    // Past the plane: every event of the lower child is already written.
+                    upperPositions[u] = position;
+                    upperTags[u++] = tag;
+                    lowerPositions[l] = plane;
+                    lowerTags[l++] = tag;
+                }
+            }
+            if (!straddlersPlaced)
+            {
+                placeStraddlers();
+            }
+        }
+        ClosePadding(lowerPositions, lowerTags, l);
+        ClosePadding(upperPositions, upperTags, u);
+        lower.Events[a] = {lowerPositions, lowerTags};
+        upper.Events[a] = {upperPositions, upperTags};
+    }
 }
+
+void CKdTree::MakeLeaf(uint32_t node, const NodeInput& input)
+{
+    Nodes_[node].Value = static_cast<uint32_t>(LeafStarts_.size()) * 4u + 3u;
+    LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
+    LeafObjects_.insert(LeafObjects_.end(), input.Records, input.Records + input.RecordCount);
+}
+
+// ---- Queries -----------------------------------------------------------------------------
 
 bool CKdTree::NeedsRebuild(const IColliderLookup& lookup) const
 {
     Collider collider;
-    for (uint32_t id : m_Ids)
+    for (uint32_t id : Ids_)
     {
         if (!lookup.FindCollider(id, collider))
         {
@@ -395,8 +881,8 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    const Vector3 min = m_Bounds.GetMin();
-    const Vector3 max = m_Bounds.GetMax();
+    const Vector3 min = TreeBounds_.GetMin();
+    const Vector3 max = TreeBounds_.GetMax();
     const float lo[3] = {min.x, min.y, min.z};
     const float hi[3] = {max.x, max.y, max.z};
     float entry, exit;
@@ -408,18 +894,21 @@ bool CKdTree::QueryFirstHit(const Collider& swept, CollisionData& out,
     const Vector3 inverse(1.0f / delta.x, 1.0f / delta.y, 1.0f / delta.z);
     const float tmin = std::max(entry, 0.0f);
     const float tmax = std::min(exit, 1.0f);
-    if (++m_Query == 0)
+    if (++Query_ == 0)
     {
-        std::fill(m_Visited.begin(), m_Visited.end(), 0);
-        m_Query = 1;
+        std::fill(Visited_.begin(), Visited_.end(), 0);
+        Query_ = 1;
     }
-    m_HaveBest = false;
-    TraverseSegment(0, swept, segment, inverse, tmin, tmax, lookup);
-    if (!m_HaveBest)
+    HaveBest_ = false;
+    if (!IsEmptyNode(0))
+    {
+        TraverseSegment(0, swept, segment, inverse, tmin, tmax, lookup);
+    }
+    if (!HaveBest_)
     {
         return false;
     }
-    out = m_Best;
+    out = Best_;
     return true;
 }
 
@@ -427,19 +916,21 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
                               const Vector3& inverse, float tmin, float tmax,
                               const IColliderLookup& lookup)
 {
-    const uint32_t value = m_Nodes[node].value;
-    if (value == kEmpty)
-    {
-        return false;
-    }
+    const uint32_t value = Nodes_[node].Value;
     if (IsLeaf(value))
     {
         return TestLeafSegment(value >> 2, swept, segment, tmax, lookup);
     }
     const int axis = static_cast<int>(value & 3u);
     const float plane = std::bit_cast<float>(value);
-    const uint32_t lower = m_Nodes[node].children;
+    const uint32_t lower = Nodes_[node].Children;
     const uint32_t upper = lower + 1;
+    // An empty child holds nothing to hit: it is never entered.
+    auto visit = [&](uint32_t child, float from, float to)
+    {
+        return !IsEmptyNode(child) &&
+               TraverseSegment(child, swept, segment, inverse, from, to, lookup);
+    };
     const float start = segment.GetStart()[axis];
     if (!std::isfinite(inverse[axis]))
     {
@@ -447,14 +938,14 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
         // that holds it, or both when it lies in the plane.
         if (start < plane)
         {
-            return TraverseSegment(lower, swept, segment, inverse, tmin, tmax, lookup);
+            return visit(lower, tmin, tmax);
         }
         if (start > plane)
         {
-            return TraverseSegment(upper, swept, segment, inverse, tmin, tmax, lookup);
+            return visit(upper, tmin, tmax);
         }
-        const bool hitLower = TraverseSegment(lower, swept, segment, inverse, tmin, tmax, lookup);
-        const bool hitUpper = TraverseSegment(upper, swept, segment, inverse, tmin, tmax, lookup);
+        const bool hitLower = visit(lower, tmin, tmax);
+        const bool hitUpper = visit(upper, tmin, tmax);
         return hitLower || hitUpper;
     }
     const float t = inverse[axis] * (plane - start);
@@ -462,78 +953,93 @@ bool CKdTree::TraverseSegment(uint32_t node, const Collider& swept, const LineSe
     const uint32_t farChild = nearChild == lower ? upper : lower;
     if (tmax < t)
     {
-        return TraverseSegment(nearChild, swept, segment, inverse, tmin, tmax, lookup);
+        return visit(nearChild, tmin, tmax);
     }
     // A segment that starts or ends exactly on the plane visits both sides, so that what
     // touches the plane is found whichever child holds it.
-    if (t >= tmin && TraverseSegment(nearChild, swept, segment, inverse, tmin, t, lookup))
+    if (t >= tmin && visit(nearChild, tmin, t))
     {
         return true;
     }
-    return TraverseSegment(farChild, swept, segment, inverse, std::max(tmin, t), tmax, lookup);
+    return visit(farChild, std::max(tmin, t), tmax);
 }
 
 bool CKdTree::TestLeafSegment(uint32_t leaf, const Collider& swept, const LineSegment& segment,
                               float tmax, const IColliderLookup& lookup)
 {
     Collider collider;
-    for (uint32_t object : m_Leaves[leaf])
+    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
     {
-        if (m_Visited[object] == m_Query)
+        const uint32_t object = LeafObjects_[i];
+        if (Visited_[object] == Query_)
         {
             continue;
         }
-        m_Visited[object] = m_Query;
-        if (m_Ids[object] == swept.id)
+        Visited_[object] = Query_;
+        if (Ids_[object] == swept.id)
         {
             continue;
         }
-        const Bounds& bounds = m_Boxes[object];
+        const Bounds& bounds = Boxes_[object];
         float entry, exit;
-        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.lo, bounds.hi, entry,
+        if (!SegmentTouches(segment.GetStart(), segment.GetDelta(), bounds.Lo, bounds.Hi, entry,
                             exit) ||
-            !lookup.FindCollider(m_Ids[object], collider) ||
+            !lookup.FindCollider(Ids_[object], collider) ||
             !swept.CollidesWithType(collider.collisionType))
         {
             continue;
         }
         CollisionData record;
         if (Physics_::FindNearestContact(swept, collider, record) &&
-            (!m_HaveBest || record.timeOfImpact < m_Best.timeOfImpact))
+            (!HaveBest_ || record.timeOfImpact < Best_.timeOfImpact))
         {
-            m_Best = record;
-            m_HaveBest = true;
+            Best_ = record;
+            HaveBest_ = true;
         }
     }
     // Every leaf not visited yet lies beyond tmax along the segment, so a hit up to there
     // (from this leaf or an earlier one; objects in several leaves are tested once) is
     // final.
-    return m_HaveBest && m_Best.timeOfImpact < tmax + kWindowSlack;
+    return HaveBest_ && Best_.timeOfImpact < tmax + kWindowSlack;
 }
 
 bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& out,
-                            const IColliderLookup& lookup)
+                            const IColliderLookup& lookup, QueryHint* hint)
 {
     const AxisAlignedBox* box = moving.GetBox();
-    CollisionData test;
-    if (IsEmpty() || !box || !Physics_::AxisAlignedBoxVsAxisAlignedBox(*box, m_Bounds, test, true))
+    if (IsEmpty() || !box)
     {
         return false;
     }
-    if (++m_Query == 0)
-    {
-        std::fill(m_Visited.begin(), m_Visited.end(), 0);
-        m_Query = 1;
-    }
-    VolumeReach reach;
-    reach.min = box->GetMin();
-    reach.max = box->GetMax();
+    VolumeQuery query;
     const Vector3 centre = box->GetCenter();
-    reach.holdsCentre = reach.min.x <= centre.x && centre.x <= reach.max.x &&
-                        reach.min.y <= centre.y && centre.y <= reach.max.y &&
-                        reach.min.z <= centre.z && centre.z <= reach.max.z;
+    const float centres[3] = {centre.x, centre.y, centre.z};
+    query.HoldsCentre = true;
+    bool apart = false;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        // The box's extent as GetMin and GetMax form it.
+        query.Centre[axis] = centres[axis];
+        query.Half[axis] = box->GetHalfExtent(axis, true);
+        query.Min[axis] = centres[axis] - query.Half[axis];
+        query.Max[axis] = centres[axis] + query.Half[axis];
+        query.HoldsCentre = query.HoldsCentre && query.Min[axis] <= centres[axis] &&
+                            centres[axis] <= query.Max[axis];
+        // AxisAlignedBoxVsAxisAlignedBox against the tree's box, test only.
+        apart = apart || std::fabs(query.Centre[axis] - TreeCentre_[axis]) >
+                             query.Half[axis] + TreeHalf_[axis];
+    }
+    if (apart)
+    {
+        return false;
+    }
+    if (++Query_ == 0)
+    {
+        std::fill(Visited_.begin(), Visited_.end(), 0);
+        Query_ = 1;
+    }
     const size_t first = out.size();
-    const bool found = TraverseVolume(0, moving, *box, reach, out, lookup);
+    const bool found = TraverseVolume(moving, query, out, lookup, hint);
     if (out.size() - first >= 2)
     {
         std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
@@ -545,59 +1051,126 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     return found;
 }
 
-bool CKdTree::TraverseVolume(uint32_t node, const Collider& moving, const AxisAlignedBox& box,
-                             const VolumeReach& reach, std::vector<CollisionData>& out,
-                             const IColliderLookup& lookup)
+// Depth first with the near child first, on a stack of the far children still to visit.
+// The box reaches across a plane when it holds its centre moved onto the plane (and onto
+// the planes above it that it reached across): only the split axis can fail. Empty children
+// are never entered. What is found does not depend on the order of the leaves: each object
+// is tested once, and the caller sorts the contacts by pair.
+//
+// With a hint, the walk starts at the hint's node when the box lies strictly inside its
+// region, and the hint becomes the node where this walk first branches or ends.
+bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
+                             std::vector<CollisionData>& out, const IColliderLookup& lookup,
+                             QueryHint* hint)
 {
-    const uint32_t value = m_Nodes[node].value;
-    if (value == kEmpty)
+    const Node* nodes = Nodes_.data();
+    uint32_t node = 0;
+    // The region of the node the walk is at while it has not branched yet (strict bounds).
+    float lo[3] = {-INFINITY, -INFINITY, -INFINITY};
+    float hi[3] = {INFINITY, INFINITY, INFINITY};
+    if (hint && hint->Tree == Builds_ && query.HoldsCentre)
     {
-        return false;
+        bool inside = true;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            inside = inside && hint->Lo[axis] < query.Min[axis] && query.Max[axis] < hint->Hi[axis];
+        }
+        if (inside)
+        {
+            node = hint->Node;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                lo[axis] = hint->Lo[axis];
+                hi[axis] = hint->Hi[axis];
+            }
+        }
     }
-    if (IsLeaf(value))
+    bool branched = !hint || !query.HoldsCentre;
+    auto settle = [&]
     {
-        return TestLeafVolume(value >> 2, moving, box, out, lookup);
-    }
-    const int axis = static_cast<int>(value & 3u);
-    const float plane = std::bit_cast<float>(value);
-    const uint32_t lower = m_Nodes[node].children;
-    const uint32_t upper = lower + 1;
-    const bool upperNear = plane < box.GetCenter()[axis];
-    bool found = TraverseVolume(upperNear ? upper : lower, moving, box, reach, out, lookup);
-    // The box reaches across the plane when it holds its centre moved onto the plane (and
-    // onto the planes above this node it reached across): only the split axis can fail.
-    if (reach.holdsCentre && reach.min[axis] <= plane && plane <= reach.max[axis])
+        if (!branched)
+        {
+            branched = true;
+            hint->Tree = Builds_;
+            hint->Node = node;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                hint->Lo[axis] = lo[axis];
+                hint->Hi[axis] = hi[axis];
+            }
+        }
+    };
+    uint32_t stack[kMaxDepth + 2];
+    uint32_t pending = 0;
+    bool found = false;
+    for (;;)
     {
-        found = TraverseVolume(upperNear ? lower : upper, moving, box, reach, out, lookup) || found;
+        const uint32_t value = nodes[node].Value;
+        if (IsLeaf(value))
+        {
+            settle();
+            found = TestLeafVolume(value >> 2, moving, query, out, lookup) || found;
+        }
+        else
+        {
+            const uint32_t axis = value & 3u;
+            const float plane = std::bit_cast<float>(value);
+            const uint32_t lower = nodes[node].Children;
+            const bool upperNear = plane < query.Centre[axis];
+            const uint32_t nearChild = upperNear ? lower + 1 : lower;
+            const uint32_t farChild = upperNear ? lower : lower + 1;
+            if (query.HoldsCentre && query.Min[axis] <= plane && plane <= query.Max[axis])
+            {
+                settle();
+                if (nodes[farChild].Value != kEmpty)
+                {
+                    stack[pending++] = farChild;
+                }
+            }
+            if (nodes[nearChild].Value != kEmpty)
+            {
+                if (!branched)
+                {
+                    // Down without reaching across: the box lies on the near side.
+                    (upperNear ? lo : hi)[axis] = plane;
+                }
+                node = nearChild;
+                continue;
+            }
+            settle();
+        }
+        if (pending == 0)
+        {
+            return found;
+        }
+        node = stack[--pending];
     }
-    return found;
 }
 
-bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const AxisAlignedBox& box,
+bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const VolumeQuery& query,
                              std::vector<CollisionData>& out, const IColliderLookup& lookup)
 {
     bool found = false;
     Collider collider;
-    for (uint32_t object : m_Leaves[leaf])
+    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
     {
-        if (m_Visited[object] == m_Query)
+        const uint32_t object = LeafObjects_[i];
+        if (Visited_[object] == Query_)
         {
             continue;
         }
-        m_Visited[object] = m_Query;
-        if (m_Ids[object] == moving.id)
+        Visited_[object] = Query_;
+        if (Ids_[object] == moving.id)
         {
             continue;
         }
         // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
-        const Bounds& bounds = m_Boxes[object];
-        bool apart = false;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            apart = apart || std::fabs(box.GetCenter()[axis] - bounds.centre[axis]) >
-                                 box.GetHalfExtent(axis, true) + bounds.half[axis];
-        }
-        if (apart || !lookup.FindCollider(m_Ids[object], collider) ||
+        const Bounds& bounds = Boxes_[object];
+        const bool apart =
+            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
+            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
+            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
+        if (apart || !lookup.FindCollider(Ids_[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;
@@ -619,11 +1192,49 @@ int CKdTree::GetDepth() const
 
 int CKdTree::NodeDepth(uint32_t node) const
 {
-    const uint32_t value = m_Nodes[node].value;
+    const uint32_t value = Nodes_[node].Value;
     if (value == kEmpty || IsLeaf(value))
     {
         return 1;
     }
-    const uint32_t children = m_Nodes[node].children;
+    const uint32_t children = Nodes_[node].Children;
     return 1 + std::max(NodeDepth(children), NodeDepth(children + 1));
+}
+
+void CKdTree::VisitPreorder(const std::function<void(const NodeView&)>& visit) const
+{
+    if (IsEmpty())
+    {
+        return;
+    }
+    std::vector<uint32_t> stack{0};
+    NodeView view;
+    while (!stack.empty())
+    {
+        const uint32_t node = stack.back();
+        stack.pop_back();
+        const uint32_t value = Nodes_[node].Value;
+        view.Ids.clear();
+        view.Value = value;
+        if (value == kEmpty)
+        {
+            view.Kind = NodeView::EMPTY;
+        }
+        else if (IsLeaf(value))
+        {
+            view.Kind = NodeView::LEAF;
+            const uint32_t leaf = value >> 2;
+            for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
+            {
+                view.Ids.push_back(Ids_[LeafObjects_[i]]);
+            }
+        }
+        else
+        {
+            view.Kind = NodeView::INNER;
+            stack.push_back(Nodes_[node].Children + 1);
+            stack.push_back(Nodes_[node].Children);
+        }
+        visit(view);
+    }
 }

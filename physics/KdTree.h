@@ -10,6 +10,7 @@
 #include "physics/LineSegment.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CKdTree
@@ -24,23 +25,51 @@ public:
     // compound world set, or whose box is not finite, are left out.
     void Build(const std::vector<Physics_::Collider>& statics);
     void Clear();
-    bool IsEmpty() const { return m_Nodes.empty(); }
+    bool IsEmpty() const { return Nodes_.empty(); }
     // True when any object of the tree is gone or dead.
     bool NeedsRebuild(const Physics_::IColliderLookup& lookup) const;
 
     // The earliest hit of the swept collider's segment with a static object.
     bool QueryFirstHit(const Physics_::Collider& swept, Physics_::CollisionData& out,
                        const Physics_::IColliderLookup& lookup);
+    // Where the last box query of one collider began to branch: the deepest node whose
+    // region holds the whole box, and that region. A caller that keeps one per collider
+    // from step to step lets the next query of a box still inside the region start there
+    // (the walk from the root would come down to it without reaching across a plane, so
+    // the answer is the same).
+    struct QueryHint
+    {
+        uint32_t Tree = 0; // the build it belongs to; 0: none
+        uint32_t Node = 0;
+        float Lo[3] = {}, Hi[3] = {};
+    };
     // Appends the moving collider's contacts with static objects, one per object, sorted
-    // by pair. Returns whether any was found.
+    // by pair. Returns whether any was found. The hint, when given, is read and updated.
     bool QueryOverlaps(const Physics_::Collider& moving, std::vector<Physics_::CollisionData>& out,
-                       const Physics_::IColliderLookup& lookup);
+                       const Physics_::IColliderLookup& lookup, QueryHint* hint = nullptr);
 
-    const Physics_::AxisAlignedBox& GetBounds() const { return m_Bounds; }
+    const Physics_::AxisAlignedBox& GetBounds() const { return TreeBounds_; }
     // Shape of the built tree, for tests and measurements.
-    size_t GetLeafCount() const { return m_Leaves.size(); }
-    size_t GetNodeCount() const { return m_Nodes.size(); }
+    size_t GetLeafCount() const { return LeafStarts_.empty() ? 0 : LeafStarts_.size() - 1; }
+    size_t GetNodeCount() const { return Nodes_.size(); }
     int GetDepth() const;
+    // One node of the built tree as the walk below shows it: an empty node, a leaf with its
+    // object ids in order, or an inner node with its stored value (the split plane's float
+    // with the axis in its two low bits).
+    struct NodeView
+    {
+        enum EKind
+        {
+            EMPTY,
+            LEAF,
+            INNER,
+        } Kind;
+        uint32_t Value;
+        std::vector<uint32_t> Ids;
+    };
+    // Every node in preorder (a node, its lower subtree, then its upper subtree), whatever
+    // the layout of the node pool: what tests compare to check that the tree stays the same.
+    void VisitPreorder(const std::function<void(const NodeView&)>& visit) const;
     // L for N objects: the bad splits allowed down a branch before it becomes a leaf.
     static int BadSplitLimit(size_t objectCount);
 
@@ -49,42 +78,75 @@ private:
     // 3, or 0xFFFFFFFF for an empty node) and the index of the node's pair of children.
     struct Node
     {
-        uint32_t value = 0xFFFFFFFFu;
-        uint32_t children = 0;
+        uint32_t Value = 0xFFFFFFFFu;
+        uint32_t Children = 0;
     };
-    // 16 bytes: kind 1 for a minimum, 0 for a maximum.
-    struct Event
+    // The split events of a node, per axis sorted by position (at the same place maxima
+    // before minima); every axis has two per record. An event is a position and a tag: the
+    // object index times 2 plus the kind (1 for a minimum, 0 for a maximum). Each axis keeps
+    // its positions and its tags in two arrays, padded for the four-wide cost sweep: a NaN
+    // position before the first event and four after the last (tags 0), so that the sweep's
+    // neighbour tests fail there and its spare lanes never win.
+    struct AxisEvents
     {
-        int32_t kind;
-        uint32_t object;
-        uint32_t axis;
-        float position;
+        const float* Positions;
+        const uint32_t* Tags;
     };
+    // Which children an object goes to, as a mask: bit 0 the lower, bit 1 the upper.
     enum Side : uint8_t
     {
-        SIDE_BOTH,
-        SIDE_LEFT,
-        SIDE_RIGHT,
+        SIDE_LEFT = 1,
+        SIDE_RIGHT = 2,
+        SIDE_BOTH = 3,
     };
     struct Split
     {
-        int axis = -1;
-        float position = 0.0f;
-        float cost = 0.0f;
+        int Axis = -1;
+        float Position = 0.0f;
+        float Cost = 0.0f;
     };
+    // A node's share of the build: its records (object indices, ascending) and its events.
+    struct NodeInput
+    {
+        const uint32_t* Records;
+        uint32_t RecordCount;
+        AxisEvents Events[3];
+    };
+    struct NodeBounds
+    {
+        NMath::Vector3 Min, Max;
+    };
+    struct BuildScratch;
 
     uint32_t AllocatePair();
-    void BuildNode(uint32_t node, const std::vector<uint32_t>& records,
-                   const std::vector<Event>& events, const NMath::Vector3& min,
-                   const NMath::Vector3& max, float incomingCost, int limit, int badCount,
-                   int depth);
-    Split FindBestSplit(size_t count, const std::vector<Event>& events, const NMath::Vector3& min,
-                        const NMath::Vector3& max) const;
-    static float SplitCost(const NMath::Vector3& min, const NMath::Vector3& max, int axis,
-                           float position, uint32_t left, uint32_t right, float inverseArea);
-    void ClassifyObjects(const std::vector<uint32_t>& records, const std::vector<Event>& events,
-                         int axis, float split);
-    void MakeLeaf(uint32_t node, const std::vector<uint32_t>& records);
+    void BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
+                   float incomingCost, int limit, int badCount, int depth, BuildScratch& scratch);
+    // The split of least cost, or none (axis -1).
+    static Split FindBestSplit(const NodeInput& input, const NodeBounds& bounds);
+    template <int Axis>
+    static Split SweepAxis(const AxisEvents& events, uint32_t recordCount, const NodeBounds& bounds,
+                           float inverseArea);
+    // The cost of a plane from the two boxes' shares of the node's surface and the counts.
+    static float SplitCost(float lower, float upper, uint32_t left, uint32_t right);
+    // The bad-split rule: whether the branch ends in a leaf here.
+    static bool EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
+                           int& badCount, int depth);
+    static uint32_t StoredPlane(const Split& split);
+    void ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch);
+    void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
+                    NodeInput& lower, NodeInput& upper);
+    void MakeLeaf(uint32_t node, const NodeInput& input);
+    // Most nodes near the leaves hold one object; their build needs no shared buffers: the
+    // positions of the object's two events per axis, in their order, travel down with it
+    // (a minimum then a maximum, or for no width a maximum then a minimum at one place).
+    struct SingleObject
+    {
+        uint32_t Object;
+        float First[3], Second[3];
+    };
+    static Split FindSingleSplit(const SingleObject& single, const NodeBounds& bounds);
+    void BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
+                     float incomingCost, int limit, int badCount, int depth);
 
     bool TraverseSegment(uint32_t node, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, const NMath::Vector3& inverse,
@@ -92,45 +154,53 @@ private:
     bool TestLeafSegment(uint32_t leaf, const Physics_::Collider& swept,
                          const Physics_::LineSegment& segment, float tmax,
                          const Physics_::IColliderLookup& lookup);
-    // A box query's extent, margin included, and whether the box holds its own centre (not
-    // when it is inside out or not a number: then it reaches across no plane).
-    struct VolumeReach
+    // A box query's box as plain numbers: its centre and half extents (margin included) for
+    // the box tests, its extent for the planes it reaches across, and whether it holds its
+    // own centre (not when it is inside out or not a number: then it reaches across no
+    // plane).
+    struct VolumeQuery
     {
-        NMath::Vector3 min, max;
-        bool holdsCentre = false;
+        float Centre[3], Half[3];
+        float Min[3], Max[3];
+        bool HoldsCentre = false;
     };
-    bool TraverseVolume(uint32_t node, const Physics_::Collider& moving,
-                        const Physics_::AxisAlignedBox& box, const VolumeReach& reach,
+    bool TraverseVolume(const Physics_::Collider& moving, const VolumeQuery& query,
+                        std::vector<Physics_::CollisionData>& out,
+                        const Physics_::IColliderLookup& lookup, QueryHint* hint);
+    bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving, const VolumeQuery& query,
                         std::vector<Physics_::CollisionData>& out,
                         const Physics_::IColliderLookup& lookup);
-    bool TestLeafVolume(uint32_t leaf, const Physics_::Collider& moving,
-                        const Physics_::AxisAlignedBox& box,
-                        std::vector<Physics_::CollisionData>& out,
-                        const Physics_::IColliderLookup& lookup);
+    bool IsEmptyNode(uint32_t node) const { return Nodes_[node].Value == 0xFFFFFFFFu; }
     int NodeDepth(uint32_t node) const;
 
-    Physics_::AxisAlignedBox m_Bounds;
-    // Each leaf lists indices into the object table below, in record order.
-    std::vector<std::vector<uint32_t>> m_Leaves;
+    Physics_::AxisAlignedBox TreeBounds_;
+    // Its centre and half extents, for the box query's first test.
+    float TreeCentre_[3] = {};
+    float TreeHalf_[3] = {};
+    // The leaves' lists of indices into the object table below, in record order, one after
+    // the other: leaf i holds LeafObjects_[LeafStarts_[i] .. LeafStarts_[i + 1]).
+    std::vector<uint32_t> LeafObjects_;
+    std::vector<uint32_t> LeafStarts_;
     // The node pool: pairs of children side by side, the lower child first; node 0 is the
-    // root when the tree is not empty.
-    std::vector<Node> m_Nodes;
+    // root when the tree is not empty. Pairs are made as the build goes depth first, so
+    // they lie in the order a walk that takes the lower child first visits them.
+    std::vector<Node> Nodes_;
 
     // Per object: its id and its enclosing box at build time, as the slabs and the centre
     // and half extents (margin included) that the box tests compute from it.
     struct Bounds
     {
-        float lo[3], hi[3];
-        float centre[3], half[3];
+        float Lo[3], Hi[3];
+        float Centre[3], Half[3];
     };
-    std::vector<uint32_t> m_Ids;
-    std::vector<Bounds> m_Boxes;
-    // Build scratch: side marks per object.
-    std::vector<uint8_t> m_Sides;
+    std::vector<uint32_t> Ids_;
+    std::vector<Bounds> Boxes_;
     // Per-query stamps, so that an object stored in several leaves is tested once.
-    std::vector<uint32_t> m_Visited;
-    uint32_t m_Query = 0;
+    std::vector<uint32_t> Visited_;
+    uint32_t Query_ = 0;
+    // Counts the builds, so that a hint from an older tree is not used.
+    uint32_t Builds_ = 0;
     // The best hit of the running segment query.
-    Physics_::CollisionData m_Best;
-    bool m_HaveBest = false;
+    Physics_::CollisionData Best_;
+    bool HaveBest_ = false;
 };

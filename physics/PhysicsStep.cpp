@@ -335,6 +335,8 @@ void CPhysicsEngine::Update(float frameDelta)
     dt = std::min(dt, kMaxFrameTime);
 
     ClassifyBodies(Lists_);
+    World_->BeginUpdateColliders(Lists_.StaticColliders, Lists_.DynamicColliders,
+                                 Lists_.SweptColliders);
     World_->SyncKdTree(Lists_.StaticColliders);
     World_->SyncBroadPhase(Lists_.DynamicColliders);
     World_->GetBroadPhase().CollectActiveObjects(*World_);
@@ -367,4 +369,5 @@ void CPhysicsEngine::Update(float frameDelta)
         World_->DrawDebugShapes(Lists_.StaticColliders, *DebugDrawer_);
         World_->DrawDebugShapes(Lists_.DynamicColliders, *DebugDrawer_);
     }
+    World_->EndUpdateColliders();
 }

@@ -280,8 +280,9 @@ struct OwnPlaces
     {
     }
     // The other slot's intervals interleave with the moving slot's on both other axes.
-    // Evaluated without branches: the loops ask it at every crossing and combine it with
-    // the endpoint kind, which keeps the one branch left rarely taken and well predicted.
+    // Evaluated without branches; the loops ask it only where an endpoint passes one of the
+    // other kind (a minimum passing minima, as in a crowd standing on one floor, changes
+    // no pair and reads nothing of the others).
     bool Overlap(const uint32_t* other) const
     {
         return (firstMin < other[first + 1]) & (other[first] < firstMax) &
@@ -302,17 +303,19 @@ void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
     while (place > 0 && moving.value < list[place - 1].value)
     {
         const Endpoint previous = list[place - 1];
-        const uint32_t other = SlotOf(previous.id);
-        const uint32_t* places = positions + 6 * other;
-        const bool passesMax = IsMax(previous.id);
-        const bool self = other == slot;
-        // The minimum passes in front of the other's maximum: they begin to overlap on this
-        // axis (unless the other lies wholly above, which a zero-width box can).
-        if (passesMax & !self & own.Overlap(places) & (places[2 * axis] < ownMax))
+        if (IsMax(previous.id))
         {
-            AddPair(other, slot);
+            const uint32_t other = SlotOf(previous.id);
+            const uint32_t* places = positions + 6 * other;
+            const bool self = other == slot;
+            // The minimum passes in front of the other's maximum: they begin to overlap on
+            // this axis (unless the other lies wholly above, which a zero-width box can).
+            if (!self & own.Overlap(places) & (places[2 * axis] < ownMax))
+            {
+                AddPair(other, slot);
+            }
+            ownMax = self ? place : ownMax; // a zero-width box passing its own maximum
         }
-        ownMax = (passesMax & self) ? place : ownMax; // a zero-width box passing its own maximum
         list[place] = previous;
         counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
         positions[previous.id >> 1] = place;
@@ -336,12 +339,15 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
             (list[place + 1].value == moving.value && IsMax(list[place + 1].id))))
     {
         const Endpoint next = list[place + 1];
-        const uint32_t other = SlotOf(next.id);
-        // The intervals stop overlapping. A pair exists only where they overlap on the other
-        // two axes as well; that test is cheaper than the pair-set lookup.
-        if (IsMax(next.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        if (IsMax(next.id))
         {
-            RemovePair(slot, other);
+            const uint32_t other = SlotOf(next.id);
+            // The intervals stop overlapping. A pair exists only where they overlap on the
+            // other two axes as well; that test is cheaper than the pair-set lookup.
+            if ((other != slot) & own.Overlap(positions + 6 * other))
+            {
+                RemovePair(slot, other);
+            }
         }
         list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
@@ -364,10 +370,13 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
                          (moving.value == list[place - 1].value && !IsMax(list[place - 1].id))))
     {
         const Endpoint previous = list[place - 1];
-        const uint32_t other = SlotOf(previous.id);
-        if (!IsMax(previous.id) & (other != slot) & own.Overlap(positions + 6 * other))
+        if (!IsMax(previous.id))
         {
-            RemovePair(other, slot); // the intervals stop overlapping
+            const uint32_t other = SlotOf(previous.id);
+            if ((other != slot) & own.Overlap(positions + 6 * other))
+            {
+                RemovePair(other, slot); // the intervals stop overlapping
+            }
         }
         list[place] = previous;
         counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
@@ -391,16 +400,18 @@ void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
     while (place + 1 < size && list[place + 1].value < moving.value)
     {
         const Endpoint next = list[place + 1];
-        const uint32_t other = SlotOf(next.id);
-        const uint32_t* places = positions + 6 * other;
-        const bool passesMin = !IsMax(next.id);
-        const bool self = other == slot;
-        // The other's minimum passes in front of this maximum: they begin to overlap.
-        if (passesMin & !self & own.Overlap(places) & (places[2 * axis + 1] > ownMin))
+        if (!IsMax(next.id))
         {
-            AddPair(slot, other);
+            const uint32_t other = SlotOf(next.id);
+            const uint32_t* places = positions + 6 * other;
+            const bool self = other == slot;
+            // The other's minimum passes in front of this maximum: they begin to overlap.
+            if (!self & own.Overlap(places) & (places[2 * axis + 1] > ownMin))
+            {
+                AddPair(slot, other);
+            }
+            ownMin = self ? place : ownMin; // a zero-width box passing its own minimum
         }
-        ownMin = (passesMin & self) ? place : ownMin; // a zero-width box passing its own minimum
         list[place] = next;
         counts[place + 1] = counts[place] + Contribution(next.id);
         positions[next.id >> 1] = place;
@@ -486,6 +497,42 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     }
 }
 
+// ---- Ray walk ------------------------------------------------------------------------------
+//
+// The segment's first hit among the registered boxes: walk the three lists from the start's
+// place in the order the segment crosses their endpoints, keeping per slot one bit for each
+// axis whose interval holds the walk's point, and test a slot when all three do. The slots
+// that hold the start on all three axes are tested first, in the order of their minima on
+// z walking left from the start. A slot's bits are taken from its places when the walk
+// first meets one of its endpoints (until then they are the start's), so that an axis on
+// which nearly every interval holds the start (a crowd on one floor, along y) costs nothing
+// until the walk gets there.
+
+namespace
+{
+// A slot's bits are known (taken from its places) for this walk.
+constexpr uint8_t kKnown = 8;
+constexpr uint8_t kAllAxes = 7;
+} // namespace
+
+struct CSweepAndPrune::RayWalk
+{
+    const Collider* Swept;
+    const IColliderLookup* Lookup;
+    CollisionData* Out;
+    NMath::Vector3 Start;
+    // Per axis: the first place beyond the start, where the walk goes next, which way, and
+    // whether the segment moves along it at all.
+    uint32_t StartPlace[3];
+    int64_t Next[3];
+    bool Forward[3];
+    bool Moves[3];
+    float Inverse[3];
+    float Time[3];
+    float Best = kBestStart;
+    bool Found = false;
+};
+
 bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
                              const IColliderLookup& lookup)
 {
@@ -495,94 +542,128 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         return false;
     }
     const LineSegment& segment = static_cast<const LineSegment&>(*swept.shapes->GetShape());
-    const NMath::Vector3 start = segment.GetStart();
-    const NMath::Vector3 delta = segment.GetDelta();
-    float best = kBestStart;
-    bool found = false;
+    RayWalk walk;
+    walk.Swept = &swept;
+    walk.Lookup = &lookup;
+    walk.Out = &out;
+    walk.Start = segment.GetStart();
+    StartRayWalk(walk, segment.GetDelta());
+    TestStartHolders(walk);
+    WalkCrossings(walk);
+    for (uint32_t slot : m_Touched)
+    {
+        m_Inside[slot] = 0;
+    }
     m_Touched.clear();
+    return walk.Found;
+}
 
-    auto test = [&](uint32_t slot)
-    {
-        Collider collider;
-        CollisionData record;
-        if (lookup.FindCollider(m_Slots[slot], collider) &&
-            swept.CollidesWithType(collider.collisionType) &&
-            FindNearestContact(swept, collider, record) && record.timeOfImpact < best)
-        {
-            out = record;
-            best = record.timeOfImpact;
-            found = true;
-        }
-    };
-    // Which axes' intervals hold the walk, one bit per axis: the slot is tested when all
-    // three do. A zero-width interval is stored maximum first, so the walk leaves it before
-    // it enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
-    // other two.
-    auto enter = [&](uint32_t slot, uint32_t axis)
-    {
-        if (m_Inside[slot] == 0)
-        {
-            m_Touched.push_back(slot);
-        }
-        const uint8_t before = m_Inside[slot];
-        m_Inside[slot] = static_cast<uint8_t>(before | (1u << axis));
-        if (m_Inside[slot] == 7 && before != 7)
-        {
-            test(slot);
-        }
-    };
-
-    // 1. The intervals that hold the start, per axis: walk left from the first endpoint
-    // beyond the start's coordinate until that place's count of open intervals is used up.
-    int64_t next[3];
-    bool forward[3];
-    bool moves[3];
-    float inverse[3];
+void CSweepAndPrune::StartRayWalk(RayWalk& walk, const NMath::Vector3& delta) const
+{
     for (uint32_t axis = 0; axis < 3; ++axis)
     {
         const std::vector<Endpoint>& list = m_Lists[axis];
-        const float c = start[axis];
-        const uint32_t place = static_cast<uint32_t>(
+        const float c = walk.Start[axis];
+        walk.StartPlace[axis] = static_cast<uint32_t>(
             std::partition_point(list.begin(), list.end(),
                                  [&](const Endpoint& e) { return !(e.value > c); }) -
             list.begin());
-        const int32_t open = place < list.size() ? m_Counts[axis][place] : 0;
-        int32_t taken = 0;
-        for (uint32_t q = place; q-- > 0 && taken < open;)
-        {
-            if (!IsMax(list[q].id) && Position(SlotOf(list[q].id), axis, 1) >= place)
-            {
-                ++taken;
-                enter(SlotOf(list[q].id), axis);
-            }
-        }
-        inverse[axis] = 1.0f / delta[axis];
-        moves[axis] = delta[axis] != 0.0f && std::isfinite(inverse[axis]);
-        forward[axis] = inverse[axis] >= 0.0f;
-        next[axis] = forward[axis] ? static_cast<int64_t>(place) : static_cast<int64_t>(place) - 1;
+        walk.Inverse[axis] = 1.0f / delta[axis];
+        walk.Moves[axis] = delta[axis] != 0.0f && std::isfinite(walk.Inverse[axis]);
+        walk.Forward[axis] = walk.Inverse[axis] >= 0.0f;
+        walk.Next[axis] = walk.Forward[axis] ? static_cast<int64_t>(walk.StartPlace[axis])
+                                             : static_cast<int64_t>(walk.StartPlace[axis]) - 1;
     }
+}
 
-    // 2. Walk the endpoints in the order the segment crosses them.
-    auto crossing = [&](uint32_t axis)
+bool CSweepAndPrune::HoldsStart(const RayWalk& walk, uint32_t slot, uint32_t axis) const
+{
+    return Position(slot, axis, 0) < walk.StartPlace[axis] &&
+           Position(slot, axis, 1) >= walk.StartPlace[axis];
+}
+
+void CSweepAndPrune::TestStartHolders(RayWalk& walk)
+{
+    // The intervals open at z's start place, found walking left until the place's count of
+    // open intervals is used up; those that hold the start on x and y as well are tested.
+    constexpr uint32_t kZ = 2;
+    const std::vector<Endpoint>& list = m_Lists[kZ];
+    const uint32_t place = walk.StartPlace[kZ];
+    const int32_t open = place < list.size() ? m_Counts[kZ][place] : 0;
+    int32_t taken = 0;
+    for (uint32_t q = place; q-- > 0 && taken < open;)
     {
-        const std::vector<Endpoint>& list = m_Lists[axis];
-        if (!moves[axis] || next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
+        const uint32_t slot = SlotOf(list[q].id);
+        if (IsMax(list[q].id) || Position(slot, kZ, 1) < place)
         {
-            return FLT_MAX;
+            continue;
         }
-        return inverse[axis] * (list[static_cast<size_t>(next[axis])].value - start[axis]);
-    };
-    auto entering = [&](uint32_t axis)
+        ++taken;
+        if (HoldsStart(walk, slot, 0) && HoldsStart(walk, slot, 1))
+        {
+            m_Inside[slot] = kKnown | kAllAxes;
+            m_Touched.push_back(slot);
+            TestRaySlot(walk, slot);
+        }
+    }
+}
+
+uint8_t& CSweepAndPrune::RayBits(const RayWalk& walk, uint32_t slot)
+{
+    uint8_t& bits = m_Inside[slot];
+    if (!(bits & kKnown))
     {
-        const std::vector<Endpoint>& list = m_Lists[axis];
-        if (next[axis] < 0 || next[axis] >= static_cast<int64_t>(list.size()))
-        {
-            return false;
-        }
-        const bool isMax = IsMax(list[static_cast<size_t>(next[axis])].id);
-        return forward[axis] ? !isMax : isMax;
-    };
-    float t[3] = {crossing(0), crossing(1), crossing(2)};
+        bits = static_cast<uint8_t>(kKnown | (HoldsStart(walk, slot, 0) ? 1u : 0u) |
+                                    (HoldsStart(walk, slot, 1) ? 2u : 0u) |
+                                    (HoldsStart(walk, slot, 2) ? 4u : 0u));
+        m_Touched.push_back(slot);
+    }
+    return bits;
+}
+
+void CSweepAndPrune::TestRaySlot(RayWalk& walk, uint32_t slot) const
+{
+    Collider collider;
+    CollisionData record;
+    if (walk.Lookup->FindCollider(m_Slots[slot], collider) &&
+        walk.Swept->CollidesWithType(collider.collisionType) &&
+        FindNearestContact(*walk.Swept, collider, record) && record.timeOfImpact < walk.Best)
+    {
+        *walk.Out = record;
+        walk.Best = record.timeOfImpact;
+        walk.Found = true;
+    }
+}
+
+float CSweepAndPrune::NextCrossing(const RayWalk& walk, uint32_t axis) const
+{
+    const std::vector<Endpoint>& list = m_Lists[axis];
+    if (!walk.Moves[axis] || walk.Next[axis] < 0 ||
+        walk.Next[axis] >= static_cast<int64_t>(list.size()))
+    {
+        return FLT_MAX;
+    }
+    return walk.Inverse[axis] *
+           (list[static_cast<size_t>(walk.Next[axis])].value - walk.Start[axis]);
+}
+
+bool CSweepAndPrune::NextEnters(const RayWalk& walk, uint32_t axis) const
+{
+    const std::vector<Endpoint>& list = m_Lists[axis];
+    if (walk.Next[axis] < 0 || walk.Next[axis] >= static_cast<int64_t>(list.size()))
+    {
+        return false;
+    }
+    const bool isMax = IsMax(list[static_cast<size_t>(walk.Next[axis])].id);
+    return walk.Forward[axis] ? !isMax : isMax;
+}
+
+void CSweepAndPrune::WalkCrossings(RayWalk& walk)
+{
+    for (uint32_t axis = 0; axis < 3; ++axis)
+    {
+        walk.Time[axis] = NextCrossing(walk, axis);
+    }
     for (;;)
     {
         // The nearest crossing; at equal times entries go before exits (a segment through
@@ -590,33 +671,39 @@ bool CSweepAndPrune::RayCast(CollisionData& out, const Collider& swept,
         uint32_t axis = 0;
         for (uint32_t other = 1; other < 3; ++other)
         {
-            if (t[other] < t[axis] || (t[other] == t[axis] && (entering(other) || !entering(axis))))
+            if (walk.Time[other] < walk.Time[axis] ||
+                (walk.Time[other] == walk.Time[axis] &&
+                 (NextEnters(walk, other) || !NextEnters(walk, axis))))
             {
                 axis = other;
             }
         }
-        if (!(t[axis] < best))
+        if (!(walk.Time[axis] < walk.Best))
         {
-            break;
+            return;
         }
-        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(next[axis])];
+        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(walk.Next[axis])];
         const uint32_t slot = SlotOf(endpoint.id);
-        if (entering(axis))
+        uint8_t& bits = RayBits(walk, slot);
+        // A zero-width interval is stored maximum first, so the walk leaves it before it
+        // enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
+        // other two.
+        if (NextEnters(walk, axis))
         {
-            enter(slot, axis);
+            const uint8_t before = bits;
+            bits = static_cast<uint8_t>(bits | (1u << axis));
+            if ((bits & kAllAxes) == kAllAxes && (before & kAllAxes) != kAllAxes)
+            {
+                TestRaySlot(walk, slot);
+            }
         }
         else
         {
-            m_Inside[slot] = static_cast<uint8_t>(m_Inside[slot] & ~(1u << axis));
+            bits = static_cast<uint8_t>(bits & ~(1u << axis));
         }
-        next[axis] += forward[axis] ? 1 : -1;
-        t[axis] = crossing(axis);
+        walk.Next[axis] += walk.Forward[axis] ? 1 : -1;
+        walk.Time[axis] = NextCrossing(walk, axis);
     }
-    for (uint32_t slot : m_Touched)
-    {
-        m_Inside[slot] = 0;
-    }
-    return found;
 }
 
 bool CSweepAndPrune::CheckConsistency() const

@@ -122,7 +122,19 @@ private:
     std::vector<uint64_t> m_TableKeys;
     std::vector<uint32_t> m_TableIndex;
 
-    // Ray-walk scratch: per slot, one bit for each axis whose interval holds the walk.
+    // The steps of RayCast (SweepAndPrune.cpp describes the walk).
+    struct RayWalk;
+    void StartRayWalk(RayWalk& walk, const NMath::Vector3& delta) const;
+    bool HoldsStart(const RayWalk& walk, uint32_t slot, uint32_t axis) const;
+    void TestStartHolders(RayWalk& walk);
+    uint8_t& RayBits(const RayWalk& walk, uint32_t slot);
+    void TestRaySlot(RayWalk& walk, uint32_t slot) const;
+    float NextCrossing(const RayWalk& walk, uint32_t axis) const;
+    bool NextEnters(const RayWalk& walk, uint32_t axis) const;
+    void WalkCrossings(RayWalk& walk);
+
+    // Ray-walk scratch: per slot, one bit for each axis whose interval holds the walk, and
+    // a bit for bits known in this walk.
     std::vector<uint8_t> m_Inside;
     std::vector<uint32_t> m_Touched;
 };

@@ -24,4 +24,11 @@ void SleepMilliseconds(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 }
+void SleepSeconds(double seconds)
+{
+    if (seconds > 0.0)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+}
 } // namespace NPlatform

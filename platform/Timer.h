@@ -11,4 +11,6 @@ std::int64_t PerformanceCounter();
 std::int64_t PerformanceFrequency();
 
 void SleepMilliseconds(int milliseconds);
+// Sleeps about this many seconds (nothing for none, a negative or not a number).
+void SleepSeconds(double seconds);
 } // namespace NPlatform

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, checks that the folders depend one way and that the changed
 # lines follow the naming rule, builds the sanitizer test tree and runs every test; then
-# builds the optimised tree with the benchmarks so that they keep compiling.
+# builds the optimised tree with the benchmarks and runs each benchmark once, briefly: every
+# benchmark checks that both sides of its comparisons compute the same result before it
+# times them, and exits non-zero when they do not.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
@@ -17,3 +19,7 @@ ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DKOV_TESTS=OFF
 cmake --build "$root/build" -j "$jobs"
+for bench in "$root/build/bench/"bench_*; do
+    echo "== $(basename "$bench")"
+    "$bench" --benchmark_min_time=0.01
+done

@@ -1,18 +1,24 @@
 // Our sweep and prune and kd-tree against Bullet's btAxisSweep3, bt32BitAxisSweep3 and
 // btDbvtBroadphase, replaying the same recorded scene (PhysicsScene.h) into each. Before
-// anything is timed, every broad phase's pairs (after an exact, strict box filter) and
-// every first hit are checked equal to ours over the first steps of the scene.
+// anything is timed, every broad phase's pairs (after an exact, strict box filter), every
+// first hit and what every built tree holds are checked equal to ours; a mismatch fails the
+// run. The ratios take the fastest of Bullet's broad phases.
 //
 // Per scene size:
 //   Update     one step of every moving box: ours is the sweep and prune (moving boxes)
-//              plus the kd-tree box query of each moving box (against the statics); Bullet's
-//              broad phase holds the statics and the moving boxes, and a step is setAabb
-//              of every moving box and calculateOverlappingPairs.
+//              plus the kd-tree box query of each moving box (against the statics), which
+//              also runs the narrow phase (the box test of each mover against each static
+//              it meets, into a contact record) where Bullet's answer is the pairs alone;
+//              each mover keeps its walk hint from step to step, as the collision world
+//              does. Bullet's broad phase holds the statics and the moving boxes, and a step
+//              is setAabb of every moving box and calculateOverlappingPairs.
 //   SapUpdate  the moving boxes alone, no statics, in every broad phase.
 //   FirstHit   the first static hit of every projectile segment of one step: our kd-tree
 //              against btDbvtBroadphase::rayTest with a callback that runs the same exact
 //              segment-box test and shortens the ray to the best hit.
-//   Build      our kd-tree build against inserting the statics into each Bullet broad phase.
+//   Build      a new kd-tree built from the statics and freed, against a new Bullet broad
+//              phase given the statics and freed. Checked: a box query of every static's
+//              box finds the same statics in ours and in each of Bullet's.
 
 #include "PhysicsScene.h"
 
@@ -188,6 +194,8 @@ struct Ours
     Physics_::CSweepAndPrune sap;
     std::vector<uint32_t> slots;
     std::vector<CollisionData> contacts;
+    // Each moving box's walk hint, kept from step to step as the collision world keeps them.
+    std::vector<CKdTree::QueryHint> hints;
     bool withStatics;
 
     Ours(const Scene& scene, bool statics) : world(scene, 0), withStatics(statics)
@@ -200,6 +208,7 @@ struct Ours
         {
             slots.push_back(sap.AddObject(world.Mover(i)));
         }
+        hints.resize(scene.frames[0].size());
     }
 
     // One step: the sweep and prune, then (with statics) each moving box against the tree.
@@ -216,7 +225,7 @@ struct Ours
             {
                 world.MoveMover(i, frame[i]);
                 contacts.clear();
-                tree.QueryOverlaps(world.Mover(i), contacts, world);
+                tree.QueryOverlaps(world.Mover(i), contacts, world, &hints[i]);
                 found += contacts.size();
             }
         }
@@ -483,6 +492,89 @@ bool CheckFirstHits(int sizeIndex, std::string& error)
     return true;
 }
 
+// The statics a box meets, by strict overlap, in Bullet's broad phase.
+struct StaticsInBox : btBroadphaseAabbCallback
+{
+    const Scene* scene = nullptr;
+    Box box;
+    std::set<uint32_t> ids;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const uint32_t id =
+            static_cast<uint32_t>(reinterpret_cast<uintptr_t>(proxy->m_clientObject));
+        if (id >= 1 && id <= scene->statics.size() && StrictOverlap(box, scene->statics[id - 1]))
+        {
+            ids.insert(id);
+        }
+        return true;
+    }
+};
+
+// After a build, a box query of every static's box finds the same statics in our tree as in
+// the Bullet broad phase.
+bool CheckBuild(BulletKind kind, int sizeIndex, std::string& error)
+{
+    const Scene& scene = SceneFor(sizeIndex);
+    BenchWorld world(scene, 0);
+    CKdTree tree;
+    tree.Build(world.Statics());
+    Bullet bullet(kind, scene.statics, {}, false);
+    for (size_t i = 0; i < scene.statics.size(); ++i)
+    {
+        // The sweeps' aabbTest reads the box a proxy keeps, which only setAabb records.
+        const Box& box = scene.statics[i];
+        btBroadphaseProxy* proxy = bullet.AddStatic(box, static_cast<uint32_t>(i + 1));
+        bullet.broadphase->setAabb(proxy, ToBt(box.min), ToBt(box.max), &bullet.dispatcher);
+    }
+    bullet.broadphase->calculateOverlappingPairs(&bullet.dispatcher);
+    std::vector<CollisionData> contacts;
+    for (size_t i = 0; i < scene.statics.size(); ++i)
+    {
+        const Box& box = scene.statics[i];
+        std::vector<std::unique_ptr<Physics_::IBoundingData>> members;
+        members.push_back(
+            std::make_unique<AxisAlignedBox>(AxisAlignedBox::FromMinMax(box.min, box.max)));
+        Physics_::ShapeSet shapes = Physics_::ShapeSet::MakeCompound(
+            std::make_unique<AxisAlignedBox>(AxisAlignedBox::FromMinMax(box.min, box.max)),
+            std::move(members));
+        Collider probe;
+        probe.id = 0x7FFFFFF0u;
+        probe.collisionType = 1;
+        probe.collidesWith = 0x7F;
+        probe.moving = true;
+        probe.shapes = &shapes;
+        contacts.clear();
+        tree.QueryOverlaps(probe, contacts, world);
+        std::set<uint32_t> ours;
+        for (const CollisionData& c : contacts)
+        {
+            if (StrictOverlap(box, scene.statics[c.objectIdB - 1]))
+            {
+                ours.insert(c.objectIdB);
+            }
+        }
+        StaticsInBox theirs;
+        theirs.scene = &scene;
+        theirs.box = box;
+        bullet.broadphase->aabbTest(ToBt(box.min), ToBt(box.max), theirs);
+        if (ours != theirs.ids)
+        {
+            error = std::string(KindName(kind)) +
+                    " holds other statics than our tree around static " + std::to_string(i + 1) +
+                    ": " + std::to_string(theirs.ids.size()) + " against " +
+                    std::to_string(ours.size());
+            return false;
+        }
+    }
+    return true;
+}
+
+template <int SizeIndex, BulletKind Kind>
+bool CheckBuildOnce(std::string& error)
+{
+    return CheckBuild(Kind, SizeIndex, error);
+}
+
 // Each check runs once per configuration; a failed one stops its benchmarks.
 bool Checked(const std::string& key, bool (*check)(std::string&), std::string& error)
 {
@@ -588,17 +680,40 @@ void BulletFirstHit(benchmark::State& state)
 }
 
 template <int SizeIndex>
+bool BuildsChecked(benchmark::State& state)
+{
+    std::string error;
+    const std::string size = std::to_string(SizeIndex);
+    const bool passed =
+        Checked("build" + size + "a", &CheckBuildOnce<SizeIndex, BulletKind::AxisSweep3>, error) &&
+        Checked("build" + size + "b", &CheckBuildOnce<SizeIndex, BulletKind::AxisSweep32>, error) &&
+        Checked("build" + size + "d", &CheckBuildOnce<SizeIndex, BulletKind::Dbvt>, error);
+    if (!passed)
+    {
+        state.SkipWithError(error.c_str());
+    }
+    return passed;
+}
+
+template <int SizeIndex>
 void OursBuild(benchmark::State& state)
 {
+    if (!BuildsChecked<SizeIndex>(state))
+    {
+        return;
+    }
     const Scene& scene = SceneFor(SizeIndex);
     BenchWorld world(scene, 0);
     const std::vector<Collider> statics = world.Statics();
-    CKdTree tree;
     for (auto _ : state)
     {
+        // A new tree each time, freed at the end of the iteration, as Bullet's side is.
+        CKdTree tree;
         tree.Build(statics);
         benchmark::DoNotOptimize(tree.GetNodeCount());
     }
+    CKdTree tree;
+    tree.Build(statics);
     state.counters["leaves"] = static_cast<double>(tree.GetLeafCount());
     state.counters["depth"] = tree.GetDepth();
 }
@@ -606,6 +721,10 @@ void OursBuild(benchmark::State& state)
 template <int SizeIndex, BulletKind Kind>
 void BulletBuild(benchmark::State& state)
 {
+    if (!BuildsChecked<SizeIndex>(state))
+    {
+        return;
+    }
     const Scene& scene = SceneFor(SizeIndex);
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
@@ -623,9 +742,7 @@ void BulletBuild(benchmark::State& state)
         }
         broadphase->calculateOverlappingPairs(&dispatcher);
         benchmark::DoNotOptimize(broadphase.get());
-        state.PauseTiming(); // freeing the proxies is not part of a build
-        broadphase.reset();
-        state.ResumeTiming();
+        broadphase.reset(); // freed, as our tree is
     }
 }
 

@@ -1,8 +1,11 @@
 // One frame of 2,000 static mesh jobs through the shader manager's queues (the 3D pass:
 // culling, subset lookup, instance update, effect parameters by handle, one draw per job)
-// against the same meshes drawn by a hand-written OpenGL loop. Each iteration is a whole
-// frame, finished on the GL. "cpu_us_per_job" is the main thread's CPU time per job (the
-// submission cost; Mesa's software renderer rasterises on its own threads).
+// against the same meshes drawn by a hand-written OpenGL loop with the same cel shading
+// (CRawMeshLoop: the program the effect builds, every subset, the same textures, samplers,
+// states and constants). Before anything is timed, one frame of each is drawn and read back:
+// the two pictures must match. Each iteration is a whole frame, finished on the GL.
+// "cpu_us_per_job" is the main thread's CPU time per job (the submission cost; Mesa's
+// software renderer rasterises on its own threads).
 
 #include "core/GameSettings.h"
 #include "core/Globals.h"
@@ -14,11 +17,14 @@
 #include "object/TransformComponent.h"
 #include "platform/testing/RawMeshLoop.h"
 #include "support/Ratios.h"
+#include "tests/support/BackBuffer.h"
 #include "tests/support/RendererOnWindow.h"
 #include "tests/support/RendererPurgeConsumers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -142,12 +148,18 @@ SScene& Scene()
     return scene;
 }
 
+bool SceneChecked(benchmark::State& state, SScene& scene);
+
 void BM_SceneQueues(benchmark::State& state)
 {
     SScene& scene = Scene();
     if (!scene.ready)
     {
         state.SkipWithError(scene.problem.c_str());
+        return;
+    }
+    if (!SceneChecked(state, scene))
+    {
         return;
     }
     double cpu = 0.0;
@@ -164,6 +176,103 @@ void BM_SceneQueues(benchmark::State& state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The baseline's frame: the same objects, their world matrices as the queues compute them.
+struct SRawFrame
+{
+    NPlatform::CRawMeshLoop raw;
+    int meshIds[3] = {};
+    NPlatform::TexturePtr texture;
+    std::vector<NPlatform::CRawMeshLoop::Item> items;
+    NPlatform::CRawMeshLoop::FrameConstants constants;
+
+    explicit SRawFrame(SScene& scene) : raw(scene.graphics->GetDevice()), items(kJobs)
+    {
+        NGraphics::CGraphics& graphics = *scene.graphics;
+        for (int m = 0; m < 3; ++m)
+        {
+            meshIds[m] = raw.AddMesh(*graphics.GetStaticMesh(kMeshes[m]));
+        }
+        texture = graphics.GetTexture("wall.png");
+        const NMath::Vector3 eye = graphics.GetCamera().GetPosition();
+        constants.Eye = {eye.x, eye.y, eye.z, 1.0f};
+        constants.Lights = graphics.Lights;
+        constants.Diffuse = texture.get();
+        constants.Bump = graphics.GetBumpTexture().get();
+    }
+
+    void Draw(SScene& scene)
+    {
+        NGraphics::CGraphics& graphics = *scene.graphics;
+        NPlatform::CRenderDevice& device = graphics.GetDevice();
+        const NMath::Matrix viewProjection =
+            NMath::Multiply(graphics.GetCamera().View, graphics.GetProjection());
+        device.BeginScene();
+        device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0, 1.0f, 0);
+        for (int i = 0; i < kJobs; ++i)
+        {
+            const NObject::CGameObject& object = *scene.objects[std::size_t(i)];
+            const NMath::Matrix world = NObject::TransformHelpers::GetWorldMatrix(
+                *object.Get<NObject::TransformComponent>());
+            const NMath::ColorF c =
+                NMath::UnpackColor(NObject::CMeshComponent::Of(object)->GetColor());
+            items[std::size_t(i)] = {meshIds[i % 3],
+                                     NMath::Multiply(world, viewProjection),
+                                     world,
+                                     {c.r, c.g, c.b, c.a}};
+        }
+        raw.Draw(items, constants);
+        device.EndScene();
+        device.Finish();
+    }
+};
+
+// Both sides draw the same picture: every pixel within one step of a channel, and at most
+// one in a thousand off by more (edges where the two rasterise a shared side differently).
+bool CheckSamePicture(SScene& scene, std::string& error)
+{
+    NPlatform::CRenderDevice& device = scene.graphics->GetDevice();
+    scene.Frame();
+    const KovTest::SBackBuffer ours(device);
+    SRawFrame raw(scene);
+    raw.Draw(scene);
+    const KovTest::SBackBuffer theirs(device);
+    if (ours.width != theirs.width || ours.height != theirs.height || ours.rgba.empty())
+    {
+        error = "the two frames were not read back alike";
+        return false;
+    }
+    std::size_t off = 0, lit = 0;
+    for (std::size_t i = 0; i < ours.rgba.size(); i += 4)
+    {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+        {
+            worst = std::max(worst, std::abs(int(ours.rgba[i + c]) - int(theirs.rgba[i + c])));
+        }
+        off += worst > 1 ? 1 : 0;
+        lit += ours.rgba[i] != 0 || ours.rgba[i + 1] != 0 || ours.rgba[i + 2] != 0 ? 1 : 0;
+    }
+    const std::size_t pixels = ours.rgba.size() / 4;
+    if (lit < pixels / 20 || off * 1000 > pixels)
+    {
+        error = "the raw loop's picture differs from the queues': " + std::to_string(off) + " of " +
+                std::to_string(pixels) + " pixels (" + std::to_string(lit) + " drawn)";
+        return false;
+    }
+    return true;
+}
+
+bool SceneChecked(benchmark::State& state, SScene& scene)
+{
+    static std::string error;
+    static const bool passed = CheckSamePicture(scene, error);
+    if (!passed)
+    {
+        state.SkipWithError(error.c_str());
+    }
+    return passed;
+}
+
 void BM_SceneRawGL(benchmark::State& state)
 {
     SScene& scene = Scene();
@@ -172,32 +281,16 @@ void BM_SceneRawGL(benchmark::State& state)
         state.SkipWithError(scene.problem.c_str());
         return;
     }
-    NGraphics::CGraphics& graphics = *scene.graphics;
-    NPlatform::CRenderDevice& device = graphics.GetDevice();
-    NPlatform::CRawMeshLoop raw(device);
-    int meshIds[3];
-    for (int m = 0; m < 3; ++m)
+    if (!SceneChecked(state, scene))
     {
-        meshIds[m] = raw.AddMesh(*graphics.GetStaticMesh(kMeshes[m]));
+        return;
     }
-    const NPlatform::TexturePtr texture = graphics.GetTexture("wall.png");
-    const NMath::Matrix viewProjection =
-        NMath::Multiply(graphics.GetCamera().View, graphics.GetProjection());
-    std::vector<NPlatform::CRawMeshLoop::Item> items(kJobs);
+    SRawFrame frame(scene);
     double cpu = 0.0;
     for (auto _ : state)
     {
         const double start = ThreadCpuSeconds();
-        device.Clear(NPlatform::kClearTarget | NPlatform::kClearZBuffer, 0, 1.0f, 0);
-        for (int i = 0; i < kJobs; ++i)
-        {
-            const NMath::Matrix world = NObject::TransformHelpers::GetWorldMatrix(
-                *scene.objects[std::size_t(i)]->Get<NObject::TransformComponent>());
-            items[std::size_t(i)] = {
-                meshIds[i % 3], NMath::Multiply(world, viewProjection), world, {1, 1, 1, 1}};
-        }
-        raw.Draw(items, *texture);
-        device.Finish();
+        frame.Draw(scene);
         const double spent = ThreadCpuSeconds() - start;
         cpu += spent;
         state.SetIterationTime(spent);

@@ -1,5 +1,7 @@
 // Shared entry point of the bench_* executables: runs the benchmarks with the console
 // reporter, remembers each run's time per iteration and prints the declared ratios last.
+// A failed check (ReportFailure, or a run skipped with an error) makes it exit with 1, so
+// a mismatch between the two sides of a comparison fails the test script.
 
 #include "support/Ratios.h"
 
@@ -26,6 +28,12 @@ std::vector<Comparison>& Comparisons()
     return comparisons;
 }
 
+std::vector<std::string>& Failures()
+{
+    static std::vector<std::string> failures;
+    return failures;
+}
+
 std::vector<std::pair<std::string, double>>& DirectRatios()
 {
     static std::vector<std::pair<std::string, double>> ratios;
@@ -43,7 +51,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
+            {
+                Failures().push_back(run.benchmark_name() + ": " + run.error_message);
+                continue;
+            }
+            if (run.run_type != Run::RT_Iteration)
             {
                 continue;
             }
@@ -64,6 +77,11 @@ void CompareRunsBest(const std::string& name, const std::string& oursRun,
                      const std::vector<std::string>& baselineRuns)
 {
     Comparisons().push_back({name, oursRun, baselineRuns});
+}
+
+void ReportFailure(const std::string& message)
+{
+    Failures().push_back(message);
 }
 
 void ReportRatio(const std::string& name, double value)
@@ -107,5 +125,9 @@ int main(int argc, char** argv)
         }
         std::printf("ratio %s %.4f\n", comparison.name.c_str(), ours->second / best);
     }
-    return 0;
+    for (const std::string& failure : KovBench::Failures())
+    {
+        std::printf("check failed: %s\n", failure.c_str());
+    }
+    return KovBench::Failures().empty() ? 0 : 1;
 }

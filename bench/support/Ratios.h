@@ -20,6 +20,11 @@ void CompareRuns(const std::string& name, const std::string& oursRun,
 void CompareRunsBest(const std::string& name, const std::string& oursRun,
                      const std::vector<std::string>& baselineRuns);
 
+// A check that failed before timing (the two sides computed different results): the
+// message is printed with the results and the executable exits non-zero. A run skipped
+// with an error (State::SkipWithError) counts as a failed check too.
+void ReportFailure(const std::string& message);
+
 // A ratio computed by the benchmark itself (for measurements outside Google Benchmark's
 // timing loop, such as a frame rate).
 void ReportRatio(const std::string& name, double value);

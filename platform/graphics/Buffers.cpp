@@ -11,8 +11,14 @@ CVertexBuffer::~CVertexBuffer()
     Release();
 }
 
+namespace
+{
+std::uint64_t g_NextBufferSerial = 1;
+} // namespace
+
 CVertexBuffer::CVertexBuffer(CVertexBuffer&& other) noexcept
-    : m_Name(std::exchange(other.m_Name, 0)), m_Size(std::exchange(other.m_Size, 0))
+    : Name_(std::exchange(other.Name_, 0)), Size_(std::exchange(other.Size_, 0)),
+      Serial_(std::exchange(other.Serial_, 0))
 {
 }
 
@@ -21,8 +27,9 @@ CVertexBuffer& CVertexBuffer::operator=(CVertexBuffer&& other) noexcept
     if (this != &other)
     {
         Release();
-        m_Name = std::exchange(other.m_Name, 0);
-        m_Size = std::exchange(other.m_Size, 0);
+        Name_ = std::exchange(other.Name_, 0);
+        Size_ = std::exchange(other.Size_, 0);
+        Serial_ = std::exchange(other.Serial_, 0);
     }
     return *this;
 }
@@ -34,8 +41,8 @@ Result CVertexBuffer::Create(std::size_t size, const void* data, bool dynamic)
     {
         return kErrInvalidCall;
     }
-    glGenBuffers(1, &m_Name);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Name);
+    glGenBuffers(1, &Name_);
+    glBindBuffer(GL_ARRAY_BUFFER, Name_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), data,
                  dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     if (glGetError() == GL_OUT_OF_MEMORY)
@@ -43,29 +50,31 @@ Result CVertexBuffer::Create(std::size_t size, const void* data, bool dynamic)
         Release();
         return kErrOutOfVideoMemory;
     }
-    m_Size = size;
+    Size_ = size;
+    Serial_ = g_NextBufferSerial++;
     return kOk;
 }
 
 Result CVertexBuffer::Update(std::size_t offset, std::size_t size, const void* data)
 {
-    if (!m_Name || offset + size > m_Size || !data)
+    if (!Name_ || offset + size > Size_ || !data)
     {
         return kErrInvalidCall;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_Name);
+    glBindBuffer(GL_ARRAY_BUFFER, Name_);
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(size), data);
     return kOk;
 }
 
 void CVertexBuffer::Release()
 {
-    if (m_Name && HasCurrentGLContext())
+    if (Name_ && HasCurrentGLContext())
     {
-        glDeleteBuffers(1, &m_Name);
+        glDeleteBuffers(1, &Name_);
     }
-    m_Name = 0;
-    m_Size = 0;
+    Name_ = 0;
+    Size_ = 0;
+    Serial_ = 0;
 }
 
 CIndexBuffer::~CIndexBuffer()

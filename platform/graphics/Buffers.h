@@ -25,13 +25,17 @@ public:
     Result Update(std::size_t offset, std::size_t size, const void* data);
     void Release();
 
-    bool IsValid() const { return m_Name != 0; }
-    std::size_t GetSize() const { return m_Size; }
-    unsigned GetGLName() const { return m_Name; }
+    bool IsValid() const { return Name_ != 0; }
+    std::size_t GetSize() const { return Size_; }
+    unsigned GetGLName() const { return Name_; }
+    // Tells this buffer's GL object from every other one made in the run (GL names are
+    // reused once deleted; serials are not).
+    std::uint64_t GetSerial() const { return Serial_; }
 
 private:
-    unsigned m_Name = 0;
-    std::size_t m_Size = 0;
+    unsigned Name_ = 0;
+    std::size_t Size_ = 0;
+    std::uint64_t Serial_ = 0;
 };
 
 class CIndexBuffer

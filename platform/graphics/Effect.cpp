@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -121,6 +122,18 @@ CEffect::Parameter* CEffect::At(ParameterHandle handle)
     return &Parameters_[std::size_t(handle)];
 }
 
+namespace
+{
+// Whether the values are those already held, bit for bit (so a NaN or a -0 set again counts
+// as the same, and a change of sign of a zero as a change).
+bool SameFloats(const float* held, const float* values, std::size_t count)
+{
+    return std::memcmp(held, values, count * sizeof(float)) == 0;
+}
+} // namespace
+
+// A parameter set to the value it already holds keeps its version, so no program uploads
+// it again: the scene passes set every parameter for every job, most of them unchanged.
 void CEffect::Touch(int index)
 {
     static std::uint64_t sVersion = 1;
@@ -167,19 +180,26 @@ Result CEffect::SetInt(ParameterHandle handle, int value)
     {
         return kErrNotFound;
     }
+    bool changed = false;
     if (parameter->Type == ParamType::Int)
     {
+        changed = parameter->Ints[0] != value;
         parameter->Ints[0] = value;
     }
     else if (!parameter->IsTexture() && parameter->Type != ParamType::Float4x4)
     {
-        parameter->Floats[0] = float(value);
+        const float f = float(value);
+        changed = !SameFloats(&parameter->Floats[0], &f, 1);
+        parameter->Floats[0] = f;
     }
     else
     {
         return kErrInvalidCall;
     }
-    Touch(index);
+    if (changed)
+    {
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }
@@ -201,20 +221,26 @@ Result CEffect::SetFloatArray(ParameterHandle handle, const float* values, int c
     {
         return kErrInvalidCall;
     }
+    bool changed = false;
     if (parameter->Type == ParamType::Int)
     {
         const std::size_t n = std::min(parameter->Ints.size(), std::size_t(count));
         for (std::size_t i = 0; i < n; ++i)
         {
+            changed = changed || parameter->Ints[i] != int(values[i]);
             parameter->Ints[i] = int(values[i]);
         }
     }
     else
     {
         const std::size_t n = std::min(parameter->Floats.size(), std::size_t(count));
+        changed = !SameFloats(parameter->Floats.data(), values, n);
         std::copy(values, values + n, parameter->Floats.begin());
     }
-    Touch(index);
+    if (changed)
+    {
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }
@@ -239,8 +265,11 @@ Result CEffect::SetVector(ParameterHandle handle, const NMath::Vector4& value)
     }
     const float v[4] = {value.x, value.y, value.z, value.w};
     const std::size_t n = std::min<std::size_t>(std::size_t(parameter->Elements), 4);
-    std::copy(v, v + n, parameter->Floats.begin());
-    Touch(index);
+    if (!SameFloats(parameter->Floats.data(), v, n))
+    {
+        std::copy(v, v + n, parameter->Floats.begin());
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }
@@ -265,14 +294,21 @@ Result CEffect::SetVectorArray(ParameterHandle handle, const NMath::Vector4* val
     }
     const int n = std::min(count, parameter->Count);
     const auto elements = std::size_t(std::min(parameter->Elements, 4));
+    bool changed = false;
     for (int i = 0; i < n; ++i)
     {
         const float v[4] = {values[i].x, values[i].y, values[i].z, values[i].w};
-        std::copy(v, v + elements,
-                  parameter->Floats.begin() +
-                      std::ptrdiff_t(std::size_t(i) * std::size_t(parameter->Elements)));
+        float* place = parameter->Floats.data() + std::size_t(i) * std::size_t(parameter->Elements);
+        if (!SameFloats(place, v, elements))
+        {
+            std::copy(v, v + elements, place);
+            changed = true;
+        }
     }
-    Touch(index);
+    if (changed)
+    {
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }
@@ -294,8 +330,11 @@ Result CEffect::SetMatrix(ParameterHandle handle, const NMath::Matrix& value)
     {
         return kErrInvalidCall;
     }
-    std::copy(&value.m[0][0], &value.m[0][0] + 16, parameter->Floats.begin());
-    Touch(index);
+    if (!SameFloats(parameter->Floats.data(), &value.m[0][0], 16))
+    {
+        std::copy(&value.m[0][0], &value.m[0][0] + 16, parameter->Floats.begin());
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }
@@ -322,8 +361,11 @@ Result CEffect::SetTexture(ParameterHandle handle, TexturePtr texture)
     {
         return kErrInvalidCall;
     }
-    parameter->Texture = std::move(texture);
-    Touch(index);
+    if (parameter->Texture != texture)
+    {
+        parameter->Texture = std::move(texture);
+        Touch(index);
+    }
     Record(index);
     return kOk;
 }

@@ -92,6 +92,8 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
     }
     Window_ = window;
     Context_ = context;
+    BoundProgram_ = 0; // a new context has no program bound
+    ForgetTextureUnits();
     Parameters_ = parameters;
 
     ClipControl_ = !parameters.forceClipFallback &&
@@ -114,6 +116,8 @@ Result CRenderDevice::Create(SDL_Window* window, const PresentParameters& parame
 
     glGenVertexArrays(1, &VertexArray_);
     glBindVertexArray(VertexArray_);
+    CurrentArray_ = VertexArray_;
+    BufferArrays_.clear(); // the old context's arrays went with it
     for (int location = 0; location < kVertexUsageCount; ++location)
     {
         glVertexAttrib4f(GLuint(location), 0.0f, 0.0f, 0.0f, 1.0f);
@@ -174,8 +178,9 @@ void CRenderDevice::Destroy()
     Samplers_.clear();
     glDeleteBuffers(1, &StreamVertices_);
     glDeleteBuffers(1, &QuadIndices_);
+    ForgetBufferArrays();
     glDeleteVertexArrays(1, &VertexArray_);
-    StreamVertices_ = QuadIndices_ = VertexArray_ = 0;
+    StreamVertices_ = QuadIndices_ = VertexArray_ = CurrentArray_ = 0;
     StreamVertexHead_ = 0;
     Declaration_ = BoundDeclaration_ = nullptr;
     BoundBuffer_ = 0;
@@ -183,6 +188,7 @@ void CRenderDevice::Destroy()
     SDL_GL_MakeCurrent(Window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Context_));
     Context_ = nullptr;
+    BoundProgram_ = 0;
     Window_ = nullptr;
     InScene_ = false;
 }
@@ -463,11 +469,27 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
         return kErrInvalidCall;
     }
     FlushProgramState();
+    if (CurrentArray_ != VertexArray_)
+    {
+        glBindVertexArray(VertexArray_);
+        CurrentArray_ = VertexArray_;
+    }
     if (BoundDeclaration_ == Declaration_ && BoundBuffer_ == vertexBuffer &&
         BoundBase_ == vertexBase)
     {
         return kOk;
     }
+    SpecifyAttributes(vertexBase, vertexBuffer);
+    BoundDeclaration_ = Declaration_;
+    BoundBuffer_ = vertexBuffer;
+    BoundBase_ = vertexBase;
+    return kOk;
+}
+
+// The declaration's elements as attribute pointers into the buffer, in the vertex array
+// bound now; the locations it does not use are switched off.
+void CRenderDevice::SpecifyAttributes(const void* vertexBase, unsigned vertexBuffer)
+{
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     bool used[kVertexUsageCount] = {};
     const auto* base = static_cast<const std::uint8_t*>(vertexBase);
@@ -502,10 +524,43 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
             glDisableVertexAttribArray(GLuint(location));
         }
     }
-    BoundDeclaration_ = Declaration_;
-    BoundBuffer_ = vertexBuffer;
-    BoundBase_ = vertexBase;
-    return kOk;
+}
+
+unsigned CRenderDevice::ArrayFor(const CVertexDeclaration& declaration,
+                                 const CVertexBuffer& vertices)
+{
+    constexpr std::size_t kMostArrays = 4096;
+    if (BufferArrays_.size() >= kMostArrays)
+    {
+        ForgetBufferArrays();
+    }
+    auto [entry, made] =
+        BufferArrays_.try_emplace({declaration.GetSerial(), vertices.GetSerial()}, 0u);
+    if (made)
+    {
+        glGenVertexArrays(1, &entry->second);
+        glBindVertexArray(entry->second);
+        CurrentArray_ = entry->second;
+        SpecifyAttributes(nullptr, vertices.GetGLName());
+    }
+    return entry->second;
+}
+
+void CRenderDevice::ForgetBufferArrays()
+{
+    if (CurrentArray_ != VertexArray_ && Context_)
+    {
+        glBindVertexArray(VertexArray_);
+        CurrentArray_ = VertexArray_;
+    }
+    for (auto& [key, name] : BufferArrays_)
+    {
+        if (HasCurrentGLContext())
+        {
+            glDeleteVertexArrays(1, &name);
+        }
+    }
+    BufferArrays_.clear();
 }
 
 Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuffer& vertices,
@@ -521,10 +576,17 @@ Result CRenderDevice::DrawIndexedPrimitive(PrimitiveType type, const CVertexBuff
     {
         return kErrInvalidCall;
     }
-    const Result prepared = PrepareDraw(nullptr, vertices.GetGLName());
-    if (Failed(prepared))
+    if (!Context_ || !Declaration_ || !Program_)
     {
-        return prepared;
+        return kErrInvalidCall;
+    }
+    FlushProgramState();
+    // A static buffer draws from its own vertex array: switching meshes binds one object.
+    const unsigned array = ArrayFor(*Declaration_, vertices);
+    if (CurrentArray_ != array)
+    {
+        glBindVertexArray(array);
+        CurrentArray_ = array;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.GetGLName());
     const std::size_t size = indices.Is32Bit() ? 4 : 2;
@@ -624,6 +686,8 @@ void CRenderDevice::RestoreGLState()
         return;
     }
     glBindVertexArray(VertexArray_);
+    CurrentArray_ = VertexArray_;
+    ForgetTextureUnits(); // the caller may have bound textures of its own
     BoundDeclaration_ = nullptr;
     BoundBuffer_ = 0;
     BoundBase_ = nullptr;
@@ -653,23 +717,55 @@ void CRenderDevice::BindTexture(int unit, CTexture* texture, unsigned sampler)
         // Rebuilding the mips binds the texture on the scratch unit: before choosing ours.
         texture->PrepareForSampling();
     }
+    // What the unit is to hold. Sampling the target being drawn is a feedback loop in GL;
+    // the draw is kept defined by leaving the unit empty.
+    SUnitBinding wanted;
+    if (texture && texture != Target_.get())
+    {
+        wanted.Name = texture->GetGLName();
+        wanted.Cube = texture->GetKind() == CTexture::Kind::Cube;
+        wanted.Sampler = sampler;
+    }
+    else
+    {
+        wanted.Empty = !texture;
+    }
+    // Every job of a queue binds the same textures: skip what the unit already holds.
+    const bool known =
+        unit >= 0 && unit < kScratchTextureUnit && UnitsDeletedCount_ == DeletedTextureCount();
+    if (known && Units_[std::size_t(unit)] == wanted)
+    {
+        return;
+    }
     glActiveTexture(GLenum(GL_TEXTURE0 + unit));
     if (!texture)
     {
         glBindTexture(GL_TEXTURE_2D, 0);
         glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-        return;
     }
-    if (texture == Target_.get())
+    else if (texture == Target_.get())
     {
-        // Sampling the target being drawn is a feedback loop in GL; keep the draw defined
-        // by leaving the unit empty.
         glBindTexture(GL_TEXTURE_2D, 0);
-        return;
     }
-    glBindTexture(texture->GetKind() == CTexture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D,
-                  texture->GetGLName());
-    glBindSampler(GLuint(unit), GLuint(sampler));
+    else
+    {
+        glBindTexture(wanted.Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, wanted.Name);
+        glBindSampler(GLuint(unit), GLuint(sampler));
+    }
+    if (unit >= 0 && unit < kScratchTextureUnit)
+    {
+        if (!known)
+        {
+            ForgetTextureUnits();
+        }
+        Units_[std::size_t(unit)] = wanted;
+    }
+}
+
+void CRenderDevice::ForgetTextureUnits()
+{
+    Units_.fill(SUnitBinding{true, false, ~0u, ~0u});
+    UnitsDeletedCount_ = DeletedTextureCount();
 }
 
 } // namespace NPlatform

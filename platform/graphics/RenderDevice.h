@@ -232,6 +232,30 @@ private:
     unsigned StreamVertices_ = 0, QuadIndices_ = 0;
     std::size_t StreamVertexHead_ = 0;
     SProgramBinding* Program_ = nullptr;
+    // The GL name of the program last bound (0: none or not known).
+    unsigned BoundProgram_ = 0;
+    // What each texture unit below the scratch unit was last given (empty: no texture; a
+    // name of ~0: not known), and the deleted-texture count it was recorded under.
+    struct SUnitBinding
+    {
+        bool Empty = false;
+        bool Cube = false;
+        unsigned Name = 0;
+        unsigned Sampler = 0;
+        bool operator==(const SUnitBinding&) const = default;
+    };
+    std::array<SUnitBinding, 15> Units_{};
+    // One vertex array object per static vertex buffer and declaration (by their serials),
+    // so that a draw of another mesh binds one object rather than setting every attribute
+    // again; the default one (VertexArray_) serves the streamed draws. Emptied when it grows
+    // past a bound (entries of deleted buffers are never used again).
+    std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned> BufferArrays_;
+    unsigned CurrentArray_ = 0;
+    unsigned ArrayFor(const CVertexDeclaration& declaration, const CVertexBuffer& vertices);
+    void SpecifyAttributes(const void* vertexBase, unsigned vertexBuffer);
+    void ForgetBufferArrays();
+    std::uint64_t UnitsDeletedCount_ = ~std::uint64_t(0);
+    void ForgetTextureUnits();
     std::map<SamplerState, unsigned> Samplers_;
 };
 } // namespace NPlatform

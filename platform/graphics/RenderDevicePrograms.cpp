@@ -79,7 +79,15 @@ bool CompileStage(GLenum stage, const std::string& source, GLuint& shader, std::
 void CRenderDevice::UseProgram(SProgramBinding* program)
 {
     Program_ = program;
-    glUseProgram(program ? program->program : 0);
+    // Every job of a queue draws with the same program: bind it once. Code that binds
+    // programs itself (the benchmark baselines) ends with RestoreGLState, which unbinds.
+    const unsigned name = program ? program->program : 0;
+    if (name != 0 && name == BoundProgram_)
+    {
+        return;
+    }
+    glUseProgram(name);
+    BoundProgram_ = name;
 }
 
 void CRenderDevice::ReleaseProgram(SProgramBinding& program)

@@ -59,8 +59,19 @@ void SetResult(Result* result, Result value)
 }
 } // namespace
 
+namespace
+{
+std::uint64_t g_DeletedTextures = 0;
+} // namespace
+
+std::uint64_t DeletedTextureCount()
+{
+    return g_DeletedTextures;
+}
+
 CTexture::~CTexture()
 {
+    ++g_DeletedTextures;
     if (!HasCurrentGLContext())
     {
         return;

@@ -26,6 +26,11 @@ struct TextureDesc
     bool renderTarget = false;
 };
 
+// Counts the GL textures deleted: the device's record of which texture each unit holds is
+// trusted only while no texture has gone since (a deleted texture leaves its units, and a new
+// one may get its name).
+std::uint64_t DeletedTextureCount();
+
 class CTexture
 {
 public:

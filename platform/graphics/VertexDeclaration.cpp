@@ -4,14 +4,35 @@
 
 namespace NPlatform
 {
-CVertexDeclaration::CVertexDeclaration(std::vector<VertexElement> elements, int stride)
-    : m_Elements(std::move(elements)), m_Stride(stride)
+namespace
 {
-    if (m_Stride <= 0)
+std::uint64_t g_NextDeclarationSerial = 1;
+} // namespace
+
+CVertexDeclaration::CVertexDeclaration(const CVertexDeclaration& other)
+    : Elements_(other.Elements_), Stride_(other.Stride_), Serial_(g_NextDeclarationSerial++)
+{
+}
+
+CVertexDeclaration& CVertexDeclaration::operator=(const CVertexDeclaration& other)
+{
+    if (this != &other)
     {
-        for (const VertexElement& element : m_Elements)
+        Elements_ = other.Elements_;
+        Stride_ = other.Stride_;
+        Serial_ = g_NextDeclarationSerial++;
+    }
+    return *this;
+}
+
+CVertexDeclaration::CVertexDeclaration(std::vector<VertexElement> elements, int stride)
+    : Elements_(std::move(elements)), Stride_(stride), Serial_(g_NextDeclarationSerial++)
+{
+    if (Stride_ <= 0)
+    {
+        for (const VertexElement& element : Elements_)
         {
-            m_Stride = std::max(m_Stride, element.offset + SizeOf(element.type));
+            Stride_ = std::max(Stride_, element.offset + SizeOf(element.type));
         }
     }
 }
@@ -23,7 +44,7 @@ bool CVertexDeclaration::Has(VertexUsage usage) const
 
 int CVertexDeclaration::OffsetOf(VertexUsage usage) const
 {
-    for (const VertexElement& element : m_Elements)
+    for (const VertexElement& element : Elements_)
     {
         if (element.usage == usage)
         {

@@ -59,8 +59,14 @@ public:
     // The stride is the end of the last element unless given.
     explicit CVertexDeclaration(std::vector<VertexElement> elements, int stride = 0);
 
-    const std::vector<VertexElement>& GetElements() const { return m_Elements; }
-    int GetStride() const { return m_Stride; }
+    CVertexDeclaration(const CVertexDeclaration& other);
+    CVertexDeclaration& operator=(const CVertexDeclaration& other);
+
+    const std::vector<VertexElement>& GetElements() const { return Elements_; }
+    // Tells this declaration from every other one made in the run (an address may be
+    // reused; a serial is not).
+    std::uint64_t GetSerial() const { return Serial_; }
+    int GetStride() const { return Stride_; }
     bool Has(VertexUsage usage) const;
     // Byte offset of the usage's element, -1 when absent.
     int OffsetOf(VertexUsage usage) const;
@@ -68,7 +74,8 @@ public:
     static int SizeOf(VertexElementType type);
 
 private:
-    std::vector<VertexElement> m_Elements;
-    int m_Stride = 0;
+    std::vector<VertexElement> Elements_;
+    int Stride_ = 0;
+    std::uint64_t Serial_ = 0;
 };
 } // namespace NPlatform

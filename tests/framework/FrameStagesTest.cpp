@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -181,10 +182,43 @@ public:
         ++frames;
         running = open;
     }
+    void Sleep(float seconds) override { sleeps.push_back(seconds); }
 
     bool running = true, open = true;
     int pumps = 0, closeAfterPumps = 5, stamps = 0, frames = 0;
     float elapsed = 0.0f;
+    std::vector<float> sleeps;
+};
+
+// A clock the loop's sleeps move on: frames run at the frame time, as when the loop polled
+// busily, and in between it sleeps until a millisecond before the next one.
+class CClockLoop : public IMainLoopTarget
+{
+public:
+    bool IsRunning() override { return frameStarts.size() < 5; }
+    void PumpMessages() override
+    {
+        ++pumps;
+        now += 0.0001f; // a pass over the events costs a tenth of a millisecond
+    }
+    bool IsWindowOpen() override { return true; }
+    float UpdateFrameTime() override { return now - start; }
+    void StampFrameStart() override
+    {
+        start = now;
+        frameStarts.push_back(now);
+    }
+    void RunFrame() override { now += 0.004f; }
+    void Sleep(float seconds) override
+    {
+        sleeps.push_back(seconds);
+        now += seconds + 0.0002f; // and wakes a little late
+    }
+
+    float now = 0.0f, start = 0.0f;
+    int pumps = 0;
+    std::vector<float> frameStarts;
+    std::vector<float> sleeps;
 };
 
 TEST(MainLoopTest, AFrameRunsWhenTheFrameTimeHasPassed)
@@ -201,6 +235,43 @@ TEST(MainLoopTest, AFrameRunsWhenTheFrameTimeHasPassed)
     RunMainLoop(early, frameTime);
     EXPECT_EQ(early.frames, 0);
     EXPECT_EQ(early.pumps, 5);
+}
+
+TEST(MainLoopTest, BetweenFramesTheLoopSleepsUntilAMillisecondBeforeTheNextIsDue)
+{
+    CClockLoop loop;
+    const float frameTime = 1.0f / 60.0f;
+    RunMainLoop(loop, frameTime);
+    ASSERT_EQ(loop.frameStarts.size(), 5u);
+    for (std::size_t i = 1; i < loop.frameStarts.size(); ++i)
+    {
+        // Each frame starts once the frame time has passed, within a pass of the events.
+        const float gap = loop.frameStarts[i] - loop.frameStarts[i - 1];
+        EXPECT_GE(gap, frameTime);
+        EXPECT_LT(gap, frameTime + 0.0002f);
+    }
+    // One long sleep per frame (the loop then polls the last millisecond), none too long.
+    ASSERT_GE(loop.sleeps.size(), 4u);
+    EXPECT_NEAR(loop.sleeps[1], frameTime - 0.004f - 0.0001f - kMainLoopWakeEarly, 1e-5f);
+    for (float seconds : loop.sleeps)
+    {
+        EXPECT_GT(seconds, 0.0f);
+        EXPECT_LE(seconds, frameTime);
+    }
+    EXPECT_LT(loop.pumps, 100); // polled, not spun
+}
+
+TEST(MainLoopTest, AHugeFrameTimeSleepsInShortSpells)
+{
+    CFakeLoop loop;
+    loop.elapsed = 0.0f;
+    loop.closeAfterPumps = 4;
+    RunMainLoop(loop, 1.0e30f);
+    ASSERT_EQ(loop.sleeps.size(), 3u); // after each pass but the one that finds it closed
+    for (float seconds : loop.sleeps)
+    {
+        EXPECT_EQ(seconds, kMainLoopLongestSleep);
+    }
 }
 
 TEST(MainLoopTest, TheLoopEndsWhenTheWindowClosesWhateverTheFrameTime)

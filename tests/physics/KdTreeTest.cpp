@@ -263,3 +263,61 @@ TEST(KdTree, RandomQueriesMatchBruteForce)
         }
     }
 }
+
+// A walk hint kept from query to query changes where the walk starts, never what it finds:
+// boxes drift in small steps over a grid scene (crossing planes, touching faces, leaving
+// the tree's box), each queried with its hint and without, and after a rebuild the old
+// hints are not used.
+TEST(KdTree, HintedBoxQueriesFindWhatUnhintedOnesFind)
+{
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+    {
+        Grid grid(seed * 7919u);
+        TestWorld world;
+        const int count = grid.Int(20, 300);
+        for (int i = 0; i < count; ++i)
+        {
+            const Vector3 min(grid.Coordinate(40), grid.Coordinate(10), grid.Coordinate(40));
+            const Vector3 size(static_cast<float>(grid.Int(0, 6)),
+                               static_cast<float>(grid.Int(0, 3)),
+                               static_cast<float>(grid.Int(0, 6)));
+            world.AddBox(static_cast<uint32_t>(i + 1), min, min + size, 0);
+        }
+        CKdTree tree;
+        tree.Build(world.Colliders());
+        constexpr int kMovers = 24;
+        std::vector<Vector3> position(kMovers), velocity(kMovers);
+        std::vector<CKdTree::QueryHint> hints(kMovers);
+        for (int m = 0; m < kMovers; ++m)
+        {
+            position[m] = Vector3(grid.Coordinate(40), grid.Coordinate(10), grid.Coordinate(40));
+            velocity[m] =
+                Vector3(grid.Coordinate(2), grid.Coordinate(1), grid.Coordinate(2)) * 0.5f;
+        }
+        for (int step = 0; step < 120; ++step)
+        {
+            if (step == 60)
+            {
+                tree.Build(world.Colliders()); // the hints now belong to an older tree
+            }
+            for (int m = 0; m < kMovers; ++m)
+            {
+                position[m] = position[m] + velocity[m];
+                const uint32_t id = static_cast<uint32_t>(100000 + m);
+                const Collider& mover =
+                    world.AddBox(id, position[m], position[m] + Vector3(2, 3, 2), 1, 0x7F, true);
+                std::vector<CollisionData> hinted, plain;
+                const bool foundHinted = tree.QueryOverlaps(mover, hinted, world, &hints[m]);
+                const bool foundPlain = tree.QueryOverlaps(mover, plain, world);
+                ASSERT_EQ(foundHinted, foundPlain) << "seed " << seed << " step " << step;
+                ASSERT_EQ(hinted.size(), plain.size()) << "seed " << seed << " step " << step;
+                for (size_t i = 0; i < plain.size(); ++i)
+                {
+                    EXPECT_EQ(hinted[i].objectIdB, plain[i].objectIdB);
+                    EXPECT_EQ(hinted[i].depth, plain[i].depth);
+                }
+                world.Remove(id);
+            }
+        }
+    }
+}
