@@ -16,6 +16,7 @@
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "interface/MenuTrace.h"
 #include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
@@ -406,6 +407,7 @@ void CApplication::HidePointerSprite()
 void CApplication::SetGameState(int state)
 {
     State = state;
+    NInterface::MenuTrace("state " + std::to_string(state));
     switch (state)
     {
     case 1:
@@ -524,6 +526,7 @@ void CApplication::OpenPauseMenu()
     PauseMenu = menu.get();
     PauseMenu->Create();
     UIManager.SetModalWindow(std::move(menu));
+    NInterface::MenuTrace("paused");
     Graphics.GetCamera().SetFreeMode(1);
     UIManager.ShowMousePointer(true);
     if (Hud.Crosshair)
@@ -546,6 +549,7 @@ void CApplication::ClosePauseMenu()
     // the UI manager delete it (the pointer is dropped as the manager lets go of it).
     PauseMenu = nullptr;
     UIManager.CloseModalWindow();
+    NInterface::MenuTrace("resumed");
     Graphics.GetCamera().SetFreeMode(0);
     UIManager.InputActive = false;
     HidePointerSprite();

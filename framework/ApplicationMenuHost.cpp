@@ -3,9 +3,13 @@
 
 #include "framework/Application.h"
 
+#include "core/GameSettings.h"
+#include "interface/MenuTrace.h"
+
 void CApplication::ToggleFullscreen()
 {
     Window.ToggleFullscreen();
+    NInterface::MenuTrace(g_Settings.bWindowed ? "windowed" : "full screen");
 }
 
 void CApplication::Quit()

@@ -276,7 +276,8 @@ void CHud::UpdateAbilityIcon()
             break;
         case ICON_STICK:
         {
-            ShowIcon(ICON_STICK, kBlue);
+            // The picture first: each animation keeps its own colour, so the tint goes on
+            // the one that shows.
             NObject::CSpriteComponent* sprite = SpriteOf(Icons_[ICON_STICK]);
             const NObject::MotionComponent* motion = body.Get<NObject::MotionComponent>();
             if (sprite && motion)
@@ -287,6 +288,7 @@ void CHud::UpdateAbilityIcon()
                                      : axis == 1 ? "Stick_Floor"
                                                  : "Stick_Wall");
             }
+            ShowIcon(ICON_STICK, kBlue);
             break;
         }
         default:

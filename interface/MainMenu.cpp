@@ -22,6 +22,7 @@
 #include "graphics/SpriteComponent.h"
 #include "interface/Hud.h"
 #include "interface/MenuHost.h"
+#include "interface/MenuTrace.h"
 #include "object/GameObject.h"
 #include "object/HealthComponent.h"
 #include "object/ObjectFactory.h"
@@ -91,6 +92,25 @@ bool IsCurrentTextureAnimation(const NObject::CGameObject& object, const char* n
     const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(object);
     const NObject::TextureAnimation* current = mesh ? mesh->GetCurrentTextureAnimation() : nullptr;
     return current && current->GetName() == name;
+}
+
+// Where each entry's centre shows on the screen, for the trace.
+void TraceMenuEntries(const std::vector<NObject::CGameObject*>& entries)
+{
+    if (!g_pGraphics)
+    {
+        return;
+    }
+    const NMath::Matrix viewProjection =
+        NMath::Multiply(g_pGraphics->GetCamera().View, g_pGraphics->GetProjection());
+    for (NObject::CGameObject* entry : entries)
+    {
+        const NMath::Vector3 ndc = NMath::TransformCoord(PositionOf(*entry), viewProjection);
+        const int x = int((ndc.x + 1.0f) * 0.5f * float(g_Settings.uScreenWidth));
+        const int y = int((1.0f - ndc.y) * 0.5f * float(g_Settings.uScreenHeight));
+        NInterface::MenuTrace("entry " + NObject::CGameObject::GetBaseName(*entry) + " " +
+                              std::to_string(x) + " " + std::to_string(y));
+    }
 }
 
 // A thousand bubbles of the colour bursting up from the point.
@@ -183,6 +203,10 @@ void CUIManager::EnterMainMenu()
                 MenuColours[i] = mesh->GetColor();
             }
         }
+    }
+    if (NInterface::IsMenuTraceOn())
+    {
+        TraceMenuEntries(MenuObjects);
     }
     // Loading took time that must not count as a frame.
     g_FrameDelta = 0.0f;

@@ -6,6 +6,7 @@
 #include "interface/Hud.h"
 #include "interface/ListBoxControl.h"
 #include "interface/MenuControl.h"
+#include "interface/MenuTrace.h"
 #include "interface/ScrollBarControl.h"
 #include "interface/UIControl.h"
 #include "interface/UIDrawing.h"
@@ -79,9 +80,7 @@ bool CUIManager::Init()
     root->UpdateLayout();
     RootWindow = root.get();
     Controls.push_back(std::move(root));
-    // Placeholder: the menu definitions ("Game Data\UI Definitions\*.xml") are read with
-    // their own work; until then there are no named popup menus.
-    PopupMenus.clear();
+    PopupMenus = NInterface::LoadMenuDefinitions(MenuResponses_);
     if (g_pGraphics)
     {
         g_pGraphics->SetUserInterface(this);
@@ -95,6 +94,13 @@ void CUIManager::Update()
     // Dialogs let go of in the previous frame, now that nothing runs inside them.
     Retired_.clear();
     UpdateMousePointer();
+    if (NInterface::IsMenuTraceOn() && InputActive &&
+        (MousePosition.x != TracedPointer_.x || MousePosition.y != TracedPointer_.y))
+    {
+        TracedPointer_ = MousePosition;
+        NInterface::MenuTrace("pointer " + std::to_string(int(MousePosition.x)) + " " +
+                              std::to_string(int(MousePosition.y)));
+    }
     const int state = g_pApplication ? g_pApplication->GetState() : 0;
     if (state == kMainMenuState)
     {
@@ -241,6 +247,14 @@ void CUIManager::OnResetDevice()
     }
     SendMessage(SUIMessage::OfType(NInterface::UI_RESET_DEVICE));
     // The head-up display's splats and icons hold textures of the renderer's cache.
+    if (g_pHud)
+    {
+        g_pHud->Reset();
+    }
+}
+
+void CUIManager::OnRenderListsRestored()
+{
     if (g_pHud)
     {
         g_pHud->Reset();

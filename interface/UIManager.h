@@ -12,6 +12,7 @@
 
 #include "core/NMathTypes.h"
 #include "graphics/UserInterfaceRenderer.h"
+#include "interface/MenuDefinition.h"
 #include "interface/UIMessage.h"
 #include "interface/UIWindow.h"
 
@@ -58,8 +59,15 @@ public:
     CUIManager& operator=(const CUIManager&) = delete;
 
     // Start-up, after the object factory: the mouse pointer, the root window (id 1, the
-    // whole back buffer) and the popup menus; the renderer then draws the UI.
+    // whole back buffer) and the popup menus of "Game Data\UI Definitions\"; the renderer
+    // then draws the UI.
     bool Init();
+    // How the menus' entries find the editor commands their "Response" names; set before
+    // Init. Without it every entry shows but does nothing when clicked.
+    void SetMenuResponseLookup(NInterface::MenuResponseLookup lookup)
+    {
+        MenuResponses_ = std::move(lookup);
+    }
     // The "UI" stage.
     void Update();
     // From the renderer each frame: the tree, then the pointer.
@@ -69,8 +77,11 @@ public:
     void OnChar(int code);
     // Message 7 to the tree.
     void OnLostDevice() override;
-    // The root window to the new back buffer, then message 6 to the tree.
+    // The root window to the new back buffer, then message 6 to the tree; the head-up
+    // display's pictures again.
     void OnResetDevice() override;
+    // A level change restored the renderer's lists: the head-up display's pictures again.
+    void OnRenderListsRestored() override;
 
     // The control gets the focus, and it and every ancestor come to the front of their
     // parents' children.
@@ -233,5 +244,8 @@ private:
     std::vector<std::unique_ptr<NInterface::CUIWindow>> Retired_;
     ModalClosedListener ModalClosed_;
     NInterface::IMenuHost* MenuHost_ = nullptr;
+    NInterface::MenuResponseLookup MenuResponses_;
+    // Where the trace last saw the pointer.
+    NMath::Vector2 TracedPointer_{-1.0f, -1.0f};
     bool RendererHooked_ = false;
 };

@@ -177,8 +177,7 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directory_symlink(fs::path(KOV_SOURCE_DIR) / "data" / "Assets",
                                      Folder.Path() / "Assets");
-        fs::create_directory_symlink(fs::path(KOV_SOURCE_DIR) / "data" / "Game Data",
-                                     Folder.Path() / "Game Data");
+        LinkGameData();
         g_Settings.bWidescreen = false;
         g_Settings.bPostProcessing = false;
         g_Settings.bDebugdraw = false;
@@ -223,6 +222,14 @@ protected:
         Graphics = nullptr;
         g_pApplication = nullptr;
         g_FrameDelta = 0.0f;
+    }
+
+    // "Game Data" in the test's folder: the game's own.
+    virtual void LinkGameData()
+    {
+        std::filesystem::create_directory_symlink(std::filesystem::path(KOV_SOURCE_DIR) / "data" /
+                                                      "Game Data",
+                                                  Folder.Path() / "Game Data");
     }
 
     // One frame: the mouse, the UI stage, the purge, the renderer (which draws the UI).
