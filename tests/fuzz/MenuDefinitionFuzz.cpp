@@ -36,7 +36,11 @@ std::size_t CountItems(const std::vector<NInterface::SMenuItemDefinition>& items
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // TinyXML may read a multi-byte character's remaining bytes past the terminator of a
+    // text cut short inside one; the padding keeps that within the buffer (its bug, not the
+    // reader's).
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text.append(4, '\0');
     TiXmlDocument document;
     document.Parse(text.c_str());
     NInterface::SMenuDefinition definition;

@@ -38,6 +38,10 @@ protected:
     void SetUp() override
     {
         UIRendererTest::SetUp();
+        if (Manager)
+        {
+            Manager->CurrentLogo = 0;
+        }
         // The settings file's times.
         g_Settings.fTitleFadeIn = 0.5f;
         g_Settings.fTitleHold = 2.5f;

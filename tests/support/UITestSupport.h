@@ -120,6 +120,8 @@ protected:
         g_pApplication = &App;
         Manager = std::make_unique<CUIManager>();
         g_pUIManager = Manager.get();
+        // The title is over: the controls' tests run beside the main menu, not the logos.
+        Manager->CurrentLogo = g_LogoCount;
         auto root = std::make_unique<NInterface::CWindowControl>();
         root->Id = Manager->TakeNextControlId();
         root->Kind = NInterface::CWindowControl::KIND_ROOT;
@@ -202,6 +204,7 @@ protected:
         g_FrameDelta = 1.0f / 60.0f;
         Manager = std::make_unique<CUIManager>();
         g_pUIManager = Manager.get();
+        Manager->CurrentLogo = g_LogoCount;
         Manager->SetInputState(&Input.State);
         ASSERT_TRUE(Manager->Init());
         // The definitions' reports (components of other subsystems) are not the test's.
