@@ -6,6 +6,7 @@
 #include "core/ReportHelpers.h"
 #include "platform/MeshBvh.h"
 #include "platform/MeshGpuCopy.h"
+#include "platform/TriangleTest.h"
 
 #include <algorithm>
 #include <cstring>
@@ -333,35 +334,7 @@ bool IntersectTriangle(const NMath::Vector3& origin, const NMath::Vector3& direc
                        const NMath::Vector3& v0, const NMath::Vector3& v1, const NMath::Vector3& v2,
                        float& t, float& u, float& v)
 {
-    const NMath::Vector3 e1 = v1 - v0, e2 = v2 - v0;
-    const NMath::Vector3 p = NMath::Cross(direction, e2);
-    const float det = NMath::Dot(e1, p);
-    if (det == 0.0f)
-    {
-        return false;
-    }
-    const float inv = 1.0f / det;
-    const NMath::Vector3 s = origin - v0;
-    const float uu = NMath::Dot(s, p) * inv;
-    if (!(uu >= 0.0f && uu <= 1.0f))
-    {
-        return false;
-    }
-    const NMath::Vector3 q = NMath::Cross(s, e1);
-    const float vv = NMath::Dot(direction, q) * inv;
-    if (!(vv >= 0.0f && uu + vv <= 1.0f))
-    {
-        return false;
-    }
-    const float tt = NMath::Dot(e2, q) * inv;
-    if (!(tt >= 0.0f))
-    {
-        return false;
-    }
-    t = tt;
-    u = uu;
-    v = vv;
-    return true;
+    return IntersectTriangleEdges(origin, direction, v0, v1 - v0, v2 - v0, t, u, v);
 }
 
 bool CMesh::IntersectBruteForce(const NMath::Vector3& origin, const NMath::Vector3& direction,

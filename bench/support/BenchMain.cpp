@@ -20,6 +20,7 @@ struct Comparison
 {
     std::string name, ours;
     std::vector<std::string> baselines;
+    bool cpu = false;
 };
 
 std::vector<Comparison>& Comparisons()
@@ -44,7 +45,7 @@ std::vector<std::pair<std::string, double>>& DirectRatios()
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, double> Times;
+    std::map<std::string, double> Times, CpuTimes;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -62,6 +63,7 @@ public:
             }
             const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Times[run.benchmark_name()] = run.GetAdjustedRealTime() * toNanoseconds;
+            CpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime() * toNanoseconds;
         }
     }
 };
@@ -71,6 +73,12 @@ void CompareRuns(const std::string& name, const std::string& oursRun,
                  const std::string& baselineRun)
 {
     Comparisons().push_back({name, oursRun, {baselineRun}});
+}
+
+void CompareRunsCpu(const std::string& name, const std::string& oursRun,
+                    const std::string& baselineRun)
+{
+    Comparisons().push_back({name, oursRun, {baselineRun}, true});
 }
 
 void CompareRunsBest(const std::string& name, const std::string& oursRun,
@@ -108,18 +116,20 @@ int main(int argc, char** argv)
     }
     for (const KovBench::Comparison& comparison : KovBench::Comparisons())
     {
-        auto ours = reporter.Times.find(comparison.ours);
+        const std::map<std::string, double>& times =
+            comparison.cpu ? reporter.CpuTimes : reporter.Times;
+        auto ours = times.find(comparison.ours);
         double best = 0.0;
         for (const std::string& name : comparison.baselines)
         {
-            auto baseline = reporter.Times.find(name);
-            if (baseline != reporter.Times.end() && baseline->second > 0.0 &&
+            auto baseline = times.find(name);
+            if (baseline != times.end() && baseline->second > 0.0 &&
                 (best == 0.0 || baseline->second < best))
             {
                 best = baseline->second;
             }
         }
-        if (ours == reporter.Times.end() || best <= 0.0)
+        if (ours == times.end() || best <= 0.0)
         {
             continue;
         }

@@ -2,7 +2,9 @@
 // Every benchmark executable ends with one line per comparison:
 //   ratio NAME VALUE
 // where VALUE is our time over the baseline's time, both measured in the same run
-// (below 1 means we are faster).
+// (below 1 means we are faster). Times are wall-clock, or, for a comparison declared on
+// CPU time, the CPU time of the thread that ran the benchmark (single-threaded work on a
+// shared, loaded machine, where waiting for a core is no part of the work).
 
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@ namespace KovBench
 // out prints nothing.
 void CompareRuns(const std::string& name, const std::string& oursRun,
                  const std::string& baselineRun);
+
+// The same on the thread's CPU time.
+void CompareRunsCpu(const std::string& name, const std::string& oursRun,
+                    const std::string& baselineRun);
 
 // Compare one run against the fastest of several baseline runs (those filtered out are
 // ignored; nothing is printed when none of them ran).
@@ -42,3 +48,6 @@ struct RatioRegistrar
 #define KOV_BENCH_CONCAT(a, b) KOV_BENCH_CONCAT_INNER(a, b)
 #define KOV_BENCH_RATIO(name, ours, baseline)                                                      \
     static KovBench::RatioRegistrar KOV_BENCH_CONCAT(kovRatio_, __LINE__)(name, ours, baseline)
+#define KOV_BENCH_RATIO_CPU(name, ours, baseline)                                                  \
+    static const bool KOV_BENCH_CONCAT(kovRatio_, __LINE__) =                                      \
+        (KovBench::CompareRunsCpu(name, ours, baseline), true)

@@ -2,13 +2,16 @@
 // every paint picked up. Key 1 selects green; while the left mouse button is held the
 // screenshot shows the stream of bubbles and drops in green from the muzzle below and to
 // the right of the middle of the screen, drawn over the floor and the objects behind it;
-// once the button is released the stream is gone and the same place shows the scene again.
+// once the button is released the stream is gone: the paint it left on the floor stays, and
+// nothing moves there any more.
 
 #include "support/KovE2e.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -44,6 +47,31 @@ int PaintIn(const SImage& image, const SBox& box)
         for (int x = box.x0; x < box.x1; ++x)
         {
             n += IsPaint(image.At(x, y));
+        }
+    }
+    return n;
+}
+
+// The part of the stream's box clear of the test scene's enemy, which walks on the spot
+// at its right edge: with the stream gone nothing there changes from one picture to the next.
+constexpr SBox kStill{560, 380, 780, 700};
+
+// Pixels that differ clearly between two pictures.
+int Changed(const SImage& a, const SImage& b, const SBox& box)
+{
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+    {
+        for (int x = box.x0; x < box.x1; ++x)
+        {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                most = std::max(most, std::abs(int(p[c]) - int(q[c])));
+            }
+            n += most > 40;
         }
     }
     return n;
@@ -137,11 +165,15 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     ASSERT_TRUE(game.Run("mousedown 1"));
     std::this_thread::sleep_for(1500ms);
     const SImage firing = game.Shoot();
+    const SImage stillFiring = game.Shoot();
     ASSERT_TRUE(game.Run("mouseup 1"));
     ASSERT_EQ(firing.width, kWidth);
+    ASSERT_EQ(stillFiring.width, kWidth);
     std::this_thread::sleep_for(2s); // the bubbles live a few tenths of a second
     const SImage released = game.Shoot();
+    const SImage later = game.Shoot();
     ASSERT_EQ(released.width, kWidth);
+    ASSERT_EQ(later.width, kWidth);
 
     const int area = (kStream.x1 - kStream.x0) * (kStream.y1 - kStream.y0);
     const int paintBefore = PaintIn(before, kStream);
@@ -150,9 +182,14 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     // A stream of paint where there was none, drawn over what was behind it.
     EXPECT_GT(NewPaint(firing, before, kStream), area / 100)
         << "before " << paintBefore << ", firing " << paintFiring;
-    // Released: the place shows the scene again.
-    EXPECT_LT(NewPaint(released, before, kStream), area / 1000)
+    // The stream moves from one picture to the next while the button is held...
+    const int stillArea = (kStill.x1 - kStill.x0) * (kStill.y1 - kStill.y0);
+    EXPECT_GT(Changed(stillFiring, firing, kStill), stillArea / 200);
+    // ...and once released it is gone: the paint it left on the floor stays where it landed,
+    // and nothing there changes any more.
+    EXPECT_GT(NewPaint(released, before, kStream), area / 100)
         << "before " << paintBefore << ", after " << paintAfter;
+    EXPECT_LT(Changed(later, released, kStill), stillArea / 1000);
     EXPECT_TRUE(game.Folder.ReadFile("Errors.txt").find("Texture for") == std::string::npos);
     KovE2e::SendCloseRequest(game.Display, game.Window->id);
     EXPECT_EQ(game.Game.WaitForExit(30s), 0);

@@ -3,10 +3,13 @@
 
 #include "platform/Mesh.h"
 #include "core/NMath.h"
+#include "platform/MeshBvh.h"
+#include "platform/MeshFile.h"
 #include "support/MathExpect.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 using namespace NPlatform;
@@ -90,6 +93,102 @@ TEST(MeshIntersect, TreeAgreesWithBruteForceOnRandomRays)
         }
         EXPECT_GT(hits, 1000);
     }
+}
+
+// The tree and the plain loop give the same answer, bit for bit.
+void ExpectSameAnswers(const CMesh& mesh, const std::vector<std::pair<Vector3, Vector3>>& rays,
+                       const std::string& name, int* hitCount = nullptr)
+{
+    for (std::size_t r = 0; r < rays.size(); ++r)
+    {
+        MeshHit a, b;
+        const bool ha = mesh.Intersect(rays[r].first, rays[r].second, a);
+        const bool hb = mesh.IntersectBruteForce(rays[r].first, rays[r].second, b);
+        ASSERT_EQ(ha, hb) << name << " ray " << r;
+        if (ha)
+        {
+            EXPECT_EQ(a.face, b.face) << name << " ray " << r;
+            EXPECT_EQ(a.distance, b.distance) << name << " ray " << r;
+            EXPECT_EQ(a.u, b.u) << name << " ray " << r;
+            EXPECT_EQ(a.v, b.v) << name << " ray " << r;
+            if (hitCount)
+            {
+                ++*hitCount;
+            }
+        }
+    }
+}
+
+TEST(MeshIntersect, TreeAgreesWithBruteForceOnTheGamesMeshes)
+{
+    namespace fs = std::filesystem;
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int meshes = 0, hits = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(KOV_SOURCE_DIR) / "data" / "Assets" / "Meshes"))
+    {
+        MeshFileHierarchy hierarchy;
+        std::string error;
+        bool normals = false;
+        ASSERT_TRUE(LoadMeshHierarchyFile(entry.path().string(), hierarchy, error)) << error;
+        const std::shared_ptr<CMesh> mesh = MergeMeshHierarchy(hierarchy, normals, error);
+        ASSERT_TRUE(mesh) << error;
+        ++meshes;
+        std::vector<std::pair<Vector3, Vector3>> rays;
+        for (int r = 0; r < 200; ++r)
+        {
+            // From around the mesh at one of its vertices (ties at shared corners), at random,
+            // and along the axes (zero direction components).
+            const Vector3 o(unit(rng) * 30.0f, unit(rng) * 30.0f, unit(rng) * 30.0f);
+            const Vector3 target =
+                mesh->GetPosition(std::uint32_t(r * 7919) % mesh->GetNumVertices());
+            Vector3 d = r % 3 == 0 ? Vector3(unit(rng), unit(rng), unit(rng)) : target - o;
+            if (r % 10 == 1)
+            {
+                d = Vector3(r % 3 == 1 ? 1.0f : 0.0f, r % 3 == 2 ? -1.0f : 0.0f,
+                            r % 3 == 0 ? 1.0f : 0.0f);
+                rays.push_back({Vector3(target.x, target.y, target.z) - d * 40.0f, d});
+                continue;
+            }
+            rays.push_back({o, d});
+        }
+        ExpectSameAnswers(*mesh, rays, entry.path().filename().string(), &hits);
+    }
+    EXPECT_GT(meshes, 50);
+    EXPECT_GT(hits, meshes * 50);
+}
+
+TEST(MeshIntersect, TreeAgreesOnOneFaceAndOnFacesPiledInOnePlace)
+{
+    // One face: the tree is a single leaf.
+    auto one = CMesh::Create(StaticMeshLayout(), 3, 1);
+    one->SetVector(VertexUsage::Position, 1, {1, 0, 0});
+    one->SetVector(VertexUsage::Position, 2, {0, 1, 0});
+    std::uint16_t* idx = one->IndexDataForWrite();
+    idx[0] = 0;
+    idx[1] = 1;
+    idx[2] = 2;
+    ExpectSameAnswers(*one, {{{0.2f, 0.2f, -1}, {0, 0, 1}}, {{2, 2, -1}, {0, 0, 1}}}, "one face");
+
+    // 3,000 faces with one centroid: nothing to split by, so the tree is cut at medians, and
+    // every face is hit at the same distance (the lowest face index wins).
+    auto pile = CMesh::Create(StaticMeshLayout(), 3, 3000);
+    pile->SetVector(VertexUsage::Position, 1, {1, 0, 0});
+    pile->SetVector(VertexUsage::Position, 2, {0, 1, 0});
+    idx = pile->IndexDataForWrite();
+    for (int f = 0; f < 3000; ++f)
+    {
+        idx[3 * f] = std::uint16_t(f % 3);
+        idx[3 * f + 1] = std::uint16_t((f + 1) % 3);
+        idx[3 * f + 2] = std::uint16_t((f + 2) % 3);
+    }
+    MeshHit hit;
+    ASSERT_TRUE(pile->Intersect({0.3f, 0.3f, -2}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.face, 0u);
+    ExpectSameAnswers(*pile, {{{0.3f, 0.3f, -2}, {0, 0, 1}}, {{0.3f, 0.3f, 2}, {0, 0, -1}}},
+                      "pile");
+    EXPECT_LE(CMeshBvh(*pile).GetDepth(), 48);
 }
 
 TEST(MeshIntersect, ReportsFaceBarycentricsAndDistance)
