@@ -25,6 +25,8 @@
 #include "platform/Timer.h"
 #include "sound/SoundComponentReader.h"
 
+#include <cstdlib>
+
 CApplication::SGlobalsGuard::~SGlobalsGuard()
 {
     if (GetReportSink() == &GameReportSink())
@@ -208,11 +210,15 @@ bool CApplication::RunStartupStep(EStartupStep step)
         ApplyStartingState();
         // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
         // interface's test window (all do nothing in the game).
+        // They show instead of the title.
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
         }
-        NInterface::OpenTestWindowIfRequested();
+        if (NInterface::OpenTestWindowIfRequested())
+        {
+            UIManager.SkipTitle();
+        }
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
@@ -423,8 +429,17 @@ void CApplication::SetGameState(int state)
         UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
-        UIManager.EnterMainMenu();
-        UIManager.StartTitle();
+        if (std::getenv("KOV_TEST_SCENE"))
+        {
+            // The test scene stands in the title's and the menu's place: no menu level
+            // (whose death sphere would take the scene's moving objects) and no logos.
+            UIManager.SkipTitle();
+        }
+        else
+        {
+            UIManager.EnterMainMenu();
+            UIManager.StartTitle();
+        }
         if (Hud.Crosshair)
         {
             SetGraphicsVisible(Hud.Crosshair, false);

@@ -67,7 +67,9 @@ void CApplication::StartTestScenePlayer()
     {
         return;
     }
-    // Playing at once: the local player is made and the camera follows it.
+    // Playing at once: the local player is made and the camera follows it. The test scene
+    // stands in for the levels, so the level order does not start.
+    LevelStarted = true;
     SetGameState(3);
     if (!Session.AddPlayer(CSession::kLocalPlayerName, true, CSession::kLocalPlayerId, 0,
                            0xFFFFFFFFu) ||

@@ -178,3 +178,24 @@ void CUIManager::UpdateSplash(NInterface::CWindowControl* logo)
     }
     SplashTimer = 0.0f;
 }
+
+void CUIManager::SkipTitle()
+{
+    TitleStarted = true;
+    for (NInterface::CWindowControl* logo : {FirstLogo, SecondLogo})
+    {
+        if (logo)
+        {
+            NInterface::SetTexture(logo, nullptr);
+            logo->Visible = false;
+        }
+    }
+    if (TitleBackground && g_pObjectFactory)
+    {
+        g_pObjectFactory->DestroyObject(TitleBackground);
+    }
+    TitleBackground = nullptr;
+    CurrentLogo = g_LogoCount;
+    SplashTimer = 0.0f;
+    g_Settings.bTitlePlaying = false;
+}

@@ -119,6 +119,9 @@ public:
     // the last logo); later calls (a return to the main menu) queue the title music and
     // show the pointer. The splash timer restarts either way.
     void StartTitle();
+    // The logos and their background gone at once, as if they had played (the test scene
+    // and the test window stand in the title's place). The pointer stays as it is.
+    void SkipTitle();
     // One frame of the logo window's fade in, hold and fade out.
     void UpdateSplash(NInterface::CWindowControl* logo);
     // The logo art (1280 x 800) over the back buffer: the whole of it on a widescreen one,
