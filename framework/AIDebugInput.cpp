@@ -15,8 +15,7 @@ public:
     }
     NMath::Vector2 PointerPosition() const override
     {
-        return g_pUIManager ? g_pUIManager->MousePosition
-                            : NMath::Vector2();
+        return g_pUIManager ? g_pUIManager->MousePosition : NMath::Vector2();
     }
 };
 } // namespace

@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/MathHelpers.h"
 #include "core/NMath.h"
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelHost.h"
 #include "game/LevelLoader.h"
 #include "game/LevelManager.h"

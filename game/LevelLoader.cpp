@@ -128,6 +128,51 @@ void ApplyRecord(const NLevel::SObjectRecord& record, NObject::CGameObject& obje
         g_pSound->PlayAmbientSound(&object);
     }
 }
+// The loader's readers for each element of the root.
+class CElements final : public NLevel::ILevelElements
+{
+public:
+    CElements(CLevelLoader& loader, CLevel& level, NGame::SGameModeParameters& mode)
+        : Loader_(loader), Level_(level), Mode_(mode)
+    {
+    }
+    void OnObject(const TiXmlElement& element) override { Loader_.ReadType(element, Level_); }
+    void OnSpawnPoint(const TiXmlElement& element) override
+    {
+        Loader_.ReadSpawnPoint(element, Level_);
+    }
+    void OnMusic(const TiXmlElement& element) override { Loader_.ReadMusic(element, Level_); }
+    void OnDeathSphere(const TiXmlElement& element) override
+    {
+        Loader_.ReadDeathSphere(element, Level_);
+    }
+    void OnLight(const TiXmlElement& element) override { Loader_.ReadLight(element); }
+    void OnCheckPoint(const TiXmlElement& element) override
+    {
+        Loader_.ReadCheckPoint(element, Level_);
+    }
+    void OnMode(const TiXmlElement& element) override
+    {
+        if (const std::optional<std::int32_t> number = NLevel::ReadModeRecord(element))
+        {
+            Mode_.ModeNumber = *number;
+        }
+    }
+    void OnTimeLimit(const TiXmlElement& element) override
+    {
+        if (const std::optional<float> seconds = NLevel::ReadTimeLimitRecord(element))
+        {
+            Mode_.TimeLimit = *seconds;
+        }
+    }
+    void OnSkybox(const TiXmlElement& element) override { Loader_.ReadSkybox(element, Level_); }
+    void OnGroup(const TiXmlElement& element) override { Loader_.ReadObjectGroup(element, Level_); }
+
+private:
+    CLevelLoader& Loader_;
+    CLevel& Level_;
+    NGame::SGameModeParameters& Mode_;
+};
 } // namespace
 
 bool CLevelLoader::ReadLevel(const std::string& path, CLevel* level,
@@ -157,58 +202,8 @@ bool CLevelLoader::ReadLevel(const std::string& path, CLevel* level,
     {
         level->AddObject(g_pObjectFactory->CreateObject("CreditsCrawl"));
     }
-    for (const TiXmlElement* child = root->FirstChildElement(); child;
-         child = child->NextSiblingElement())
-    {
-        const std::string element = ToLowerCopy(child->ValueStr());
-        if (element == "object")
-        {
-            ReadType(*child, *level);
-        }
-        else if (element == "spawnpoint")
-        {
-            ReadSpawnPoint(*child, *level);
-        }
-        else if (element == "music")
-        {
-            ReadMusic(*child, *level);
-        }
-        else if (element == "deathsphere")
-        {
-            ReadDeathSphere(*child, *level);
-        }
-        else if (element == "light")
-        {
-            ReadLight(*child);
-        }
-        else if (element == "checkpoint")
-        {
-            ReadCheckPoint(*child, *level);
-        }
-        else if (element == "mode")
-        {
-            if (const std::optional<std::int32_t> number = NLevel::ReadModeRecord(*child))
-            {
-                mode.ModeNumber = *number;
-            }
-        }
-        else if (element == "timelimit")
-        {
-            if (const std::optional<float> seconds = NLevel::ReadTimeLimitRecord(*child))
-            {
-                mode.TimeLimit = *seconds;
-            }
-        }
-        else if (element == "skybox")
-        {
-            ReadSkybox(*child, *level);
-        }
-    }
-    for (const TiXmlElement* group = root->FirstChildElement("Group"); group;
-         group = group->NextSiblingElement("Group"))
-    {
-        ReadObjectGroup(*group, *level);
-    }
+    CElements elements(*this, *level, mode);
+    NLevel::VisitLevelElements(*root, elements);
     level->ModeNumber = mode.ModeNumber;
     level->TimeLimit = mode.TimeLimit;
     return true;

@@ -10,7 +10,7 @@
 // element may hold is checked as it is read (LevelRecords.h); whatever is wrong is logged,
 // naming the file, and skipped, and the rest of the level still loads.
 
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelRecords.h"
 
 #include <cstdint>

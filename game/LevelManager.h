@@ -13,14 +13,8 @@
 // player's death or fall) goes through the operations under "Trigger responses", so they
 // never reach into the level themselves.
 
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "physics/Sphere.h"
-
-class CLevel;
-namespace NGame
-{
-class CGame;
-}
 
 #include <cstdint>
 #include <map>

@@ -403,4 +403,54 @@ std::string ReadLevelNameRecord(const TiXmlElement& root)
 {
     return ReadText(root.FirstChildElement("LevelName")).value_or("");
 }
+
+void VisitLevelElements(const TiXmlElement& root, ILevelElements& elements)
+{
+    for (const TiXmlElement* child = root.FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        const std::string name = ToLowerCopy(child->ValueStr());
+        if (name == "object")
+        {
+            elements.OnObject(*child);
+        }
+        else if (name == "spawnpoint")
+        {
+            elements.OnSpawnPoint(*child);
+        }
+        else if (name == "music")
+        {
+            elements.OnMusic(*child);
+        }
+        else if (name == "deathsphere")
+        {
+            elements.OnDeathSphere(*child);
+        }
+        else if (name == "light")
+        {
+            elements.OnLight(*child);
+        }
+        else if (name == "checkpoint")
+        {
+            elements.OnCheckPoint(*child);
+        }
+        else if (name == "mode")
+        {
+            elements.OnMode(*child);
+        }
+        else if (name == "timelimit")
+        {
+            elements.OnTimeLimit(*child);
+        }
+        else if (name == "skybox")
+        {
+            elements.OnSkybox(*child);
+        }
+    }
+    for (const TiXmlElement* group = root.FirstChildElement("Group"); group;
+         group = group->NextSiblingElement("Group"))
+    {
+        elements.OnGroup(*group);
+    }
+}
 } // namespace NLevel

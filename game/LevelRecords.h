@@ -144,4 +144,26 @@ SGroupRecord ReadGroupRecord(const TiXmlElement& element, const std::string& whe
 
 // The root's "LevelName" text, as written; empty when absent.
 std::string ReadLevelNameRecord(const TiXmlElement& root);
+
+// What a level file's root holds, element by element.
+class ILevelElements
+{
+public:
+    virtual ~ILevelElements() = default;
+    virtual void OnObject(const TiXmlElement& element) = 0;
+    virtual void OnSpawnPoint(const TiXmlElement& element) = 0;
+    virtual void OnMusic(const TiXmlElement& element) = 0;
+    virtual void OnDeathSphere(const TiXmlElement& element) = 0;
+    virtual void OnLight(const TiXmlElement& element) = 0;
+    virtual void OnCheckPoint(const TiXmlElement& element) = 0;
+    virtual void OnMode(const TiXmlElement& element) = 0;
+    virtual void OnTimeLimit(const TiXmlElement& element) = 0;
+    virtual void OnSkybox(const TiXmlElement& element) = 0;
+    virtual void OnGroup(const TiXmlElement& element) = 0;
+};
+// The reader's two passes over the root's children: first every element but the groups, in
+// document order, by their names lower-cased ("object", "spawnpoint", "music",
+// "deathsphere", "light", "checkpoint", "mode", "timelimit", "skybox"; others are skipped);
+// then every child named exactly "Group".
+void VisitLevelElements(const TiXmlElement& root, ILevelElements& elements);
 } // namespace NLevel

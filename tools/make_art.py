@@ -551,6 +551,10 @@ def build_textures():
         img = im.surface(256, 128, c, im.mix(c, (0, 0, 0, 255), 0.5), 400 + i, 3.0)
         im.centered_text(img, f"KOV {i}", 44, 6, (255, 255, 255, 255), (0, 0, 0, 255))
         T(f"billboard_sign_{i}.png", img)
+    # The level titles are the head-up display's art (tools/art/hud_art.py).
+    img = im.blank(512, 128)
+    im.centered_text(img, "THANKS FOR PLAYING", 44, 4, (255, 255, 255, 255), (0, 0, 0, 200))
+    T("credits_title.png", img)
     tip = im.blank(512, 256, (20, 20, 30, 200))
     im.centered_text(tip, "SHOOT PAINT!", 40, 5, (255, 255, 255, 255))
     im.centered_text(tip, "GREEN JUMPS", 100, 4, PAINT["green"])

@@ -397,7 +397,11 @@ def credits2():
                            "adds the credits crawl to this level by its name).")
     lv.music("titlescreen.mp3")
     lv.player_spawn(0.0, 3.2, 0.0)
-    lv.floors(-40.0, 0.0, 3, 3)
+    # A dark stage under the crawl.
+    for i in range(3):
+        for k in range(3):
+            lv.obj("floor", -40.0 + 40.0 * i, 0.0, 40.0 * k, texture="credits_background.png",
+                   paintable=False)
     lv.obj("leveltitle", 0.0, 6.6, 70.0, texture="credits_title.png")
     for side in (-1, 1):
         lv.obj("pillar", side * 20.0, 6.5, 60.0)

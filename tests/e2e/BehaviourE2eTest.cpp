@@ -84,6 +84,16 @@ bool HoldPrint(const KovE2e::CVirtualDisplay& display, unsigned long window)
     return status == 0;
 }
 
+KovE2e::SImage Shoot(const KovE2e::CVirtualDisplay& display, const KovE2e::CGameFolder& folder,
+                     unsigned long window, int number)
+{
+    EXPECT_TRUE(HoldPrint(display, window));
+    const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png");
+    EXPECT_TRUE(KovE2e::WaitForFile(file, 60s));
+    std::this_thread::sleep_for(500ms); // the file is complete
+    return KovE2e::ReadImage(display, "'" + file.string() + "'");
+}
+
 TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
 {
     KovE2e::CVirtualDisplay display;
@@ -93,29 +103,29 @@ TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
     ASSERT_TRUE(game.Start(display, folder, {"KOV_TEST_SCENE=1"}));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
-    // Start-up is done once the definitions' reports are in the log.
-    ASSERT_TRUE(KovE2e::WaitForFile(folder / "Errors.txt", 60s,
-                                    [](const std::string& log)
-                                    { return log.find("mouse pointer") != std::string::npos; }))
-        << game.Stderr();
-
-    std::vector<KovE2e::SImage> shots;
-    for (int i = 1; i <= 2; ++i)
-    {
-        if (i == 2)
+    // Screenshots until one shows the scene (the can green where the camera sees it): then
+    // start-up is done and the frames run; the second comes 1.5 s later.
+    const SPixel can = Project(PlaceOf("greenpaint") + NMath::Vector3(0, -0.45f, 0));
+    std::vector<KovE2e::SImage> shots(1);
+    int shot = 0; // the game numbers its screenshots from 1
+    ASSERT_TRUE(KovE2e::WaitUntil(
+        [&]
         {
-            std::this_thread::sleep_for(1500ms); // the can turns by about 0.4 rad
-        }
-        ASSERT_TRUE(HoldPrint(display, window->id));
-        const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(i) + ".png");
-        ASSERT_TRUE(KovE2e::WaitForFile(file, 60s)) << game.Stderr();
-        std::this_thread::sleep_for(500ms); // the file is complete
-        shots.push_back(KovE2e::ReadImage(display, "'" + file.string() + "'"));
-        ASSERT_EQ(shots.back().width, kWidth);
-        ASSERT_EQ(shots.back().height, kHeight);
-    }
-    const SPixel can = Project(PlaceOf("greenpaint"));
-    const int turned = Differing(shots[0], shots[1], can, 40);
+            shots[0] = Shoot(display, folder, window->id, ++shot);
+            if (shots[0].width != kWidth || shots[0].height != kHeight)
+            {
+                return false;
+            }
+            const std::uint8_t* p = shots[0].At(can.x, can.y);
+            return p[1] > p[0] + 50 && p[1] > p[2] + 50;
+        },
+        90s))
+        << game.Stderr();
+    std::this_thread::sleep_for(1500ms); // the can turns by about 0.4 rad
+    shots.push_back(Shoot(display, folder, window->id, ++shot));
+    ASSERT_EQ(shots[1].width, kWidth);
+    ASSERT_EQ(shots[1].height, kHeight);
+    const int turned = Differing(shots[0], shots[1], Project(PlaceOf("greenpaint")), 40);
     EXPECT_GT(turned, 30);
     RecordProperty("can_pixels_changed", turned);
     EXPECT_EQ(Differing(shots[0], shots[1], Project(PlaceOf("crate")), 30), 0);

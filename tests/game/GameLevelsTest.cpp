@@ -3,7 +3,7 @@
 // not built yet may be reported); each has what its design needs, and a player put at its
 // spawn point comes to stand there.
 
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +53,6 @@ protected:
             }
         }
         return order;
-    }
-
-    // Errors other than the behaviour kinds that are still to be built.
-    int RealErrors() const { return Logs.ErrorCount() - Logs.ErrorCount("is not available yet"); }
-
-    std::string FirstError() const
-    {
-        for (const std::string& line : Logs.Lines())
-        {
-            if (line.find("ERROR") != std::string::npos &&
-                line.find("is not available yet") == std::string::npos)
-            {
-                return line;
-            }
-        }
-        return {};
     }
 };
 } // namespace

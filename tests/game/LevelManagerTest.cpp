@@ -120,7 +120,7 @@ TEST_F(LevelManagerTest, TheOrderPlaysThroughToTheCreditsWithTransitions)
     EXPECT_EQ(Levels.LevelIndex, 2);
     EXPECT_EQ(Levels.GetCurrentLevelName(), "credits2");
     EXPECT_EQ(ObjectsNamed(*Levels.GetCurrentLevel(), "creditscrawl").size(), 1u);
-    EXPECT_EQ(Logs.ErrorCount(), 0) << (Logs.Lines().empty() ? "" : Logs.Lines().front());
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelManagerTest, SkipToEndStartsWithTheCreditsAndAMiddleIndexStartsAgain)

@@ -4,7 +4,7 @@
 // end rule.
 
 #include "core/NMath.h"
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/LevelTestSupport.h"
 #include "support/MathExpect.h"
 
@@ -105,7 +105,7 @@ TEST_F(LevelObjectTest, RemovingCheckpointsMovesFirstAndCurrent)
     EXPECT_TRUE(level->GetCheckPoints().empty());
     EXPECT_EQ(level->GetCurrentCheckPoint(), nullptr);
     Frame();
-    EXPECT_EQ(Logs.ErrorCount(), 0);
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelObjectTest, ASecondFirstCheckpointTakesTheRoleAndTheEditorCanMoveIt)

@@ -317,12 +317,12 @@ TEST_F(LevelReaderTest, EachElementAndEachMalformedCase)
         }
         else if (c.logged)
         {
-            EXPECT_GT(Logs.ErrorCount(), 0);
-            EXPECT_EQ(Logs.ErrorCount(c.logged), Logs.ErrorCount()) << Logs.Lines().front();
+            EXPECT_GT(RealErrors(), 0);
+            EXPECT_EQ(Logs.ErrorCount(c.logged), RealErrors()) << FirstError();
         }
         else
         {
-            EXPECT_EQ(Logs.ErrorCount(), 0) << (Logs.Lines().empty() ? "" : Logs.Lines().front());
+            EXPECT_EQ(RealErrors(), 0) << FirstError();
         }
     }
 }
@@ -414,7 +414,7 @@ TEST_F(LevelReaderTest, AHugeGroupIsCappedWithOneLogLine)
     ASSERT_TRUE(level);
     EXPECT_EQ(level->GetObjects().size(), NLevel::kMaxLevelObjects);
     EXPECT_EQ(Logs.ErrorCount("the rest are left out"), 1);
-    EXPECT_EQ(Logs.ErrorCount(), 1);
+    EXPECT_EQ(RealErrors(), 1) << FirstError();
 }
 
 TEST_F(LevelReaderTest, CheckpointsTheFirstIsCurrentTheOthersGetTheirBehaviours)
@@ -452,8 +452,7 @@ TEST_F(LevelReaderTest, CheckpointsTheFirstIsCurrentTheOthersGetTheirBehaviours)
         expected.push_back("TooltipFSM");
     }
     EXPECT_EQ(kinds, expected);
-    EXPECT_EQ(Logs.ErrorCount(), Logs.ErrorCount("\"TooltipFSM\" is not available yet"))
-        << (Logs.Lines().empty() ? "" : Logs.Lines().front());
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelReaderTest, BehavioursReadTheirParametersAndUnknownKindsAreSkipped)

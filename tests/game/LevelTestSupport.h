@@ -308,6 +308,22 @@ protected:
         Factory.PurgeDeadObjects();
     }
 
+    // Errors other than the reports, once in the program, of behaviour kinds and components
+    // that are still to be built.
+    int RealErrors() const { return Logs.ErrorCount() - Logs.ErrorCount("is not available yet"); }
+    std::string FirstError() const
+    {
+        for (const std::string& line : Logs.Lines())
+        {
+            if (line.find("ERROR") != std::string::npos &&
+                line.find("is not available yet") == std::string::npos)
+            {
+                return line;
+            }
+        }
+        return {};
+    }
+
     static NMath::Vector3 PositionOf(const NObject::CGameObject* object)
     {
         return object->Get<NObject::TransformComponent>()->GetPosition();

@@ -186,9 +186,7 @@ TEST_F(LevelWriterTest, WriteReadWriteGivesTheSameFileAndTheSameLevel)
     EXPECT_FLOAT_EQ(sound->GetAmbientVolume(), 0.5f);
     // Tints are not kept.
     EXPECT_EQ(NObject::CMeshComponent::Of(*second->GetObjects()[0])->GetColor(), 0xFFFFFFFFu);
-    // Until its kind is built the checkpoints' tooltip is reported, once a load.
-    EXPECT_EQ(Logs.ErrorCount(), Logs.ErrorCount("\"TooltipFSM\" is not available yet"))
-        << (Logs.Lines().empty() ? "" : Logs.Lines().front());
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelWriterTest, NumbersAreWrittenWithSixDecimals)
@@ -276,7 +274,7 @@ TEST_F(LevelWriterTest, WhatIsLeftOut)
     }
     EXPECT_EQ(objects, 1);
     EXPECT_TRUE(root->FirstChildElement("DeathSphere"));
-    EXPECT_EQ(Logs.ErrorCount(), 0);
+    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }
 
 TEST_F(LevelWriterTest, TheDeathSphereWrittenIsTheOneAroundTheObjects)

@@ -1,4 +1,4 @@
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
