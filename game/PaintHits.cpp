@@ -14,7 +14,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "game/GameHost.h"
-#include "game/GameModes.h"
+#include "game/GameMode.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
 #include "game/ParticleEmitter.h"
