@@ -126,6 +126,11 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::ErrorLog:
         return ErrorLog.Init();
     case EStartupStep::Console:
+        // Test hook: the end-to-end tests read the console's lines from this file.
+        if (const char* mirror = std::getenv("KOV_CONSOLE_LOG"))
+        {
+            Console.MirrorTo(mirror);
+        }
         return Console.Init();
     case EStartupStep::DeferredReports:
         for (const std::string& message : SettingsMessages)

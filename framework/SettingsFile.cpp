@@ -67,18 +67,20 @@ void ApplyFloat(const std::string& key, const std::string& text, float value, SS
     }
     else if (key == "fMaxFPS")
     {
-        // 0 would make the frame time infinite (no frame ever runs), a negative rate would
-        // lift the frame cap.
-        const float frameTime = 1.0f / value;
-        if (!(value > 0.0f) || !std::isfinite(frameTime) || !(frameTime > 0.0f))
+        if (!IsUsableFrameRate(value))
         {
             Reject(key, text, "is not a positive frame rate", t.messages);
             return;
         }
-        s.fFrameTime = frameTime;
+        s.fFrameTime = 1.0f / value;
     }
     else if (key == "fFOV")
     {
+        if (!IsUsableFieldOfView(value))
+        {
+            Reject(key, text, "is not an angle between 0 and pi", t.messages);
+            return;
+        }
         s.fFOV = value;
     }
 }
@@ -165,6 +167,17 @@ void ApplyString(const std::string& key, const std::string& value, SSettingsTarg
     }
 }
 } // namespace
+
+bool IsUsableFrameRate(float rate)
+{
+    const float frameTime = 1.0f / rate;
+    return rate > 0.0f && std::isfinite(rate) && std::isfinite(frameTime) && frameTime > 0.0f;
+}
+
+bool IsUsableFieldOfView(float fov)
+{
+    return fov > 0.0f && fov < 3.14159265358979f;
+}
 
 void ApplySettingsPresets(SGameSettings& s)
 {

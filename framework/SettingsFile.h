@@ -5,7 +5,8 @@
 // key wins, except sLevelOrder and sLevelTransition, which append.
 //
 // A value that does not convert to its key's type, a frame rate that is not a positive
-// finite number, a float that is not finite and a window size outside 1..16384 are not
+// finite number, a field of view outside (0, pi), a float that is not finite and a window
+// size outside 1..16384 are not
 // applied; each such line gives a message for the log (the log opens only after the settings
 // are read, so the caller logs them later).
 
@@ -24,6 +25,14 @@ struct SSettingsTarget
     std::vector<std::string>& levelTransitions;
     std::vector<std::string>& messages;
 };
+
+// A frame rate (fMaxFPS, the console's setfps) is usable when it is a finite, positive
+// number whose frame time 1 / rate is finite and positive: 0 would make the frame time
+// infinite (no frame ever runs), a negative rate would lift the frame cap.
+bool IsUsableFrameRate(float rate);
+// A vertical field of view (fFOV, the console's setfov), in radians, is usable inside
+// (0, pi); at or beyond either end the projection degenerates.
+bool IsUsableFieldOfView(float fov);
 
 // The values set before the file is read: paint colours, level names, look sensitivity,
 // widescreen aspect and title timings.

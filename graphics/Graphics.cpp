@@ -433,6 +433,7 @@ void CGraphics::ReleaseAll()
 void CGraphics::ReleaseObjectReferences()
 {
     Camera_.ReleaseObject();
+    ScreenOverlay_ = nullptr;
     PendingSplats_.clear();
     if (ShaderManager_)
     {
@@ -479,6 +480,8 @@ void CGraphics::QueryVideoMemory()
     {
         LogError("Could not get video memory with any available methods");
     }
+    VideoMemoryBytes = answer.bytes;
+    VideoMemoryMethod = answer.method;
     TextureScaleLevel = ComputeTextureScaleLevel(answer.bytes >> 20);
 }
 } // namespace NGraphics

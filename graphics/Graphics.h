@@ -301,6 +301,13 @@ public:
     // The head-up display's active splats, drawn by the 2D pass (null: none).
     void SetHudSplats(const ScreenSplatList* splats) { HudSplats_ = splats; }
 
+    // The screen overlay (the console's background): one sprite object drawn over the user
+    // interface and under the text while its sprite is visible. Null: none. A dead object
+    // is let go at the purge.
+    void SetScreenOverlay(NObject::CGameObject* object) { ScreenOverlay_ = object; }
+    NObject::CGameObject* GetScreenOverlay() const { return ScreenOverlay_; }
+    void DrawScreenOverlay();
+
     CCamera& GetCamera() { return Camera_; }
     NPlatform::CRenderDevice& GetDevice() { return Device_; }
     CTextManager* GetTextManager() { return TextManager_.get(); }
@@ -321,6 +328,10 @@ public:
 
     std::array<NMath::Vector4, 5> Lights;
     std::uint32_t TextureScaleLevel = 0;
+    // The adapter's video memory as the start-up query found it (0 when none answered), and
+    // which query answered.
+    std::uint64_t VideoMemoryBytes = 0;
+    std::string VideoMemoryMethod;
 
     // Render lists (filled by the end-of-frame purge once objects exist).
     std::vector<NObject::CGameObject*> List2D, ListBillboardOpaque, ListBillboardTransparent,
@@ -368,6 +379,7 @@ private:
     IUserInterfaceRenderer* UserInterface_ = nullptr;
     const ScreenSplatList* HudSplats_ = nullptr;
 
+    NObject::CGameObject* ScreenOverlay_ = nullptr; // not owned
     std::int32_t ContainerCounter_ = 0;
     std::uint64_t FrameNumber_ = 0;
     std::unique_ptr<CShaderManager> ShaderManager_;

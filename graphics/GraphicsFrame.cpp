@@ -125,6 +125,8 @@ bool CGraphics::RenderFrame()
     {
         UserInterface_->RenderUserInterface();
     }
+    // The console's background lies over the user interface, under the text.
+    DrawScreenOverlay();
     TimeStage(kUI);
 
     StageTimer_->Restart();

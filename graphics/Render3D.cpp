@@ -48,6 +48,10 @@ void CGraphics::RemoveDeadFromRenderLists()
     // or a sky object destroyed by a level change must leave them as well.
     EraseDead(ListHighlight);
     EraseDead(ListSkybox);
+    if (ScreenOverlay_ && ScreenOverlay_->IsDead())
+    {
+        ScreenOverlay_ = nullptr;
+    }
     // The queues keep jobs across frames; a job of an object freed by this purge would be
     // read by the next draw (and by the frames that never draw queue 9).
     if (ShaderManager_)

@@ -145,6 +145,21 @@ void CGraphics::DrawUISprite(NObject::CGameObject* object, NPlatform::CSpriteBat
     DrawScreenSprite(*batch, *sprite, *frame, position, &middle, sprite->Rotation);
 }
 
+void CGraphics::DrawScreenOverlay()
+{
+    if (!ScreenOverlay_ || !SpriteUI_)
+    {
+        return;
+    }
+    const NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(*ScreenOverlay_);
+    if (!sprite || !sprite->Visible || !BeginUISprite())
+    {
+        return;
+    }
+    DrawUISprite(ScreenOverlay_, SpriteUI_.get());
+    SpriteUI_->End();
+}
+
 const SBillboardAxes& CGraphics::BillboardAxes()
 {
     const NMath::Matrix& view = Camera_.View;

@@ -1,8 +1,11 @@
 // The real game under Xvfb with the local player on the fixed test scene (KOV_TEST_SCENE
 // and KOV_TEST_PLAYER): the player comes to stand on the floor with the camera at its head,
 // held W (real key events through the X server) walks it towards the goal, and mouse
-// motion turns the view. Everything is read from the screenshots the game saves.
+// motion turns the view, and with the console open W is typed into the console and walks
+// nowhere. Everything is read from the screenshots the game saves (and the console's lines
+// from the file KOV_CONSOLE_LOG names).
 
+#include "support/ConsoleE2e.h"
 #include "support/KovE2e.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +37,16 @@ struct SGold
     double centreX = 0.0, centreY = 0.0;
 };
 
-SGold GoldIn(const SImage& image)
+// The crate's light brown wood (the red enemy and the gold are told apart by their green).
+bool IsCrate(const std::uint8_t* p)
+{
+    return p[0] > 120 && p[1] < 165 && p[0] > p[1] + 30 && p[1] > p[2] + 20;
+}
+
+using PixelTest = bool (*)(const std::uint8_t*);
+
+// How many pixels of a colour the picture shows, and where their centre is.
+SGold GoldIn(const SImage& image, PixelTest is = IsGold)
 {
     SGold gold;
     double sumX = 0.0, sumY = 0.0;
@@ -42,7 +54,7 @@ SGold GoldIn(const SImage& image)
     {
         for (int x = 0; x < image.width; x += 2)
         {
-            if (IsGold(image.At(x, y)))
+            if (is(image.At(x, y)))
             {
                 ++gold.pixels;
                 sumX += x;
@@ -75,13 +87,24 @@ bool SameGold(const SGold& a, const SGold& b)
            std::abs(a.centreX - b.centreX) < 2.0 && std::abs(a.centreY - b.centreY) < 2.0;
 }
 
+// The crate near the start, seen by a player standing still, keeps its size within a few
+// hundredths and its centre within a few pixels (the view at the player's head moves that
+// much at rest); a single step of W moves it by hundreds of pixels.
+bool StandsStill(const SGold& a, const SGold& b)
+{
+    return std::abs(a.pixels - b.pixels) <= a.pixels / 10 &&
+           std::abs(a.centreX - b.centreX) < 20.0 && std::abs(a.centreY - b.centreY) < 20.0;
+}
+
 class PlayerE2eTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Display.Start(kWidth, kHeight));
-        ASSERT_TRUE(Game.Start(Display, Folder, {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1"}));
+        ASSERT_TRUE(Game.Start(
+            Display, Folder,
+            {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1", "KOV_CONSOLE_LOG=" + ConsoleLog()}));
         const auto window = KovE2e::WaitForWindow(Display, kTitle, 60s);
         ASSERT_TRUE(window) << Game.Stderr();
         Window = window->id;
@@ -98,6 +121,8 @@ protected:
             EXPECT_EQ(errors.find("Test scene"), std::string::npos) << errors;
         }
     }
+
+    std::string ConsoleLog() const { return (Folder / "console.txt").string(); }
 
     bool Run(const std::string& command)
     {
@@ -194,4 +219,63 @@ TEST_F(PlayerE2eTest, ThePlayerStandsWalksForwardWithWAndTurnsWithTheMouse)
     const SGold returned = GoldIn(Shot());
     EXPECT_TRUE(back.pixels == 0 ? returned.pixels > 0 : returned.centreX > back.centreX + 40)
         << "the view did not turn back: gold at x " << back.centreX << " -> " << returned.centreX;
+}
+
+TEST_F(PlayerE2eTest, WithTheConsoleOpenWIsTypedAndThePlayerStaysWhereItIs)
+{
+    // Two pictures in a row with the crate in the same place: the player has landed and
+    // stands. The crate shows where the player stands (the goal's arrow turns, and the enemy
+    // walks in front of it).
+    const auto crateAtRest = [this]
+    {
+        SGold previous = GoldIn(Shot(), IsCrate);
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            std::this_thread::sleep_for(300ms);
+            const SGold next = GoldIn(Shot(), IsCrate);
+            if (previous.pixels > 2000 && StandsStill(previous, next))
+            {
+                return next;
+            }
+            previous = next;
+        }
+        ADD_FAILURE() << "the crate never came to rest in the picture";
+        return previous;
+    };
+    crateAtRest();
+    KovE2e::CConsoleDriver console(Display, Window, ConsoleLog());
+    ASSERT_TRUE(console.Open());
+    // Open: the background darkens the top of the picture, the same in every shot from here.
+    const SGold start = crateAtRest();
+
+    // More steps of W than bring the goal half as large again when the console is closed.
+    for (int step = 0; step < 15; ++step)
+    {
+        ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
+        std::this_thread::sleep_for(400ms);
+    }
+    const SGold stayed = GoldIn(Shot(), IsCrate);
+    EXPECT_TRUE(StandsStill(start, stayed))
+        << "the player moved: crate " << start.pixels << " at (" << start.centreX << ", "
+        << start.centreY << ") -> " << stayed.pixels << " at (" << stayed.centreX << ", "
+        << stayed.centreY << ")";
+    // The keys reached the game: the console has the line they typed.
+    ASSERT_TRUE(KovE2e::SendKeys(Display, Window, {"Return"}));
+    EXPECT_TRUE(console.WaitFor(": >wwwww", 30s)) << console.Text();
+    EXPECT_TRUE(console.WaitFor(": Invalid Command\n", 30s)) << console.Text();
+
+    // Closed again, the same steps walk the player on: the crate leaves its place.
+    ASSERT_TRUE(KovE2e::SendKeys(Display, Window, {"grave"}));
+    const SGold closed = crateAtRest();
+    SGold walked = closed;
+    for (int step = 0; step < 15 && StandsStill(closed, walked); ++step)
+    {
+        ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
+        std::this_thread::sleep_for(400ms);
+        walked = GoldIn(Shot(), IsCrate);
+    }
+    EXPECT_FALSE(StandsStill(closed, walked))
+        << "W did not move the player once the console closed: crate " << closed.pixels << " at ("
+        << closed.centreX << ", " << closed.centreY << ") -> " << walked.pixels << " at ("
+        << walked.centreX << ", " << walked.centreY << ")";
 }

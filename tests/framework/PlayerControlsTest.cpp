@@ -5,6 +5,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/IApplication.h"
+#include "framework/Console.h"
 #include "framework/Input.h"
 #include "game/GameLogic.h"
 #include "game/Session.h"
@@ -53,6 +54,7 @@ protected:
         g_pSession = nullptr;
         g_pApplication = nullptr;
         g_pPhysics = nullptr;
+        g_pConsole = nullptr;
         InitGlobalSettings();
         EXPECT_EQ(Logs.ErrorCount(), 0);
     }
@@ -230,6 +232,44 @@ TEST_F(PlayerControlsTest, WithTheCameraFlyingFreeOnlyThePaintKeysArePosted)
     ASSERT_EQ(Posted.size(), 1u);
     EXPECT_EQ(Posted[0]->Id, MSG_PAINT_KEYS);
     EXPECT_FALSE(Player->FiringLeft); // firing stopped
+    Drop();
+}
+
+TEST_F(PlayerControlsTest, WhileTheConsoleIsOpenTypingMovesNothingButTheGunStillFires)
+{
+    CConsole console;
+    console.Init();
+    g_pConsole = &console;
+    console.OnChar('`');
+    ASSERT_TRUE(console.IsOpen());
+    // Typing "connecthostip 10.0.0.9 " holds letters, digits and Space: none of them walks,
+    // jumps, chooses a paint or grants the gun.
+    Frame({NKey::W, NKey::D, NKey::Space, NKey::Num1, NKey::Num2, NKey::Num3, NKey::Num8,
+           NKey::Num9, NKey::Num0},
+          {NPlatform::MOUSE_LEFT}, 120, 4, 2);
+    ASSERT_EQ(PostedOf<SMoveMessage>().size(), 1u);
+    EXPECT_EQ(PostedOf<SMoveMessage>()[0]->Input, NMath::Vector3(0, 0, 0));
+    EXPECT_FALSE(PostedOf<SMoveMessage>()[0]->Jump);
+    EXPECT_TRUE(PostedOf<SPaintKeysMessage>().empty());
+    EXPECT_EQ(Player->UnlockedPaints, 0);
+    EXPECT_FALSE(Player->HasGun);
+    // The mouse is still the player's: look, fire and the wheel.
+    EXPECT_EQ(PostedOf<SLookMessage>().size(), 1u);
+    EXPECT_EQ(PostedOf<SFireMessage>().size(), 1u);
+    EXPECT_EQ(PostedOf<SWheelMessage>().size(), 1u);
+    Drop();
+
+    // Closed again, the same keys act (pressed anew after a frame without them).
+    console.OnChar('~');
+    ASSERT_FALSE(console.IsOpen());
+    Frame({});
+    Drop();
+    Frame({NKey::W, NKey::Space, NKey::Num1, NKey::Num8});
+    ASSERT_EQ(PostedOf<SMoveMessage>().size(), 1u);
+    EXPECT_EQ(PostedOf<SMoveMessage>()[0]->Input, NMath::Vector3(0, 0, 1));
+    EXPECT_TRUE(PostedOf<SMoveMessage>()[0]->Jump);
+    EXPECT_EQ(PostedOf<SPaintKeysMessage>().size(), 1u);
+    EXPECT_EQ(Player->UnlockedPaints, 0x1);
     Drop();
 }
 

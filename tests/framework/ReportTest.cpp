@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 // The game's sink installed for one test, as start-up installs it.
@@ -169,6 +171,12 @@ TEST(ConsoleOutputTest, PrintBeforeInitIsSafeAndKeepsTwoHundredLines)
     console.Print("early");
     EXPECT_EQ(console.Output().size(), CConsole::kOutputLines);
     EXPECT_EQ(console.Output().front(), "1: early");
+    // Init keeps it, and the greeting follows it.
+    ASSERT_TRUE(console.Init());
+    EXPECT_EQ(console.Output().size(), CConsole::kOutputLines);
+    EXPECT_EQ(*console.Output().begin(),
+              "2: Type \"help\" to get a listing of all valid console commands.");
+    EXPECT_EQ(*std::next(console.Output().begin()), "1: early");
 }
 
 TEST(ConsoleOutputTest, TheTwoHundredFirstLinePushesTheFirstOut)

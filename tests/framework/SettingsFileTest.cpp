@@ -146,6 +146,9 @@ TEST(SettingsFileTest, ValuesThatDoNotFitAreLoggedAndNotApplied)
         {"fMaxFPS=1e-45", "fMaxFPS"}, // 1 / value is infinite
         {"fCamRotationSpeed=inf", "fCamRotationSpeed"},
         {"fFOV=nan", "fFOV"},
+        {"fFOV=0", "fFOV"},
+        {"fFOV=-1", "fFOV"},
+        {"fFOV=3.1416", "fFOV"}, // past pi: the projection degenerates
         {"uNormalWidth=-1", "uNormalWidth"},
         {"uNormalHeight=0", "uNormalHeight"},
         {"uWidescreenWidth=16385", "uWidescreenWidth"},

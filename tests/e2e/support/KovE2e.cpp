@@ -13,7 +13,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -221,6 +223,8 @@ bool CGameProcess::Start(const CVirtualDisplay& display, const CGameFolder& fold
     envp.push_back(nullptr);
 
     const std::string binary = KOV_GAME_BINARY;
+    const std::string namespacePath = Namespace_.empty() ? "" : "/run/netns/" + Namespace_;
+    const std::string hostName = HostName_;
     const std::string workingFolder = folder.Path().string();
     const std::string errPath = StderrPath_.string();
     const std::string outPath = stdoutPath.string();
@@ -231,6 +235,18 @@ bool CGameProcess::Start(const CVirtualDisplay& display, const CGameFolder& fold
     }
     if (pid == 0)
     {
+        // The game ends with the test, even when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!namespacePath.empty())
+        {
+            const int space = open(namespacePath.c_str(), O_RDONLY | O_CLOEXEC);
+            if (space < 0 || setns(space, CLONE_NEWNET) != 0 || unshare(CLONE_NEWUTS) != 0 ||
+                sethostname(hostName.c_str(), hostName.size()) != 0)
+            {
+                _exit(125);
+            }
+            close(space);
+        }
         if (chdir(workingFolder.c_str()) != 0)
         {
             _exit(126);

@@ -69,6 +69,13 @@ public:
     CGameProcess(const CGameProcess&) = delete;
     CGameProcess& operator=(const CGameProcess&) = delete;
 
+    // The next Start runs the game inside that network namespace (a name under
+    // /run/netns, as "ip netns add" makes it) with its own host name; needs root.
+    void SetNetworkNamespace(const std::string& name, const std::string& hostName)
+    {
+        Namespace_ = name;
+        HostName_ = hostName;
+    }
     // extraEnvironment entries are "NAME=value".
     bool Start(const CVirtualDisplay& display, const CGameFolder& folder,
                const std::vector<std::string>& extraEnvironment = {});
@@ -84,6 +91,7 @@ public:
 private:
     pid_t Pid_ = -1;
     std::optional<int> Status_;
+    std::string Namespace_, HostName_;
     std::filesystem::path StderrPath_;
 };
 
