@@ -3,6 +3,7 @@
 #include "ai/kinds/AutoOrientFSM.h"
 #include "ai/kinds/ConstantEmitterFSM.h"
 #include "ai/kinds/ConstantRotatorFSM.h"
+#include "ai/kinds/CreditsCrawlFSM.h"
 #include "ai/kinds/DripFSM.h"
 #include "ai/kinds/EmitterFSM.h"
 #include "ai/kinds/FPSGunFSM.h"
@@ -13,6 +14,7 @@
 #include "ai/kinds/MovingPlatformUserFSM.h"
 #include "ai/kinds/RandomColorFSM.h"
 #include "ai/kinds/StickArrowFSM.h"
+#include "ai/kinds/TooltipFSM.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +40,7 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
          &ConstantEmitterFSM::CreateClientData},
         {"ConstantRotatorFSM", &ConstantRotatorFSM::GetInstance,
          &ConstantRotatorFSM::CreateClientData},
+        {"CreditsCrawlFSM", &CreditsCrawlFSM::GetInstance, &CreditsCrawlFSM::CreateClientData},
         {"DripFSM", &DripFSM::GetInstance, &DripFSM::CreateClientData},
         {"EmitterFSM", &EmitterFSM::GetInstance, &EmitterFSM::CreateClientData},
         {"FPSGunFSM", &FPSGunFSM::GetInstance, &FPSGunFSM::CreateClientData},
@@ -49,6 +52,7 @@ const std::vector<SBehaviorKind>& GetBuiltBehaviorKinds()
          &MovingPlatformUserFSM::CreateClientData},
         {"RandomColorFSM", &RandomColorFSM::GetInstance, &RandomColorFSM::CreateClientData},
         {"StickArrowFSM", &StickArrowFSM::GetInstance, &StickArrowFSM::CreateClientData},
+        {"TooltipFSM", &TooltipFSM::GetInstance, &TooltipFSM::CreateClientData},
     };
     return kinds;
 }

@@ -2,6 +2,13 @@
 
 function(kov_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+    # GCC 12 and 13 report std::string's own copies as overlapping once -O3 inlines them
+    # ("accessing 9223372036854775810 or more bytes", GCC bug 105329): a Release build with
+    # the tests failed on "literal" + string. The warning is off where it misfires.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
 endfunction()
 
 # kov_subsystem(<folder> [DEPENDS <folder>...]): the library kov_<folder> of every .cpp below

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 void ToLowerInPlace(std::string& text)
@@ -21,6 +22,15 @@ std::string ToLowerCopy(std::string text)
 void RemoveSpaces(std::string& text)
 {
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+}
+
+std::string FloatToText(float value)
+{
+    char text[32];
+    // Nine digits tell every float apart; to_chars ignores the locale.
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 9);
+    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 std::unique_ptr<char[]> StrDup(const char* text)

@@ -15,5 +15,8 @@ void ToLowerInPlace(std::string& text);
 std::string ToLowerCopy(std::string text);
 // Removes every space character (code 32); tabs and other characters stay.
 void RemoveSpaces(std::string& text);
+// A float with up to nine significant digits, the shortest way boost's lexical cast writes
+// one (4 -> "4", 2.7f -> "2.70000005"), in the C locale whatever the program's.
+std::string FloatToText(float value);
 // A copy of a zero-terminated string, with its terminator; null for null.
 std::unique_ptr<char[]> StrDup(const char* text);

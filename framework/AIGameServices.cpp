@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "game/BuffComponent.h"
 #include "game/GameLogic.h"
+#include "game/ParticleEmitter.h"
+#include "game/ParticleManager.h"
 #include "game/Session.h"
 #include "interface/Hud.h"
 #include "object/GameObject.h"
@@ -82,8 +84,9 @@ public:
         {
             return false;
         }
+        // Blue sticks the object to the surface of the contact its abilities chose last.
         state.Sticking = buff->Blue;
-        state.StuckObjectId = buff->Blue ? buff->ContactObjectId : 0;
+        state.StuckObjectId = buff->ContactObjectId;
         state.SecondsSinceStuck = buff->UnstickTimer;
         return true;
     }
@@ -94,20 +97,44 @@ public:
         return !(g_pHud && g_pHud->IsTransitionRunning());
     }
 
-    bool HasParticleUpdateFunction(const std::string& /*name*/) const override
+    bool HasParticleUpdateFunction(const std::string& name) const override
     {
-        // Placeholder: the particle system has no update functions yet.
-        return false;
+        return g_pParticles && g_pParticles->HasUpdateFunction(name);
     }
-    bool HasParticleSpawnFunction(const std::string& /*name*/) const override
+    bool HasParticleSpawnFunction(const std::string& name) const override
     {
-        // Placeholder: the particle system has no spawn functions yet.
-        return false;
+        return g_pParticles && g_pParticles->GetSpawnFunction(name) != nullptr;
     }
-    void SpawnParticles(const NAI::SParticleBurst& /*burst*/,
-                        const std::string& /*spawnFunction*/) override
+    void SpawnParticles(const NAI::SParticleBurst& burst, const std::string& spawnFunction) override
     {
-        // Placeholder: the particle system spawns nothing yet.
+        const CParticleManager::SpawnFunction spawn =
+            g_pParticles ? g_pParticles->GetSpawnFunction(spawnFunction) : nullptr;
+        if (!spawn)
+        {
+            return;
+        }
+        // One emitter reused from burst to burst: its texture list keeps its room.
+        SParticleEmitter& e = Emitter_;
+        e.Count = burst.Count;
+        e.SpanAngle = burst.SpanAngle;
+        e.RadiusRange = {burst.Radius.Min, burst.Radius.Max};
+        e.SpeedRange = {burst.Speed.Min, burst.Speed.Max};
+        e.SizeRange = {burst.Size.Min, burst.Size.Max};
+        e.AngleRange = {burst.StartingAngle.Min, burst.StartingAngle.Max};
+        e.SpinRange = {burst.RotationSpeed.Min, burst.RotationSpeed.Max};
+        e.Origin = burst.Origin;
+        e.Direction = burst.Direction;
+        e.Acceleration = burst.Acceleration;
+        e.LifeRange = {burst.Life.Min, burst.Life.Max};
+        e.K = burst.ParticleConstant;
+        e.StartColor = burst.StartColor;
+        e.EndColor = burst.EndColor;
+        e.Textures.assign(burst.Textures.begin(), burst.Textures.end());
+        e.Rect = burst.Rect;
+        e.Width = burst.Width;
+        e.Height = burst.Height;
+        e.UpdateList = g_pParticles->GetUpdateFunctionList(burst.UpdateFunctions);
+        spawn(e);
     }
 
     void RestampFrameTimer() override
@@ -123,6 +150,7 @@ public:
 private:
     // The game logic's answer, reused from call to call.
     mutable CCollisionWorld::ContactQueue Queue_;
+    SParticleEmitter Emitter_;
 
     static SPlayerInfo* Player() { return g_pSession ? g_pSession->LocalPlayer : nullptr; }
 };

@@ -1,8 +1,11 @@
 #include "framework/Application.h"
 
 #include "ai/AIComponentReader.h"
+#include "ai/CreditsTestHook.h"
+#include "ai/SceneBehavioursTestHook.h"
 #include "core/GameSettings.h"
 #include "core/ReportHelpers.h"
+#include "editor/EditorCommandTable.h"
 #include "framework/AIDebugInput.h"
 #include "framework/AIGameServices.h"
 #include "framework/GameReportSink.h"
@@ -20,6 +23,7 @@
 #include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
+#include "platform/DebugOutput.h"
 #include "platform/Events.h"
 #include "platform/RandomHelpers.h"
 #include "platform/Timer.h"
@@ -98,6 +102,9 @@ void CApplication::PublishGlobals()
     g_pAnimationCallback = &AnimationCallback;
     GameLogic.SetHost(this);
     Session.SetHost(this);
+    Editor.SetHost(this);
+    // The popup menus' entries run the editor's commands.
+    UIManager.SetMenuResponseLookup(&NEditor::FindEditorCommand);
     LevelManager.SetHost(this);
 }
 
@@ -213,14 +220,19 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::StartingState:
         ApplyStartingState();
-        // Test hooks: the end-to-end tests' fixed scene, a player on it, and the user
-        // interface's test window (all do nothing in the game).
-        // They show instead of the title.
+        // Test hooks: the end-to-end tests' fixed scene, a player on it, the user
+        // interface's test window and the credits (all do nothing in the game). They show
+        // instead of the title.
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
+            NAI::StartTestSceneBehavioursIfRequested();
         }
         if (NInterface::OpenTestWindowIfRequested())
+        {
+            UIManager.SkipTitle();
+        }
+        if (NAI::StartTestCreditsIfRequested())
         {
             UIManager.SkipTitle();
         }
@@ -230,6 +242,9 @@ bool CApplication::RunStartupStep(EStartupStep step)
         return true;
     case EStartupStep::Running:
         Running = true;
+        // For whoever watches the process (the end-to-end tests): every start-up report is
+        // in Errors.txt from here on.
+        NPlatform::DebugOutput("\nStart-up finished\n");
         return true;
     }
     return false;

@@ -49,11 +49,6 @@ bool ReadFloat(const std::string& text, float& value)
     }
 }
 
-void NotAvailableYet(const char* command)
-{
-    ConsolePrint(std::string(command) + " is not available yet: the level editor is not built");
-}
-
 // A level is saved into the level folder under its name: a name that could point anywhere
 // else is refused.
 bool IsSafeLevelName(const std::string& name)
@@ -225,7 +220,24 @@ void CConsoleCommands::CmdLookAt()
 
 void CConsoleCommands::CmdEditor()
 {
-    NotAvailableYet("editor");
+    if (!IsPlaying() || !g_pEditor)
+    {
+        return;
+    }
+    if (g_Settings.bEditorMode)
+    {
+        g_pEditor->Disable();
+        g_Settings.bDebugdraw = false;
+    }
+    else
+    {
+        g_pEditor->Enable();
+        g_Settings.bDebugdraw = true;
+    }
+    if (g_pTextManager)
+    {
+        g_pTextManager->ClearLayer(2);
+    }
 }
 
 void CConsoleCommands::CmdAiDebug()
@@ -276,12 +288,18 @@ void CConsoleCommands::CmdSave()
 
 void CConsoleCommands::CmdCreateSpawnPoint()
 {
-    NotAvailableYet("createspawnpoint");
+    if (g_Settings.bEditorMode && g_pEditor)
+    {
+        g_pEditor->AddSpawnPoint(NameArgument());
+    }
 }
 
 void CConsoleCommands::CmdNewLevel()
 {
-    NotAvailableYet("newlevel");
+    if (g_Settings.bEditorMode && g_pEditor)
+    {
+        g_pEditor->NewLevel();
+    }
 }
 
 void CConsoleCommands::CmdSetFps()

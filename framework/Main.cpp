@@ -3,12 +3,16 @@
 
 #include "core/Globals.h"
 #include "framework/Application.h"
+#include "platform/HelperProcess.h"
 #include "platform/Random.h"
 
 #include <ctime>
 
 int main()
 {
+    // Before anything opens a window or starts a thread: the helper forked now shows the
+    // error box and forks the mesh importer's checks for the game.
+    NPlatform::StartHelperProcess();
     NPlatform::SRand(static_cast<std::uint32_t>(std::time(nullptr)));
     int status = 0;
     {

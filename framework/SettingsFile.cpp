@@ -2,13 +2,19 @@
 
 #include "core/StringHelpers.h"
 #include "framework/IniReader.h"
+#include "platform/Paths.h"
 
 #include <boost/lexical_cast.hpp>
 
 #include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
 
 namespace
 {
+constexpr float kPi = std::numbers::pi_v<float>;
+
 template <typename T>
 bool Convert(const std::string& key, const std::string& value, T& out,
              std::vector<std::string>& messages)
@@ -33,11 +39,29 @@ void Reject(const std::string& key, const std::string& value, const std::string&
                        "; the line is ignored");
 }
 
-void ApplyInt(const std::string& key, int value, SGameSettings& s)
+// Whether value lies in [low, high]; when not, the line's message says which range holds.
+bool InRange(const std::string& key, const std::string& text, double value, double low, double high,
+             SSettingsTarget& t)
+{
+    if (value >= low && value <= high)
+    {
+        return true;
+    }
+    std::ostringstream range;
+    range << "is outside " << low << " to " << high;
+    Reject(key, text, range.str(), t.messages);
+    return false;
+}
+
+void ApplyInt(const std::string& key, const std::string& text, int value, SSettingsTarget& t)
 {
     if (key == "iMaxParticles")
     {
-        s.iMaxParticles = value;
+        // The particle pool is made at this size.
+        if (InRange(key, text, value, 0, kMaxParticlesSetting, t))
+        {
+            t.settings.iMaxParticles = value;
+        }
     }
 }
 
@@ -51,19 +75,31 @@ void ApplyFloat(const std::string& key, const std::string& text, float value, SS
     }
     if (key == "fMouseSensitivity")
     {
-        s.fMouseSensitivity = value;
+        if (InRange(key, text, value, 0.0, kMaxSensitivitySetting, t))
+        {
+            s.fMouseSensitivity = value;
+        }
     }
     else if (key == "fCameraSpeed")
     {
-        s.fCameraSpeed = value;
+        if (InRange(key, text, value, 0.0, kMaxCameraSpeedSetting, t))
+        {
+            s.fCameraSpeed = value;
+        }
     }
     else if (key == "fCamRotationSpeed")
     {
-        s.fCamRotationSpeed = value;
+        if (InRange(key, text, value, 0.0, kMaxCameraSpeedSetting, t))
+        {
+            s.fCamRotationSpeed = value;
+        }
     }
     else if (key == "fProfilerInterval")
     {
-        s.fProfilerInterval = value;
+        if (InRange(key, text, value, 0.0, kMaxProfilerIntervalSetting, t))
+        {
+            s.fProfilerInterval = value;
+        }
     }
     else if (key == "fMaxFPS")
     {
@@ -72,13 +108,17 @@ void ApplyFloat(const std::string& key, const std::string& text, float value, SS
             Reject(key, text, "is not a positive frame rate", t.messages);
             return;
         }
-        s.fFrameTime = 1.0f / value;
+        if (InRange(key, text, value, kMinFrameRateSetting, kMaxFrameRateSetting, t))
+        {
+            s.fFrameTime = 1.0f / value;
+        }
     }
     else if (key == "fFOV")
     {
+        // 0 gives an infinite projection, pi and more an inverted one.
         if (!IsUsableFieldOfView(value))
         {
-            Reject(key, text, "is not an angle between 0 and pi", t.messages);
+            Reject(key, text, "is not an angle between 0 and pi radians", t.messages);
             return;
         }
         s.fFOV = value;
@@ -220,7 +260,7 @@ void ApplySettingsLine(const std::string& line, SSettingsTarget& target)
         int number = 0;
         if (Convert(key, value, number, target.messages))
         {
-            ApplyInt(key, number, target.settings);
+            ApplyInt(key, value, number, target);
         }
         break;
     }
@@ -261,6 +301,16 @@ void ApplySettingsLine(const std::string& line, SSettingsTarget& target)
 
 bool LoadSettingsFile(const std::string& path, SSettingsTarget& target)
 {
+    // A folder of that name opens as a stream on Linux and reads as nothing.
+    std::error_code error;
+    const std::filesystem::path resolved = NPlatform::ResolvePath(path);
+    if (std::filesystem::exists(resolved, error) &&
+        !std::filesystem::is_regular_file(resolved, error))
+    {
+        target.messages.push_back("Settings file \"" + path +
+                                  "\" is not a file; every setting keeps its default");
+        return false;
+    }
     CIniReader reader;
     if (!reader.Open(path))
     {

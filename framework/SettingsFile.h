@@ -4,11 +4,12 @@
 // f float, u unsigned, b boolean 1/0, s string) and keys compare exactly. The last line of a
 // key wins, except sLevelOrder and sLevelTransition, which append.
 //
-// A value that does not convert to its key's type, a frame rate that is not a positive
-// finite number, a field of view outside (0, pi), a float that is not finite and a window
-// size outside 1..16384 are not
-// applied; each such line gives a message for the log (the log opens only after the settings
-// are read, so the caller logs them later).
+// A value that does not convert to its key's type, a float that is not finite and a value
+// outside its key's range (below) are not applied; each such line gives a message for the
+// log (the log opens only after the settings are read, so the caller logs them later).
+// Ranges: window sizes 1..16384, fMaxFPS 1..1000, fFOV strictly between 0 and pi,
+// iMaxParticles 0..1000000, fMouseSensitivity 0..100, the camera's speeds 0..10000,
+// fProfilerInterval 0..3600 seconds.
 
 #include "core/GameSettings.h"
 
@@ -17,6 +18,12 @@
 
 inline constexpr const char* kSettingsPath = "Game Data/KOV.ini";
 inline constexpr std::uint32_t kMaxWindowSize = 16384;
+inline constexpr float kMinFrameRateSetting = 1.0f;
+inline constexpr float kMaxFrameRateSetting = 1000.0f;
+inline constexpr int kMaxParticlesSetting = 1000000;
+inline constexpr float kMaxSensitivitySetting = 100.0f;
+inline constexpr float kMaxCameraSpeedSetting = 10000.0f;
+inline constexpr float kMaxProfilerIntervalSetting = 3600.0f;
 
 struct SSettingsTarget
 {

@@ -18,6 +18,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace NLevel
 {
@@ -107,15 +111,31 @@ bool WriteDocument(const TiXmlDocument& document, const std::string& path)
     printer.SetIndent("    ");
     document.Accept(&printer);
     const std::filesystem::path resolved = NPlatform::ResolvePath(path);
-    std::FILE* file = std::fopen(resolved.string().c_str(), "w");
+    // Written beside the level and moved over it only when complete, so that a full disk or
+    // a failed write never leaves the saved level cut short.
+    std::filesystem::path partial = resolved;
+    partial += ".saving";
+    std::FILE* file = std::fopen(partial.string().c_str(), "w");
     if (!file)
     {
         return false;
     }
     const std::size_t size = printer.Size();
     bool failed = std::fwrite(printer.CStr(), 1, size, file) != size;
+    failed = std::fflush(file) != 0 || failed;
     failed = std::ferror(file) != 0 || failed;
+    failed = ::fsync(::fileno(file)) != 0 || failed;
     failed = std::fclose(file) != 0 || failed;
+    std::error_code error;
+    if (!failed)
+    {
+        std::filesystem::rename(partial, resolved, error);
+        failed = bool(error);
+    }
+    if (failed)
+    {
+        std::filesystem::remove(partial, error);
+    }
     return !failed;
 }
 } // namespace
@@ -187,7 +207,9 @@ void SaveLevelDefinition(const SEditorMarkers& editor, const std::string& name)
         LogError("Level " + name + " Could not be saved: no level is loaded");
         return;
     }
-    const std::string levelName = name.empty() ? level->GetName() : name;
+    // A name of only spaces is no name: the current level's.
+    const bool unnamed = name.find_first_not_of(' ') == std::string::npos;
+    const std::string levelName = unnamed ? level->GetName() : name;
     // The name becomes a file name in the level folder, and nothing else.
     if (levelName.empty() || levelName.find_first_of("/\\:") != std::string::npos ||
         levelName.find("..") != std::string::npos)
@@ -195,12 +217,13 @@ void SaveLevelDefinition(const SEditorMarkers& editor, const std::string& name)
         LogError("Level " + levelName + " Could not be saved: a level name may not hold a path");
         return;
     }
-    // The level is known by its name, not its file: saved under its own name it goes back
-    // into the file it came from, so no second file of that name appears.
-    std::string path = std::string(CLevelManager::kLevelFolder) + levelName + ".xml";
-    if (name.empty() && !g_pLevelManager->GetCurrentLevelPath().empty())
+    // A level is known by its name, not its file: a name already registered (the current
+    // level's among them) goes back into the file registered for it, whatever that file's
+    // case, so no second file of that name appears beside it. A new name makes a new file.
+    std::string path = g_pLevelManager->GetLevelPath(levelName);
+    if (path.empty())
     {
-        path = g_pLevelManager->GetCurrentLevelPath();
+        path = std::string(CLevelManager::kLevelFolder) + levelName + ".xml";
     }
 
     TiXmlDocument document;
@@ -272,7 +295,7 @@ void SaveLevelDefinition(const SEditorMarkers& editor, const std::string& name)
         }
         const std::string base = NObject::CGameObject::GetBaseName(*object);
         const bool dummy =
-            std::find(editor.DummySpawnMarkers.begin(), editor.DummySpawnMarkers.end(), object) !=
+            std::find(editor.DummySpawnMarkers.begin(), editor.DummySpawnMarkers.end(), id) !=
             editor.DummySpawnMarkers.end();
         const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
         if (dummy || base == "spawnpoint" || base == "creditscrawl" || !mesh)

@@ -35,13 +35,13 @@ class CContinuousSpawnPoint;
 
 // What the editor supplies while it is on: the ids of its five light markers (0: none), of
 // its spawn-point markers, the editable copies of the continuous spawn points by marker id,
-// and the dummy markers it put on "spawnpoint" objects (never saved as objects).
+// and the ids of the dummy markers it put on "spawnpoint" objects (never saved as objects).
 struct SEditorMarkers
 {
     std::array<std::int32_t, 5> LightMarkerIds{};
     std::vector<std::int32_t> SpawnMarkerIds;
     std::map<std::int32_t, std::unique_ptr<CContinuousSpawnPoint>> SpawnPointCopies;
-    std::vector<const NObject::CGameObject*> DummySpawnMarkers;
+    std::vector<std::int32_t> DummySpawnMarkers;
 };
 
 // The editor's behaviour writers: append to the "Behavior" element one "StateMachine" child

@@ -111,6 +111,11 @@ CParticleManager::SpawnFunction CParticleManager::GetSpawnFunction(const std::st
     return found != SpawnFunctions_.end() ? found->second : nullptr;
 }
 
+bool CParticleManager::HasUpdateFunction(const std::string& name) const
+{
+    return UpdateFunctions_.count(ToLowerCopy(name)) != 0;
+}
+
 const ParticleUpdateList* CParticleManager::GetUpdateFunctionList(const std::string& names)
 {
     const std::string key = ToLowerCopy(names);

@@ -44,6 +44,8 @@ public:
 
     // By name, in any letter case; null when there is none (the caller checks).
     SpawnFunction GetSpawnFunction(const std::string& name) const;
+    // Whether one update function has the name (any letter case); nothing is logged.
+    bool HasUpdateFunction(const std::string& name) const;
     // The cached list for the comma-separated names (compared in lower case): made on first
     // use and shared afterwards. A name that is not registered is skipped with one logged
     // line (when the list is made) and never enters the table.

@@ -29,7 +29,7 @@ bool CAnimatedMesh::LoadFromPath(const std::string& gamePath, const std::string&
         {
             LogError("Encountered an unsupported type of mesh while loading from .x file");
         }
-        LogError("Could not load mesh from " + name);
+        LogError("Could not load mesh from " + name + ": " + error);
         return false;
     }
     m_Controller = NPlatform::MakeAnimationController(m_File);
@@ -272,6 +272,8 @@ void CAnimatedMeshInstance::AddCallbackKeys(
             continue;
         }
         m_PoseChanged = true;
+        // The playing set's name, read before re-registering moves the sets about.
+        const std::string current = m_CurrentSet >= 0 ? GetAnimationName(m_CurrentSet) : "";
         auto old = m_Controller->GetAnimationSet(std::uint32_t(it->second));
         std::vector<NPlatform::CallbackKey> list;
         for (AnimationCallbackData* c : callbacks)
@@ -292,7 +294,6 @@ void CAnimatedMeshInstance::AddCallbackKeys(
         m_Controller->UnregisterAnimationSet(old.get());
         m_Controller->RegisterAnimationSet(replacement);
         // Registering moves the set to the end: the indices change, names do not.
-        const std::string current = m_CurrentSet >= 0 ? GetAnimationName(m_CurrentSet) : "";
         RebuildSetNames();
         if (!current.empty())
         {

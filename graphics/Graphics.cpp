@@ -223,35 +223,64 @@ bool CGraphics::ChangeDisplayMode()
     Present_.vsync = g_Settings.bVSync;
     g_Settings.uScreenWidth = std::uint32_t(Present_.backBufferWidth);
     g_Settings.uScreenHeight = std::uint32_t(Present_.backBufferHeight);
-    return ResetDevice();
+    const bool wantedWindowed = Present_.windowed;
+    // A refused full-screen switch falls back to the window: the device works, but the
+    // switch asked for did not happen, and the caller must not flip bWindowed.
+    return ResetDevice() && Present_.windowed == wantedWindowed;
 }
+
+namespace
+{
+void LogResetFailure(NPlatform::Result reset)
+{
+    CheckHResult(reset);
+    switch (reset)
+    {
+    case NPlatform::kErrOutOfVideoMemory:
+        LogError("Reset Failed: Out of video memory");
+        break;
+    case NPlatform::kErrDriverInternalError:
+        LogError("Reset Failed: Driver internal error");
+        break;
+    case NPlatform::kErrDeviceLost:
+        LogError("Reset Failed: Device was lost");
+        break;
+    case NPlatform::kErrDeviceRemoved:
+        LogError("Reset Failed: Device was removed");
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
 
 bool CGraphics::ResetDevice()
 {
     NPlatform::SleepMilliseconds(ResetPauseMilliseconds);
     OnLostDevice();
-    const NPlatform::Result reset = Device_.Reset(Present_);
+    NPlatform::Result reset = Device_.Reset(Present_);
+    if (NPlatform::Failed(reset) && !Present_.windowed)
+    {
+        // The device is never lost here, so a full-screen reset that failed fails again on
+        // every retry (a second's pause each, nothing drawn): go back to the window instead.
+        LogResetFailure(reset);
+        LogError("Full screen at " + std::to_string(Present_.backBufferWidth) + "x" +
+                 std::to_string(Present_.backBufferHeight) +
+                 " cannot be had; back to windowed mode at " +
+                 std::to_string(g_Settings.uWindowWidth) + "x" +
+                 std::to_string(g_Settings.uWindowHeight));
+        Present_.windowed = true;
+        Present_.backBufferWidth = int(g_Settings.uWindowWidth);
+        Present_.backBufferHeight = int(g_Settings.uWindowHeight);
+        g_Settings.bWindowed = true;
+        g_Settings.uScreenWidth = g_Settings.uWindowWidth;
+        g_Settings.uScreenHeight = g_Settings.uWindowHeight;
+        reset = Device_.Reset(Present_);
+    }
     if (NPlatform::Failed(reset))
     {
         g_Settings.bDeviceLost = true;
-        CheckHResult(reset);
-        switch (reset)
-        {
-        case NPlatform::kErrOutOfVideoMemory:
-            LogError("Reset Failed: Out of video memory");
-            break;
-        case NPlatform::kErrDriverInternalError:
-            LogError("Reset Failed: Driver internal error");
-            break;
-        case NPlatform::kErrDeviceLost:
-            LogError("Reset Failed: Device was lost");
-            break;
-        case NPlatform::kErrDeviceRemoved:
-            LogError("Reset Failed: Device was removed");
-            break;
-        default:
-            break;
-        }
+        LogResetFailure(reset);
         return false;
     }
     g_Settings.bDeviceLost = false;

@@ -7,6 +7,8 @@
 #include "core/ReportHelpers.h"
 #include "graphics/Graphics.h"
 
+#include <algorithm>
+
 namespace NGraphics
 {
 CMaterial::~CMaterial()
@@ -14,33 +16,79 @@ CMaterial::~CMaterial()
     ReleaseSubsets();
 }
 
+namespace
+{
+std::string Source(const std::string& name)
+{
+    return name.empty() ? "Material: " : "Material " + name + ": ";
+}
+} // namespace
+
 std::unique_ptr<CMaterial> CMaterial::Load(const std::string& gamePath, CGraphics& graphics)
 {
     MaterialScript script;
     ParseMaterialFile(gamePath, script); // a file that cannot be read gives no statements
-    return FromScript(script, graphics);
+    return FromScript(script, graphics, gamePath);
 }
 
-std::unique_ptr<CMaterial> CMaterial::FromScript(const MaterialScript& script, CGraphics& graphics)
+std::unique_ptr<CMaterial> CMaterial::FromScript(const MaterialScript& script, CGraphics& graphics,
+                                                 const std::string& name)
 {
     auto material = std::make_unique<CMaterial>(graphics);
+    material->Name_ = name;
     for (const MaterialStatement& statement : script.statements)
     {
         material->Apply(statement);
     }
+    material->CloseOpenBlock("at the end of the file", 0);
     return material;
+}
+
+void CMaterial::CloseOpenBlock(const char* where, int line)
+{
+    if (!OpenBlock_)
+    {
+        return;
+    }
+    LogError(Source(Name_) + "\"begin\" on line " + std::to_string(OpenBlockLine_) +
+             " has no \"end\" " + where + (line > 0 ? " (line " + std::to_string(line) + ")" : "") +
+             "; the block is closed there");
+    NPlatform::CEffect* effect = OpenBlock_;
+    EndSubset(*effect);
+}
+
+NPlatform::TexturePtr CMaterial::RenderTargetNamed(const std::string& name, int line)
+{
+    if (std::find(RenderTargetNames_.begin(), RenderTargetNames_.end(), name) ==
+        RenderTargetNames_.end())
+    {
+        if (RenderTargetNames_.size() >= kMaxRenderTargets)
+        {
+            if (!TargetCapTold_)
+            {
+                LogError(Source(Name_) + "more than " + std::to_string(kMaxRenderTargets) +
+                         " render targets; \"" + name + "\" on line " + std::to_string(line) +
+                         " and every further one are not made");
+                TargetCapTold_ = true;
+            }
+            return nullptr;
+        }
+        RenderTargetNames_.push_back(name);
+    }
+    return Graphics_.GetRenderTarget(name, NPlatform::TextureFormat::A8R8G8B8);
 }
 
 void CMaterial::Apply(const MaterialStatement& statement)
 {
     if (statement.op == MaterialOp::Shader)
     {
+        CloseOpenBlock("before the next \"shader\"", statement.line);
         SelectShader(statement.name);
         return;
     }
     if (statement.op == MaterialOp::RenderTarget)
     {
-        SelectRenderTarget(statement.name);
+        SelectRenderTarget(statement.name, statement.line);
         return;
     }
     NPlatform::CEffect* effect = Current_.Effect;
@@ -56,6 +104,11 @@ void CMaterial::Apply(const MaterialStatement& statement)
         if (NPlatform::Failed(effect->BeginParameterBlock()))
         {
             LogError("Material: Unable to begin parameter block");
+        }
+        else
+        {
+            OpenBlock_ = effect;
+            OpenBlockLine_ = statement.line;
         }
         break;
     case MaterialOp::Technique:
@@ -92,11 +145,9 @@ void CMaterial::SelectShader(const std::string& file)
     Current_.ShaderFile = file;
 }
 
-void CMaterial::SelectRenderTarget(const std::string& name)
+void CMaterial::SelectRenderTarget(const std::string& name, int line)
 {
-    Current_.RenderTarget =
-        name == "NULL" ? nullptr
-                       : Graphics_.GetRenderTarget(name, NPlatform::TextureFormat::A8R8G8B8);
+    Current_.RenderTarget = name == "NULL" ? nullptr : RenderTargetNamed(name, line);
 }
 
 void CMaterial::SetFloatConstant(NPlatform::CEffect& effect, const MaterialStatement& statement)
@@ -146,8 +197,7 @@ void CMaterial::SetPaintTexture(NPlatform::CEffect& effect, const MaterialStatem
 void CMaterial::SetRenderTargetTexture(NPlatform::CEffect& effect,
                                        const MaterialStatement& statement)
 {
-    NPlatform::TexturePtr target =
-        Graphics_.GetRenderTarget(statement.value, NPlatform::TextureFormat::A8R8G8B8);
+    NPlatform::TexturePtr target = RenderTargetNamed(statement.value, statement.line);
     if (NPlatform::Failed(effect.SetTexture(statement.name, target)) || !target)
     {
         LogError("CMaterial: Unable to set rttexture constant");
@@ -157,7 +207,13 @@ void CMaterial::SetRenderTargetTexture(NPlatform::CEffect& effect,
 void CMaterial::EndSubset(NPlatform::CEffect& effect)
 {
     MaterialSubset subset = Current_;
+    // The block of the effect that recorded it (a "shader" between them changes Current_).
+    if (OpenBlock_)
+    {
+        subset.Effect = OpenBlock_;
+    }
     subset.Block = effect.EndParameterBlock();
+    OpenBlock_ = nullptr;
     Subsets_.push_back(std::move(subset));
 }
 
@@ -191,5 +247,6 @@ void CMaterial::ReleaseSubsets()
     }
     PaintTargets_.clear();
     Current_ = MaterialSubset{};
+    OpenBlock_ = nullptr;
 }
 } // namespace NGraphics

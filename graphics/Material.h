@@ -36,11 +36,19 @@ public:
     CMaterial(const CMaterial&) = delete;
     CMaterial& operator=(const CMaterial&) = delete;
 
+    // The render targets one material may name ("rendertarget", "rttexture"); each is a
+    // picture of the screen's size, so a file naming hundreds asked for gigabytes.
+    static constexpr std::size_t kMaxRenderTargets = 8;
+
     // Reads a material file (game path). Never null: a file that cannot be read gives a
     // material without subsets ("Material: Unable to open file" logged).
     static std::unique_ptr<CMaterial> Load(const std::string& gamePath, CGraphics& graphics);
-    // Applies already read statements (Load's second half).
-    static std::unique_ptr<CMaterial> FromScript(const MaterialScript& script, CGraphics& graphics);
+    // Applies already read statements (Load's second half); name is the file, for the log.
+    // A "begin" left open (by the end of the file or a new "shader") is closed as "end"
+    // would close it, and logged: an effect left recording would take every later draw's
+    // parameters into the block.
+    static std::unique_ptr<CMaterial> FromScript(const MaterialScript& script, CGraphics& graphics,
+                                                 const std::string& name = {});
 
     // The subset at the index, the last one past the end; null with "Material: No loaded
     // subsets" logged when there is none.
@@ -56,7 +64,7 @@ private:
     // "shader": the effect the following statements record into.
     void SelectShader(const std::string& file);
     // "rendertarget": where the following subsets draw ("NULL": the current target).
-    void SelectRenderTarget(const std::string& name);
+    void SelectRenderTarget(const std::string& name, int line);
     // "float", "float3", "float4", "float4x4".
     void SetFloatConstant(NPlatform::CEffect& effect, const MaterialStatement& statement);
     // "texture": a paint target of the image, kept by the material.
@@ -65,6 +73,10 @@ private:
     void SetRenderTargetTexture(NPlatform::CEffect& effect, const MaterialStatement& statement);
     // "end": the recorded block becomes a subset.
     void EndSubset(NPlatform::CEffect& effect);
+    // Closes a block still open where it should not be (why: where), logging it.
+    void CloseOpenBlock(const char* where, int line);
+    // The render target of the name, unless it would be one more than kMaxRenderTargets.
+    NPlatform::TexturePtr RenderTargetNamed(const std::string& name, int line);
 
     CGraphics& Graphics_;
     std::vector<MaterialSubset> Subsets_;
@@ -72,5 +84,13 @@ private:
     std::vector<NPlatform::TexturePtr> PaintTargets_;
     // The reader's state, carried from one subset to the next.
     MaterialSubset Current_;
+    // The effect recording a block ("begin" without its "end" yet), or null.
+    NPlatform::CEffect* OpenBlock_ = nullptr;
+    int OpenBlockLine_ = 0;
+    // The render targets named so far, and whether the refusal past the cap was told.
+    std::vector<std::string> RenderTargetNames_;
+    bool TargetCapTold_ = false;
+    // The file, for the log ("Material <file>: ..."); empty for text of no file.
+    std::string Name_;
 };
 } // namespace NGraphics

@@ -122,11 +122,15 @@ int ParseValueWord(const std::string& word, float* out, int max)
     return count;
 }
 
-MaterialScript ParseMaterialText(const std::string& text)
+MaterialScript ParseMaterialText(const std::string& text, const std::string& name)
 {
+    const std::string source = name.empty() ? "Material: " : "Material " + name + ": ";
     MaterialScript script;
     WordReader reader(text);
     std::string word;
+    // Unknown words are told once per file: the first with its line, and how many.
+    std::string firstUnknown;
+    int firstUnknownLine = 0, unknown = 0;
     while (reader.Next(word))
     {
         const Keyword* kw = nullptr;
@@ -146,7 +150,11 @@ MaterialScript ParseMaterialText(const std::string& text)
             }
             else if (!word.empty())
             {
-                LogError("Material: Unknown token");
+                if (unknown++ == 0)
+                {
+                    firstUnknown = word;
+                    firstUnknownLine = reader.Line();
+                }
             }
             continue;
         }
@@ -172,7 +180,9 @@ MaterialScript ParseMaterialText(const std::string& text)
         {
             if (!reader.NextFloat(st.values[0]))
             {
-                LogError("Material: Unable to read number");
+                LogError(source + "Unable to read number: \"float " + st.name + "\" on line " +
+                         std::to_string(st.line) +
+                         " has no number; the rest of the file is skipped");
                 break;
             }
         }
@@ -192,6 +202,14 @@ MaterialScript ParseMaterialText(const std::string& text)
         }
         script.statements.push_back(std::move(st));
     }
+    if (unknown > 0)
+    {
+        const std::string shown =
+            firstUnknown.size() > 40 ? firstUnknown.substr(0, 40) + "..." : firstUnknown;
+        LogError(source + "Unknown token \"" + shown + "\" on line " +
+                 std::to_string(firstUnknownLine) + "; " + std::to_string(unknown) +
+                 (unknown == 1 ? " unknown word" : " unknown words") + " skipped in all");
+    }
     return script;
 }
 
@@ -200,13 +218,13 @@ bool ParseMaterialFile(const std::string& gamePath, MaterialScript& out)
     std::ifstream in(NPlatform::ResolvePath(gamePath), std::ios::binary);
     if (!in)
     {
-        LogError("Material: Unable to open file");
+        LogError("Material: Unable to open file " + gamePath);
         out = {};
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    out = ParseMaterialText(text.str());
+    out = ParseMaterialText(text.str(), gamePath);
     return true;
 }
 } // namespace NGraphics

@@ -4,9 +4,10 @@
 // that the format's rules can be held to a table of cases.
 //
 // The file is a sequence of words separated by white space. A word containing "//" starts
-// a comment to the end of its line. Keywords are exact and case-sensitive; an unknown word
-// logs "Material: Unknown token" and reading goes on. Reading stops at the end of the text
-// or where a number cannot be read.
+// a comment to the end of its line. Keywords are exact and case-sensitive; unknown words
+// are skipped, and logged once per file ("Material <file>: Unknown token", the first with
+// its line, and how many). Reading stops at the end of the text or where a number cannot be
+// read.
 
 #include <string>
 #include <vector>
@@ -44,7 +45,8 @@ struct MaterialScript
     std::vector<MaterialStatement> statements;
 };
 
-MaterialScript ParseMaterialText(const std::string& text);
+// name: the file, for the log (empty for text of no file).
+MaterialScript ParseMaterialText(const std::string& text, const std::string& name = {});
 // False (with "Material: Unable to open file" logged) when the file cannot be read; the
 // script is then empty.
 bool ParseMaterialFile(const std::string& gamePath, MaterialScript& out);

@@ -129,6 +129,15 @@ void CMeshComponent::ReleaseOwnPaintTarget()
     }
 }
 
+void CMeshComponent::DropPaintTarget()
+{
+    if (Paintable_)
+    {
+        ReleaseOwnPaintTarget();
+        Texture_ = nullptr;
+    }
+}
+
 void CMeshComponent::InitFromDescription(MeshDescription& description, const NMath::Vector3& centre)
 {
     Mesh_ = std::move(description.Mesh);

@@ -124,6 +124,9 @@ public:
     // name, another the cached texture of that name.
     void SetTexture(const std::string& name);
     void SetPaintable(bool paintable);
+    // Gives back the paint target the copy made: a definition's prototype paints nothing,
+    // and each object cloned from it makes its own.
+    void DropPaintTarget();
     // Makes the named animation current and rewinds it, unless it is current already.
     void SetTextureAnimation(const std::string& name);
     void CopyAnimations(const std::map<std::string, std::unique_ptr<TextureAnimation>>& source);

@@ -37,35 +37,47 @@ void Missing(const SDefinitionContext& context, const char* what)
     context.Error(std::string(kName) + ": missing \"" + what + "\"");
 }
 
-float TimeAttribute(const TiXmlElement* element)
+// The "time" attribute, else "value"; 0 when neither is there (logged when not a number).
+float TimeAttribute(const TiXmlElement* element, const SDefinitionContext& context)
 {
-    double value = 0.0;
-    if (element && (element->QueryDoubleAttribute("time", &value) == TIXML_SUCCESS ||
-                    element->QueryDoubleAttribute("value", &value) == TIXML_SUCCESS))
-    {
-        return float(value);
-    }
-    return 0.0f;
+    const char* attribute = element && element->Attribute("time") ? "time" : "value";
+    return NObjectReaders::ReadOptionalFloat(element, attribute, 0.0f, context, kName);
 }
 
 bool ReadColor(const TiXmlElement* element, std::uint32_t& color, const SDefinitionContext& context)
 {
-    int a = 0, r = 0, g = 0, b = 0;
-    if (!element || element->QueryIntAttribute("alpha", &a) != TIXML_SUCCESS ||
-        element->QueryIntAttribute("red", &r) != TIXML_SUCCESS ||
-        element->QueryIntAttribute("green", &g) != TIXML_SUCCESS ||
-        element->QueryIntAttribute("blue", &b) != TIXML_SUCCESS)
+    int channels[4] = {};
+    const char* names[4] = {"alpha", "red", "green", "blue"};
+    for (int i = 0; element && i < 4; ++i)
+    {
+        std::string text;
+        if (QueryXmlInt(element, names[i], channels[i], &text) != EXmlNumber::Number)
+        {
+            context.Error(std::string(kName) + ": \"Color\" needs " + names[i] +
+                          " as a whole number, not \"" + text + "\"");
+            return false;
+        }
+        if (channels[i] < 0 || channels[i] > 255)
+        {
+            // Packed as the colour macro packs it: the low byte.
+            context.Error(std::string(kName) + ": \"Color\" " + names[i] + " " + text +
+                          " is outside 0 to 255; its low byte " +
+                          std::to_string(channels[i] & 0xFF) + " is used");
+        }
+    }
+    if (!element)
     {
         context.Error(std::string(kName) +
                       ": \"Color\" needs the attributes alpha, red, green and blue");
         return false;
     }
-    color = (std::uint32_t(a & 0xFF) << 24) | (std::uint32_t(r & 0xFF) << 16) |
-            (std::uint32_t(g & 0xFF) << 8) | std::uint32_t(b & 0xFF);
+    color = (std::uint32_t(channels[0] & 0xFF) << 24) | (std::uint32_t(channels[1] & 0xFF) << 16) |
+            (std::uint32_t(channels[2] & 0xFF) << 8) | std::uint32_t(channels[3] & 0xFF);
     return true;
 }
 
-std::unique_ptr<NObject::TextureAnimation> ReadTextureAnimation(const TiXmlElement& element)
+std::unique_ptr<NObject::TextureAnimation> ReadTextureAnimation(const TiXmlElement& element,
+                                                                const SDefinitionContext& context)
 {
     std::vector<NObject::TextureFrameDescription> frames;
     // The frames come last: the first "Frame" and every element after it.
@@ -74,7 +86,7 @@ std::unique_ptr<NObject::TextureAnimation> ReadTextureAnimation(const TiXmlEleme
     {
         NObject::TextureFrameDescription description;
         description.TextureName = ReadXmlText(frame->FirstChildElement("Texture"));
-        description.Duration = TimeAttribute(frame->FirstChildElement("Duration"));
+        description.Duration = TimeAttribute(frame->FirstChildElement("Duration"), context);
         frames.push_back(description);
     }
     auto animation = std::make_unique<NObject::TextureAnimation>();
@@ -82,7 +94,8 @@ std::unique_ptr<NObject::TextureAnimation> ReadTextureAnimation(const TiXmlEleme
     return animation;
 }
 
-void ReadAnimationSet(const TiXmlElement& element, NObject::CMeshComponent& component)
+void ReadAnimationSet(const TiXmlElement& element, NObject::CMeshComponent& component,
+                      const SDefinitionContext& context)
 {
     const std::string setName = ReadXmlText(element.FirstChildElement("Name"));
     for (const TiXmlElement* callback = element.FirstChildElement("Callback"); callback;
@@ -90,7 +103,7 @@ void ReadAnimationSet(const TiXmlElement& element, NObject::CMeshComponent& comp
     {
         const std::string type = ReadXmlText(callback->FirstChildElement("Type"));
         auto data = std::make_unique<AnimationCallbackData>();
-        data->time = TimeAttribute(callback->FirstChildElement("Time"));
+        data->time = TimeAttribute(callback->FirstChildElement("Time"), context);
         if (type == "CALLBACK_PLAY_SOUND")
         {
             data->type = 1;
@@ -147,18 +160,18 @@ NObject::ComponentPtr ReadMeshComponent(const TiXmlElement& element,
     {
         return nullptr;
     }
-    if (!NObjectReaders::ReadRequiredFloat(element, "Radius", description.Radius, context, kName))
+    if (!NObjectReaders::ReadRequiredFloat(element, "Radius", description.Radius, context, kName,
+                                           0.0f, NObjectReaders::kMaxDefinitionSize))
     {
         return nullptr;
     }
     const NMath::Vector3 centre = ReadXmlVector(element.FirstChildElement("Center"));
     if (const TiXmlElement* scale = element.FirstChildElement("PaintScale"))
     {
-        double x = 1.0, y = 1.0;
-        scale->QueryDoubleAttribute("x", &x);
-        scale->QueryDoubleAttribute("y", &y);
-        description.PaintScaleX = float(x);
-        description.PaintScaleY = float(y);
+        description.PaintScaleX =
+            NObjectReaders::ReadOptionalFloat(scale, "x", 1.0f, context, kName);
+        description.PaintScaleY =
+            NObjectReaders::ReadOptionalFloat(scale, "y", 1.0f, context, kName);
     }
     for (const TiXmlElement* spot = element.FirstChildElement("HotSpot"); spot;
          spot = spot->NextSiblingElement("HotSpot"))
@@ -174,7 +187,7 @@ NObject::ComponentPtr ReadMeshComponent(const TiXmlElement& element,
     for (const TiXmlElement* animation = element.FirstChildElement("TextureAnimation"); animation;
          animation = animation->NextSiblingElement("TextureAnimation"))
     {
-        std::unique_ptr<NObject::TextureAnimation> read = ReadTextureAnimation(*animation);
+        std::unique_ptr<NObject::TextureAnimation> read = ReadTextureAnimation(*animation, context);
         const std::string name = read->GetName();
         animations[name] = std::move(read);
     }
@@ -182,9 +195,13 @@ NObject::ComponentPtr ReadMeshComponent(const TiXmlElement& element,
     for (const TiXmlElement* set = element.FirstChildElement("AnimationSet"); set;
          set = set->NextSiblingElement("AnimationSet"))
     {
-        ReadAnimationSet(*set, component);
+        ReadAnimationSet(*set, component, context);
     }
-    return component.Clone();
+    // The allocator's copy of a paintable component makes a paint target; the prototype
+    // must not keep one (only the objects made from it paint).
+    NObject::ComponentPtr prototype = component.Clone();
+    static_cast<NObject::CMeshComponent&>(*prototype).DropPaintTarget();
+    return prototype;
 }
 } // namespace
 

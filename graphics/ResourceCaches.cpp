@@ -45,7 +45,8 @@ NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool
 {
     const std::string path = "Assets/Textures\\" + name;
     int width = 0, height = 0;
-    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height);
+    std::string why;
+    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height, &why);
     CheckHResult(info);
     if (paintTarget && Graphics_.TextureScaleLevel > 0)
     {
@@ -56,11 +57,11 @@ NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool
     NPlatform::TexturePtr texture =
         NPlatform::Succeeded(info)
             ? Graphics_.GetDevice().LoadTextureFromFile(
-                  path, std::max(1, width), std::max(1, height), 5, paintTarget, &result)
+                  path, std::max(1, width), std::max(1, height), 5, paintTarget, &result, &why)
             : nullptr;
     if (!texture)
     {
-        LogError("Unable to load texture from file: " + name);
+        LogError("Unable to load texture from file: " + name + " (" + why + ")");
     }
     return texture;
 }
@@ -141,14 +142,16 @@ NPlatform::TexturePtr CResourceCaches::LoadCubeTexture()
 {
     NPlatform::Result result = NPlatform::kOk;
     NPlatform::CRenderDevice& device = Graphics_.GetDevice();
+    std::string why = "there is no device";
     NPlatform::TexturePtr cube =
-        device.IsCreated()
-            ? device.LoadCubeTextureFromFile(std::string(kTextureFolder) + kCubeTexture, &result)
-            : nullptr;
+        device.IsCreated() ? device.LoadCubeTextureFromFile(
+                                 std::string(kTextureFolder) + kCubeTexture, &result, &why)
+                           : nullptr;
     if (!cube)
     {
         CheckHResult(result);
-        LogError(std::string("Unable to load cube texture from file: ") + kCubeTexture);
+        LogError(std::string("Unable to load cube texture from file: ") + kCubeTexture + " (" +
+                 why + ")");
     }
     return cube;
 }
@@ -180,7 +183,7 @@ std::unique_ptr<CAnimatedMesh> CResourceCaches::LoadMesh(const std::string& name
         NPlatform::MergeMeshHierarchy(mesh->GetFile(), hadNormals, error);
     if (!copy)
     {
-        LogError("Error: unable to load mesh from file: " + name);
+        LogError("Error: unable to load mesh from file: " + name + " (" + error + ")");
         return mesh;
     }
     if (!hadNormals && !copy->ComputeNormals())

@@ -6,6 +6,7 @@
 #include "interface/Hud.h"
 #include "interface/ListBoxControl.h"
 #include "interface/MenuControl.h"
+#include "interface/MenuDefinitions.h"
 #include "interface/MenuTrace.h"
 #include "interface/ScrollBarControl.h"
 #include "interface/UIControl.h"
@@ -80,6 +81,7 @@ bool CUIManager::Init()
     root->UpdateLayout();
     RootWindow = root.get();
     Controls.push_back(std::move(root));
+    // The popup menus of "Game Data\UI Definitions\", their responses from the editor.
     PopupMenus = NInterface::LoadMenuDefinitions(MenuResponses_);
     if (g_pGraphics)
     {

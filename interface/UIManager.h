@@ -12,7 +12,6 @@
 
 #include "core/NMathTypes.h"
 #include "graphics/UserInterfaceRenderer.h"
-#include "interface/MenuDefinition.h"
 #include "interface/UIMessage.h"
 #include "interface/UIWindow.h"
 
@@ -62,12 +61,6 @@ public:
     // whole back buffer) and the popup menus of "Game Data\UI Definitions\"; the renderer
     // then draws the UI.
     bool Init();
-    // How the menus' entries find the editor commands their "Response" names; set before
-    // Init. Without it every entry shows but does nothing when clicked.
-    void SetMenuResponseLookup(NInterface::MenuResponseLookup lookup)
-    {
-        MenuResponses_ = std::move(lookup);
-    }
     // The "UI" stage.
     void Update();
     // From the renderer each frame: the tree, then the pointer.
@@ -102,6 +95,12 @@ public:
     // What a dialog's Close ends with: the manager lets go of it (it is deleted at the start
     // of the next Update) and clears the modal flag. Nothing for another window.
     void DeleteModalWindow(NInterface::CUIWindow* window);
+    // How a menu entry's response name becomes its command (the editor's command table);
+    // set before Init, which reads the menu files.
+    using MenuResponseFinder =
+        std::function<std::function<void(const std::string&, NObject::CGameObject*)>(
+            const std::string&)>;
+    void SetMenuResponseLookup(MenuResponseFinder lookup) { MenuResponses_ = std::move(lookup); }
     void SetModalClosedListener(ModalClosedListener listener)
     {
         ModalClosed_ = std::move(listener);
@@ -247,7 +246,7 @@ private:
     std::vector<std::unique_ptr<NInterface::CUIWindow>> Retired_;
     ModalClosedListener ModalClosed_;
     NInterface::IMenuHost* MenuHost_ = nullptr;
-    NInterface::MenuResponseLookup MenuResponses_;
+    MenuResponseFinder MenuResponses_;
     // Where the trace last saw the pointer.
     NMath::Vector2 TracedPointer_{-1.0f, -1.0f};
     bool RendererHooked_ = false;

@@ -14,6 +14,8 @@
 
 #include <tinyxml.h>
 
+#include <sstream>
+
 namespace NObjectReaders
 {
 using NObject::ComponentPtr;
@@ -70,11 +72,18 @@ ComponentPtr ReadPaintDetection(const TiXmlElement& element, const SDefinitionCo
 ComponentPtr ReadPaint(const TiXmlElement& element, const SDefinitionContext& context)
 {
     const TiXmlElement* scale = element.FirstChildElement("Scale");
-    double x = 1.0, y = 1.0;
-    if (!scale || scale->QueryDoubleAttribute("x", &x) != TIXML_SUCCESS ||
-        scale->QueryDoubleAttribute("y", &y) != TIXML_SUCCESS)
+    float x = 1.0f, y = 1.0f;
+    if (!scale)
     {
         context.Error("PaintComponent needs \"Scale\" with \"x\" and \"y\"; component skipped");
+        return nullptr;
+    }
+    std::string xText, yText;
+    if (QueryXmlFloat(scale, "x", x, &xText) != EXmlNumber::Number ||
+        QueryXmlFloat(scale, "y", y, &yText) != EXmlNumber::Number)
+    {
+        context.Error("PaintComponent needs \"Scale\" with the numbers \"x\" and \"y\", not \"" +
+                      xText + "\" and \"" + yText + "\"; component skipped");
         return nullptr;
     }
     std::vector<std::string> splats;
@@ -89,22 +98,38 @@ ComponentPtr ReadPaint(const TiXmlElement& element, const SDefinitionContext& co
         }
         splats.push_back(texture);
     }
-    return NObject::CPaintComponent(static_cast<float>(x), static_cast<float>(y), std::move(splats))
-        .Clone();
+    return NObject::CPaintComponent(x, y, std::move(splats)).Clone();
 }
 } // namespace
 
 bool ReadRequiredFloat(const TiXmlElement& parent, const char* child, float& value,
-                       const SDefinitionContext& context, const char* component)
+                       const SDefinitionContext& context, const char* component, float low,
+                       float high)
 {
     const TiXmlElement* element = parent.FirstChildElement(child);
-    double number = 0.0;
-    if (!element || element->QueryDoubleAttribute("value", &number) != TIXML_SUCCESS)
+    float number = 0.0f;
+    std::string text;
+    switch (QueryXmlFloat(element, "value", number, &text))
     {
+    case EXmlNumber::Missing:
         Missing(context, component, child);
         return false;
+    case EXmlNumber::Bad:
+        context.Error(std::string(component) + " needs \"" + child +
+                      "\" as a finite number, not \"" + text + "\"; component skipped");
+        return false;
+    case EXmlNumber::Number:
+        break;
     }
-    value = static_cast<float>(number);
+    if (number < low || number > high)
+    {
+        std::ostringstream range;
+        range << low << " to " << high;
+        context.Error(std::string(component) + " needs \"" + child + "\" from " + range.str() +
+                      ", not \"" + text + "\"; component skipped");
+        return false;
+    }
+    value = number;
     return true;
 }
 
@@ -112,12 +137,37 @@ bool ReadRequiredInt(const TiXmlElement& parent, const char* child, int& value,
                      const SDefinitionContext& context, const char* component)
 {
     const TiXmlElement* element = parent.FirstChildElement(child);
-    if (!element || element->QueryIntAttribute("value", &value) != TIXML_SUCCESS)
+    std::string text;
+    switch (QueryXmlInt(element, "value", value, &text))
     {
+    case EXmlNumber::Missing:
         Missing(context, component, child);
         return false;
+    case EXmlNumber::Bad:
+        context.Error(std::string(component) + " needs \"" + child +
+                      "\" as a whole number, not \"" + text + "\"; component skipped");
+        return false;
+    case EXmlNumber::Number:
+        break;
     }
     return true;
+}
+
+float ReadOptionalFloat(const TiXmlElement* element, const char* attribute, float fallback,
+                        const SDefinitionContext& context, const char* component)
+{
+    float value = fallback;
+    std::string text;
+    if (QueryXmlFloat(element, attribute, value, &text) == EXmlNumber::Bad)
+    {
+        std::ostringstream used;
+        used << fallback;
+        context.Error(std::string(component) + ": \"" + element->Value() + "\" " + attribute +
+                      " holds \"" + text + "\", which is no finite number; " + used.str() +
+                      " is used");
+        return fallback;
+    }
+    return value;
 }
 
 void RegisterObjectComponentReaders(CDefinitionReader& reader)

@@ -87,11 +87,11 @@ NObject::ObjectPtr CDefinitionReader::ReadObjectDefinition(const std::string& pa
 {
     SDefinitionContext context{path};
     TiXmlDocument document;
-    const TiXmlElement* root = LoadXmlRoot(path, document);
+    std::string why;
+    const TiXmlElement* root = LoadXmlRoot(path, document, why);
     if (!root)
     {
-        context.Error(std::string("the file does not load") +
-                      (document.Error() ? std::string(" (") + document.ErrorDesc() + ")" : ""));
+        context.Error("the file does not load (" + why + ")");
         return nullptr;
     }
     const std::string name = ToLowerCopy(ReadXmlText(root->FirstChildElement("Name")));

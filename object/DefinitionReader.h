@@ -12,6 +12,7 @@
 
 #include "object/GameObject.h"
 
+#include <cfloat>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,9 +64,21 @@ namespace NObjectReaders
 void RegisterObjectComponentReaders(CDefinitionReader& reader);
 
 // Shared by readers: the float attribute "value" of the child; false (logged) when the
-// child or its number is missing.
+// child or its number is missing, when the text is no finite number as a whole ("2.5abc",
+// "nan", "1e39") or when it lies outside [low, high]; the log line names the file, the
+// child and the text.
 bool ReadRequiredFloat(const TiXmlElement& parent, const char* child, float& value,
-                       const SDefinitionContext& context, const char* component);
+                       const SDefinitionContext& context, const char* component,
+                       float low = -FLT_MAX, float high = FLT_MAX);
+// The same for a whole number (no fraction, no junk, within int).
 bool ReadRequiredInt(const TiXmlElement& parent, const char* child, int& value,
                      const SDefinitionContext& context, const char* component);
+// An optional number attribute of element: its value, or fallback when the element or the
+// attribute is missing, or (logged like the above) when it is no finite number.
+float ReadOptionalFloat(const TiXmlElement* element, const char* attribute, float fallback,
+                        const SDefinitionContext& context, const char* component);
+
+// The largest size (extent, radius) a definition may give: far beyond any level, and small
+// enough that the physics' products of sizes stay finite.
+inline constexpr float kMaxDefinitionSize = 100000.0f;
 } // namespace NObjectReaders

@@ -113,6 +113,16 @@ int32_t CObjectFactory::LoadDefinitionFile(const std::string& path)
     {
         return -1;
     }
+    // The later file takes the name (both stay in the definition list), but not silently:
+    // two files giving one name is a slip in the data.
+    const std::string name = prototype->GetName(); // looked up without case
+    const auto earlier = DefinitionFiles_.find(name);
+    if (earlier != DefinitionFiles_.end())
+    {
+        LogError("Object definition " + path + ": the Name \"" + name + "\" is also that of " +
+                 earlier->second + "; this later definition takes the name");
+    }
+    DefinitionFiles_[name] = path;
     return AddPrototype(std::move(prototype));
 }
 
@@ -632,6 +642,7 @@ void CObjectFactory::Shutdown()
     ObjectsByName_.clear();
     ObjectsById_.clear();
     DefinitionsByName_.clear();
+    DefinitionFiles_.clear();
     Definitions_.clear();
     Dying_.clear();
 }

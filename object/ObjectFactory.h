@@ -157,6 +157,8 @@ private:
     CDefinitionReader Reader_;
     std::unordered_map<std::string, NObject::CGameObject*, CaselessHash, CaselessEqual>
         DefinitionsByName_;
+    // The file each definition name was last read from (to name both files of a clash).
+    std::unordered_map<std::string, std::string, CaselessHash, CaselessEqual> DefinitionFiles_;
     std::vector<NObject::ObjectPtr> Definitions_;
     // The registered objects by name and by id; their nodes come from the pools, so that
     // registering and freeing an object takes nothing from the heap.

@@ -78,15 +78,53 @@ int32_t ReadBoundingId(const TiXmlElement& volume, const SDefinitionContext& con
         context.Error(std::string(volume.Value()) + " without \"BoundingID\" has no role");
         return NObject::BOUNDING_ID_NONE;
     }
-    return NObject::LookupBoundingId(ReadXmlText(id));
+    const std::string name = ReadXmlText(id);
+    const int32_t found = NObject::LookupBoundingId(name);
+    if (found == NObject::BOUNDING_ID_NONE)
+    {
+        context.Error(std::string(volume.Value()) + ": \"BoundingID\" names \"" + name +
+                      "\", which is no bounding id; the volume has no role");
+    }
+    return found;
+}
+
+// Sizes are finite and from 0 to kMaxDefinitionSize: a NaN, infinite or negative size would
+// make every test against the volume meaningless.
+bool ReadSize(const TiXmlElement& volume, const char* child, float& value,
+              const SDefinitionContext& context)
+{
+    return ReadRequiredFloat(volume, child, value, context, volume.Value(), 0.0f,
+                             kMaxDefinitionSize);
 }
 
 bool ReadHalfExtents(const TiXmlElement& volume, NMath::Vector3& half,
                      const SDefinitionContext& context)
 {
-    return ReadRequiredFloat(volume, "HalfWidth", half.x, context, volume.Value()) &&
-           ReadRequiredFloat(volume, "HalfHeight", half.y, context, volume.Value()) &&
-           ReadRequiredFloat(volume, "HalfDepth", half.z, context, volume.Value());
+    return ReadSize(volume, "HalfWidth", half.x, context) &&
+           ReadSize(volume, "HalfHeight", half.y, context) &&
+           ReadSize(volume, "HalfDepth", half.z, context);
+}
+
+// The margin when given and sensible, else the default 0.4 (logged when the text is bad).
+float ReadMargin(const TiXmlElement& volume, const SDefinitionContext& context)
+{
+    constexpr float kDefaultMargin = 0.4f;
+    const TiXmlElement* margin = volume.FirstChildElement("Margin");
+    const float value = ReadOptionalFloat(margin, "value", kDefaultMargin, context, volume.Value());
+    if (!(value >= 0.0f && value <= kMaxDefinitionSize))
+    {
+        context.Error(std::string(volume.Value()) + ": \"Margin\" " + std::to_string(value) +
+                      " is no size; 0.4 is used");
+        return kDefaultMargin;
+    }
+    return value;
+}
+
+// A rotation angle in radians: any finite number, 0 when missing (logged when bad).
+float ReadAngle(const TiXmlElement& volume, const char* child, const SDefinitionContext& context)
+{
+    return ReadOptionalFloat(volume.FirstChildElement(child), "value", 0.0f, context,
+                             volume.Value());
 }
 
 // The enclosing box of a bundle has no role, so it needs no bounding id.
@@ -98,7 +136,7 @@ ReadAABB(const TiXmlElement& element, const SDefinitionContext& context, bool en
     {
         return nullptr;
     }
-    const float margin = ReadXmlFloat(element.FirstChildElement("Margin"), 0.4f);
+    const float margin = ReadMargin(element, context);
     return std::make_unique<Physics_::AxisAlignedBox>(
         ReadXmlVector(element.FirstChildElement("Origin")), half, margin,
         enclosing ? NObject::BOUNDING_ID_NONE : ReadBoundingId(element, context));
@@ -112,20 +150,18 @@ std::unique_ptr<IBoundingData> ReadOBB(const TiXmlElement& element,
     {
         return nullptr;
     }
-    const float margin = ReadXmlFloat(element.FirstChildElement("Margin"), 0.4f);
+    const float margin = ReadMargin(element, context);
     return std::make_unique<Physics_::OrientedBox>(
         ReadXmlVector(element.FirstChildElement("Origin")),
-        ReadXmlFloat(element.FirstChildElement("XRotation")),
-        ReadXmlFloat(element.FirstChildElement("YRotation")),
-        ReadXmlFloat(element.FirstChildElement("ZRotation")), half, margin,
-        ReadBoundingId(element, context));
+        ReadAngle(element, "XRotation", context), ReadAngle(element, "YRotation", context),
+        ReadAngle(element, "ZRotation", context), half, margin, ReadBoundingId(element, context));
 }
 
 std::unique_ptr<IBoundingData> ReadSphere(const TiXmlElement& element,
                                           const SDefinitionContext& context)
 {
     float radius = 0.0f;
-    if (!ReadRequiredFloat(element, "Radius", radius, context, "Sphere"))
+    if (!ReadSize(element, "Radius", radius, context))
     {
         return nullptr;
     }

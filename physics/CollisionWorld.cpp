@@ -76,9 +76,28 @@ void CCollisionWorld::GetEnvironmentContactsOf(uint32_t objectId, ContactQueue& 
 
 void CCollisionWorld::SortContacts()
 {
-    std::stable_sort(Contacts_.begin(), Contacts_.end(), CollisionData::PairLess);
-    Contacts_.erase(std::unique(Contacts_.begin(), Contacts_.end(), CollisionData::PairEqual),
-                    Contacts_.end());
+    // A stable sort by pair that keeps the first record of each pair, done on (pair, place)
+    // keys so that each kept record is copied once instead of moved at every merge.
+    SortKeys_.clear();
+    for (std::size_t i = 0; i < Contacts_.size(); ++i)
+    {
+        const CollisionData& contact = Contacts_[i];
+        const uint32_t low = std::min(contact.objectIdA, contact.objectIdB);
+        const uint32_t high = std::max(contact.objectIdA, contact.objectIdB);
+        SortKeys_.push_back({(static_cast<uint64_t>(low) << 32) | high, static_cast<uint32_t>(i)});
+    }
+    std::sort(SortKeys_.begin(), SortKeys_.end(),
+              [](const SortKey& a, const SortKey& b)
+              { return a.Pair < b.Pair || (a.Pair == b.Pair && a.Place < b.Place); });
+    Sorted_.clear();
+    for (std::size_t i = 0; i < SortKeys_.size(); ++i)
+    {
+        if (i == 0 || SortKeys_[i].Pair != SortKeys_[i - 1].Pair)
+        {
+            Sorted_.push_back(Contacts_[SortKeys_[i].Place]);
+        }
+    }
+    Contacts_.assign(Sorted_.begin(), Sorted_.end());
     // Sorting mixes the unresolved in among the rest: no pass resolves them any more.
     FirstUnresolved_ = Contacts_.size();
 }

@@ -154,4 +154,13 @@ private:
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;
     std::vector<Physics_::CollisionData*> Pending_;
+    std::vector<uint64_t> PendingKeys_;
+    // Scratch of SortContacts: each contact's pair (smaller id, larger id) and place.
+    struct SortKey
+    {
+        uint64_t Pair;
+        uint32_t Place;
+    };
+    std::vector<SortKey> SortKeys_;
+    std::vector<Physics_::CollisionData> Sorted_;
 };

@@ -123,17 +123,20 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
 {
     // By the smaller of the two ids, contacts of the same smaller id in the order they were
     // found.
-    Pending_.clear();
+    // Sorted as (smaller id, place) numbers: the order of a stable sort by the smaller id.
+    PendingKeys_.clear();
     for (std::size_t i = FirstUnresolved_; i < Contacts_.size(); ++i)
     {
-        Pending_.push_back(&Contacts_[i]);
+        const CollisionData& contact = Contacts_[i];
+        const uint64_t smaller = std::min(contact.objectIdA, contact.objectIdB);
+        PendingKeys_.push_back((smaller << 32) | static_cast<uint32_t>(i - FirstUnresolved_));
     }
-    std::stable_sort(Pending_.begin(), Pending_.end(),
-                     [](const CollisionData* first, const CollisionData* second)
-                     {
-                         return std::min(first->objectIdA, first->objectIdB) <
-                                std::min(second->objectIdA, second->objectIdB);
-                     });
+    std::sort(PendingKeys_.begin(), PendingKeys_.end());
+    Pending_.clear();
+    for (const uint64_t key : PendingKeys_)
+    {
+        Pending_.push_back(&Contacts_[FirstUnresolved_ + static_cast<uint32_t>(key)]);
+    }
     for (CollisionData* contact : Pending_)
     {
         // A record can arrive marked (a copy of a resolved one); it gets no second impulse.

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 using NMath::Vector3;
 using Physics_::AxisAlignedBox;
@@ -95,6 +94,7 @@ void CKdTree::Clear()
 {
     Nodes_.clear();
     LeafObjects_.clear();
+    LeafBoxes_.clear();
     LeafStarts_.clear();
     Ids_.clear();
     Boxes_.clear();
@@ -141,6 +141,16 @@ struct AxisBuffer
     uint32_t* Tags() { return TagStore.data() + kPadBefore; }
 };
 
+// An event as one number whose order is that of the events: by position (0 and -0 alike,
+// as the comparison of floats has them), at the same place maxima (kind 0) before minima,
+// then by object. The position's bits are made to order as unsigned numbers.
+uint64_t SortKey(float position, uint32_t kind, uint32_t object)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(position == 0.0f ? 0.0f : position);
+    const uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return (static_cast<uint64_t>(ordered) << 32) | (static_cast<uint64_t>(kind) << 31) | object;
+}
+
 // The padding after the last of count events.
 void ClosePadding(float* positions, uint32_t* tags, uint32_t count)
 {
@@ -168,6 +178,8 @@ struct CKdTree::BuildScratch
     };
     std::vector<Level> Levels;
     std::vector<uint8_t> Sides;
+    // Per axis every object's faces as built: [axis][0] its maxima, [axis][1] its minima.
+    const float* Faces[3][2] = {};
     // The straddling objects met on the split axis, in event order.
     std::vector<uint32_t> Straddlers;
 };
@@ -179,15 +191,14 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     Builds_ = Builds_ + 1 == 0 ? 1 : Builds_ + 1;
     Vector3 min(FLT_MAX, FLT_MAX, FLT_MAX);
     Vector3 max(-FLT_MAX, -FLT_MAX, -FLT_MAX);
-    struct Event
+    // Per axis the events as sort keys (SortKey) and each object's two faces.
+    std::vector<uint64_t> events[3];
+    std::vector<float> faces[3][2];
+    for (int axis = 0; axis < 3; ++axis)
     {
-        float Position;
-        uint32_t Tag;
-    };
-    std::vector<Event> events[3];
-    for (std::vector<Event>& list : events)
-    {
-        list.reserve(statics.size() * 2);
+        events[axis].reserve(statics.size() * 2);
+        faces[axis][0].reserve(statics.size());
+        faces[axis][1].reserve(statics.size());
     }
     Ids_.reserve(statics.size());
     Boxes_.reserve(statics.size());
@@ -220,8 +231,10 @@ void CKdTree::Build(const std::vector<Collider>& statics)
         {
             min[axis] = std::min(min[axis], boxMin[axis]);
             max[axis] = std::max(max[axis], boxMax[axis]);
-            events[axis].push_back({boxMin[axis], object * 2 + kMinimum});
-            events[axis].push_back({boxMax[axis], object * 2});
+            events[axis].push_back(SortKey(boxMin[axis], kMinimum, object));
+            events[axis].push_back(SortKey(boxMax[axis], 0, object));
+            faces[axis][0].push_back(boxMax[axis]);
+            faces[axis][kMinimum].push_back(boxMin[axis]);
         }
     }
     if (Ids_.empty())
@@ -236,30 +249,21 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     }
     // By position, and at the same place maxima before minima. Events that compare equal
     // stay in object order (a stable sort of the list as made would leave them so), which
-    // the tag gives.
+    // the sort key gives.
     const uint32_t eventCount = static_cast<uint32_t>(events[0].size());
     AxisBuffer root[3];
     NodeInput input{nullptr, 0, {}};
     for (int axis = 0; axis < 3; ++axis)
     {
-        std::sort(events[axis].begin(), events[axis].end(),
-                  [](const Event& a, const Event& b)
-                  {
-                      if (a.Position < b.Position || b.Position < a.Position)
-                      {
-                          return a.Position < b.Position;
-                      }
-                      if (KindOf(a.Tag) != KindOf(b.Tag))
-                      {
-                          return KindOf(a.Tag) < KindOf(b.Tag);
-                      }
-                      return a.Tag < b.Tag;
-                  });
+        std::sort(events[axis].begin(), events[axis].end());
         root[axis].Reserve(eventCount);
         for (uint32_t i = 0; i < eventCount; ++i)
         {
-            root[axis].Positions()[i] = events[axis][i].Position;
-            root[axis].Tags()[i] = events[axis][i].Tag;
+            const uint64_t key = events[axis][i];
+            const uint32_t object = static_cast<uint32_t>(key) & 0x7FFFFFFFu;
+            const uint32_t kind = static_cast<uint32_t>(key >> 31) & 1u;
+            root[axis].Positions()[i] = faces[axis][kind][object];
+            root[axis].Tags()[i] = object * 2 + kind;
         }
         ClosePadding(root[axis].Positions(), root[axis].Tags(), eventCount);
         input.Events[axis] = {root[axis].Positions(), root[axis].Tags()};
@@ -277,12 +281,25 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     input.RecordCount = count;
     BuildScratch scratch;
     scratch.Sides.assign(count, SIDE_BOTH);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        scratch.Faces[axis][0] = faces[axis][0].data();
+        scratch.Faces[axis][1] = faces[axis][1].data();
+    }
     // About 20 nodes per object in the level-like scenes measured.
     Nodes_.reserve(static_cast<size_t>(count) * 24);
     Nodes_.emplace_back(); // the root
     BuildNode(0, input, {min, max}, FLT_MAX, BadSplitLimit(count), 0, 0, scratch);
     LeafStarts_.push_back(static_cast<uint32_t>(LeafObjects_.size()));
     Nodes_.shrink_to_fit();
+    LeafBoxes_.resize(LeafObjects_.size());
+    for (size_t i = 0; i < LeafObjects_.size(); ++i)
+    {
+        const Bounds& bounds = Boxes_[LeafObjects_[i]];
+        LeafBox& box = LeafBoxes_[i];
+        std::memcpy(box.Centre, bounds.Centre, sizeof box.Centre);
+        std::memcpy(box.Half, bounds.Half, sizeof box.Half);
+    }
 }
 
 // A node's build in named steps: the best split; the bad-split rule; the stored plane;
@@ -321,7 +338,7 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
     Nodes_[node].Value = bits;
     Nodes_[node].Children = children;
 
-    ClassifyObjects(input, axis, plane, scratch);
+    ClassifyObjects(input, bounds, axis, plane, scratch);
     NodeInput lower, upper;
     DivideNode(input, axis, plane, depth, scratch, lower, upper);
 
@@ -419,88 +436,6 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
     }
 }
 
-namespace
-{
-// The cost of a plane on the axis at the position, as the sweep computes it: the node's
-// sizes d, its extent lo..Hi along the axis.
-template <int Axis>
-float PlaneCost(const float (&d)[3], float lo, float hi, float inverseArea, float position,
-                uint32_t left, uint32_t right, float (*splitCost)(float, float, uint32_t, uint32_t))
-{
-    float lowerArea, upperArea;
-    if constexpr (Axis == 0)
-    {
-        lowerArea = SurfaceArea(position - lo, d[1], d[2]);
-        upperArea = SurfaceArea(hi - position, d[1], d[2]);
-    }
-    else if constexpr (Axis == 1)
-    {
-        lowerArea = SurfaceArea(d[0], position - lo, d[2]);
-        upperArea = SurfaceArea(d[0], hi - position, d[2]);
-    }
-    else
-    {
-        lowerArea = SurfaceArea(d[0], d[1], position - lo);
-        upperArea = SurfaceArea(d[0], d[1], hi - position);
-    }
-    return splitCost(inverseArea * lowerArea, inverseArea * upperArea, left, right);
-}
-} // namespace
-
-// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
-// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
-// an object of no width is one group, costed at its maximum with both counts 0. The axes
-// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
-// smaller position, as FindBestSplit combines them.
-CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
-{
-    Split best;
-    best.Cost = FLT_MAX;
-    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
-                        bounds.Max.z - bounds.Min.z};
-    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
-    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
-    {
-        return best;
-    }
-    const float inverseArea = 1.0f / (2.0f * halfArea);
-    auto sweep = [&]<int Axis>(std::integral_constant<int, Axis>, float lo, float hi)
-    {
-        const float first = single.First[Axis];
-        const float second = single.Second[Axis];
-        Split axisBest;
-        axisBest.Cost = FLT_MAX;
-        auto consider = [&](float position, uint32_t left, uint32_t right)
-        {
-            const float cost =
-                PlaneCost<Axis>(d, lo, hi, inverseArea, position, left, right, &SplitCost);
-            if (cost < axisBest.Cost)
-            {
-                axisBest = {Axis, position, cost};
-            }
-        };
-        if (first == second)
-        {
-            consider(first, 0, 0);
-        }
-        else
-        {
-            consider(first, 0, 1);
-            consider(second, 1, 0);
-        }
-        if (axisBest.Axis >= 0 &&
-            (best.Axis < 0 || axisBest.Cost < best.Cost ||
-             (axisBest.Cost == best.Cost && axisBest.Position < best.Position)))
-        {
-            best = axisBest;
-        }
-    };
-    sweep(std::integral_constant<int, 0>(), bounds.Min.x, bounds.Max.x);
-    sweep(std::integral_constant<int, 1>(), bounds.Min.y, bounds.Max.y);
-    sweep(std::integral_constant<int, 2>(), bounds.Min.z, bounds.Max.z);
-    return best;
-}
-
 CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& bounds)
 {
     Split best;
@@ -585,6 +520,95 @@ Ints LastLane(Ints values)
     return __builtin_shufflevector(values, values, 3, 3, 3, 3);
 }
 } // namespace
+
+// FindBestSplit's sweep over one object's two events per axis, spelt out: a minimum then a
+// maximum are two groups (left 0, right 1 at the minimum; left 1, right 0 at the maximum);
+// an object of no width is one group, costed at its maximum with both counts 0. The axes
+// are taken in order and a later one wins only by a smaller cost or, at an equal cost, a
+// smaller position, as FindBestSplit combines them.
+//
+// The six planes are costed at once, one to a lane (x's two, y's two, then z's two), each
+// lane with the arithmetic of SurfaceArea and SplitCost in their order; the choice among
+// them is then made in the order just given.
+CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
+{
+    Split best;
+    best.Cost = FLT_MAX;
+    const float d[3] = {bounds.Max.x - bounds.Min.x, bounds.Max.y - bounds.Min.y,
+                        bounds.Max.z - bounds.Min.z};
+    const float halfArea = d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
+    if (!(halfArea > 0.0f) || !std::isfinite(halfArea))
+    {
+        return best;
+    }
+    const float inverseArea = 1.0f / (2.0f * halfArea);
+    // Lanes x first, x second, y first, y second; then z first, z second and two unused.
+    const float* first = single.First;
+    const float* second = single.Second;
+    const Floats positionsXY = {first[0], second[0], first[1], second[1]};
+    const Floats positionsZ = {first[2], second[2], first[2], second[2]};
+    const Floats loXY = {bounds.Min.x, bounds.Min.x, bounds.Min.y, bounds.Min.y};
+    const Floats hiXY = {bounds.Max.x, bounds.Max.x, bounds.Max.y, bounds.Max.y};
+    const Ints onX = {-1, -1, 0, 0};
+    // The sizes of the boxes below and above each plane: the node's, with the plane's axis
+    // cut at the plane.
+    const Floats belowXY = positionsXY - loXY;
+    const Floats aboveXY = hiXY - positionsXY;
+    const Floats belowZ = positionsZ - Broadcast(bounds.Min.z);
+    const Floats aboveZ = Broadcast(bounds.Max.z) - positionsZ;
+    const Floats dx = Broadcast(d[0]), dy = Broadcast(d[1]), dz = Broadcast(d[2]);
+    const Floats areas[4] = {
+        SurfaceArea(Select(onX, belowXY, dx), Select(onX, dy, belowXY), dz),
+        SurfaceArea(Select(onX, aboveXY, dx), Select(onX, dy, aboveXY), dz),
+        SurfaceArea(dx, dy, belowZ),
+        SurfaceArea(dx, dy, aboveZ),
+    };
+    // An object of no width on an axis has one plane there, its first, with no counts.
+    const Ints flatXY = {first[0] == second[0] ? -1 : 0, first[0] == second[0] ? -1 : 0,
+                         first[1] == second[1] ? -1 : 0, first[1] == second[1] ? -1 : 0};
+    const int32_t flatZ = first[2] == second[2] ? -1 : 0;
+    const Ints flats[2] = {flatXY, Ints{flatZ, flatZ, -1, -1}};
+    const Ints secondLane = {0, -1, 0, -1};
+    const Floats inverse = Broadcast(inverseArea);
+    const Floats tenth = Broadcast(0.1f);
+    const Floats one = Broadcast(1.0f);
+    const Floats none = Broadcast(0.0f);
+    alignas(16) float cost[8];
+    for (int half = 0; half < 2; ++half)
+    {
+        const Floats lowerArea = inverse * areas[2 * half];
+        const Floats upperArea = inverse * areas[2 * half + 1];
+        const Ints flat = flats[half];
+        const Floats left = Select(secondLane, one, none);
+        const Floats right = Select(secondLane | flat, none, one);
+        const Ints wide = ~((lowerArea < tenth) | (upperArea < tenth));
+        // Every lane has a count of 0: lambda is 0.8 throughout.
+        const Floats value = 0.8f * (1.5f * (lowerArea * left + upperArea * right) + 0.2f);
+        // Costs of no number or past FLT_MAX are never taken, as in the scalar choice.
+        const Floats costed = Select(wide & ~(flat & secondLane) & (value < Broadcast(FLT_MAX)),
+                                     value, Broadcast(FLT_MAX));
+        std::memcpy(cost + 4 * half, &costed, sizeof costed);
+    }
+    // The choice in plain numbers (not in the record, which would go through memory).
+    int bestAxis = -1;
+    float bestPosition = 0.0f, bestCost = FLT_MAX;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const int a = 2 * axis;
+        // Within the axis: the first plane unless the second costs less.
+        const int lane = cost[a + 1] < cost[a] ? a + 1 : a;
+        const float axisCost = cost[lane];
+        const float axisPosition = (lane & 1) ? second[axis] : first[axis];
+        if (axisCost < FLT_MAX && (bestAxis < 0 || axisCost < bestCost ||
+                                   (axisCost == bestCost && axisPosition < bestPosition)))
+        {
+            bestAxis = axis;
+            bestPosition = axisPosition;
+            bestCost = axisCost;
+        }
+    }
+    return {bestAxis, bestPosition, bestCost};
+}
 
 template <int Axis>
 CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount,
@@ -699,26 +723,33 @@ float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right
            (1.5f * (lower * static_cast<float>(left) + upper * static_cast<float>(right)) + 0.2f);
 }
 
-void CKdTree::ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch)
+// An object's events in a node lie at its faces clipped to the node: a face beyond the
+// node's bounds was moved onto them when the object was divided at the plane there. So each
+// object's side follows from its built faces and the node's bounds, without its events: at
+// or past the plane by its clipped minimum, the upper child; else at or before it by its
+// clipped maximum, the lower child; else both. (An object of no width on the plane goes up,
+// as the later of its two events, its minimum, would send it.) Exact against the stored
+// plane: with a tolerance, an object reaching across the plane by less than it (near 0,
+// where the axis bits make the plane a denormal) would sit in one child only and be missed
+// from the other side.
+void CKdTree::ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis,
+                              float plane, BuildScratch& scratch)
 {
     uint8_t* sides = scratch.Sides.data();
+    const float* maxima = scratch.Faces[axis][0];
+    const float* minima = scratch.Faces[axis][1];
+    const float lo = axis == 0 ? bounds.Min.x : axis == 1 ? bounds.Min.y : bounds.Min.z;
+    const float hi = axis == 0 ? bounds.Max.x : axis == 1 ? bounds.Max.y : bounds.Max.z;
     for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
-        sides[input.Records[i]] = SIDE_BOTH;
-    }
-    const AxisEvents& events = input.Events[axis];
-    for (uint32_t i = 0; i < 2 * input.RecordCount; ++i)
-    {
-        // Exact against the stored plane: with a tolerance, an object reaching across the
-        // plane by less than it (near 0, where the axis bits make the plane a denormal) would
-        // sit in one child only and be missed from the other side.
-        const float position = events.Positions[i];
-        const uint32_t object = ObjectOf(events.Tags[i]);
-        const bool minimum = KindOf(events.Tags[i]) == kMinimum;
-        const bool left = !minimum && !(position > plane);
-        const bool right = minimum && !(position < plane);
-        const uint8_t side = left ? uint8_t{SIDE_LEFT} : uint8_t{SIDE_RIGHT};
-        sides[object] = left || right ? side : sides[object];
+        const uint32_t record = input.Records[i];
+        const float minimum = minima[record] < lo ? lo : minima[record];
+        const float maximum = maxima[record] > hi ? hi : maxima[record];
+        const bool right = !(minimum < plane);
+        const bool left = !(maximum > plane);
+        sides[record] = right  ? uint8_t{SIDE_RIGHT}
+                        : left ? uint8_t{SIDE_LEFT}
+                               : uint8_t{SIDE_BOTH};
     }
 }
 
@@ -1116,10 +1147,12 @@ bool CKdTree::TraverseVolume(const Collider& moving, const VolumeQuery& query,
             const uint32_t axis = value & 3u;
             const float plane = std::bit_cast<float>(value);
             const uint32_t lower = nodes[node].Children;
-            const bool upperNear = plane < query.Centre[axis];
-            const uint32_t nearChild = upperNear ? lower + 1 : lower;
-            const uint32_t farChild = upperNear ? lower : lower + 1;
-            if (query.HoldsCentre && query.Min[axis] <= plane && plane <= query.Max[axis])
+            // Chosen by arithmetic: which side is near follows the data, not a pattern a
+            // branch would learn.
+            const uint32_t upperNear = static_cast<uint32_t>(plane < query.Centre[axis]);
+            const uint32_t nearChild = lower + upperNear;
+            const uint32_t farChild = lower + (upperNear ^ 1u);
+            if (query.HoldsCentre & (query.Min[axis] <= plane) & (plane <= query.Max[axis]))
             {
                 settle();
                 if (nodes[farChild].Value != kEmpty)
@@ -1152,25 +1185,29 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
 {
     bool found = false;
     Collider collider;
-    for (uint32_t i = LeafStarts_[leaf]; i < LeafStarts_[leaf + 1]; ++i)
+    const uint32_t end = LeafStarts_[leaf + 1];
+    const LeafBox* boxes = LeafBoxes_.data();
+    for (uint32_t i = LeafStarts_[leaf]; i < end; ++i)
     {
+        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass. Tested before the
+        // stamp: an object that fails here fails in every leaf that holds it. The three axes
+        // are tested together (one branch, not three).
+        const LeafBox& bounds = boxes[i];
+        const bool apart =
+            (std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0]) |
+            (std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1]) |
+            (std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2]);
+        if (apart)
+        {
+            continue;
+        }
         const uint32_t object = LeafObjects_[i];
         if (Visited_[object] == Query_)
         {
             continue;
         }
         Visited_[object] = Query_;
-        if (Ids_[object] == moving.id)
-        {
-            continue;
-        }
-        // AxisAlignedBoxVsAxisAlignedBox, test only: touching boxes pass.
-        const Bounds& bounds = Boxes_[object];
-        const bool apart =
-            std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0] ||
-            std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1] ||
-            std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2];
-        if (apart || !lookup.FindCollider(Ids_[object], collider) ||
+        if (Ids_[object] == moving.id || !lookup.FindCollider(Ids_[object], collider) ||
             !moving.CollidesWithType(collider.collisionType))
         {
             continue;

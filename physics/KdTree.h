@@ -132,7 +132,8 @@ private:
     static bool EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
                            int& badCount, int depth);
     static uint32_t StoredPlane(const Split& split);
-    void ClassifyObjects(const NodeInput& input, int axis, float plane, BuildScratch& scratch);
+    void ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis, float plane,
+                         BuildScratch& scratch);
     void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
                     NodeInput& lower, NodeInput& upper);
     void MakeLeaf(uint32_t node, const NodeInput& input);
@@ -181,6 +182,14 @@ private:
     // the other: leaf i holds LeafObjects_[LeafStarts_[i] .. LeafStarts_[i + 1]).
     std::vector<uint32_t> LeafObjects_;
     std::vector<uint32_t> LeafStarts_;
+    // Beside each entry of LeafObjects_, its object's centre and half extents (margin
+    // included): a box query reads a leaf's boxes one after the other instead of reaching
+    // into the object table for each.
+    struct LeafBox
+    {
+        float Centre[3], Half[3];
+    };
+    std::vector<LeafBox> LeafBoxes_;
     // The node pool: pairs of children side by side, the lower child first; node 0 is the
     // root when the tree is not empty. Pairs are made as the build goes depth first, so
     // they lie in the order a walk that takes the lower child first visits them.

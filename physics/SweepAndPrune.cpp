@@ -344,7 +344,7 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
             const uint32_t other = SlotOf(next.id);
             // The intervals stop overlapping. A pair exists only where they overlap on the
             // other two axes as well; that test is cheaper than the pair-set lookup.
-            if ((other != slot) & own.Overlap(positions + 6 * other))
+            if (int(other != slot) & int(own.Overlap(positions + 6 * other)))
             {
                 RemovePair(slot, other);
             }
@@ -373,7 +373,7 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
         if (!IsMax(previous.id))
         {
             const uint32_t other = SlotOf(previous.id);
-            if ((other != slot) & own.Overlap(positions + 6 * other))
+            if (int(other != slot) & int(own.Overlap(positions + 6 * other)))
             {
                 RemovePair(other, slot); // the intervals stop overlapping
             }
@@ -647,15 +647,13 @@ float CSweepAndPrune::NextCrossing(const RayWalk& walk, uint32_t axis) const
            (list[static_cast<size_t>(walk.Next[axis])].value - walk.Start[axis]);
 }
 
-bool CSweepAndPrune::NextEnters(const RayWalk& walk, uint32_t axis) const
+// Whether the endpoint at place in the axis's list stands at value: the run of endpoints
+// the segment crosses at one time.
+bool CSweepAndPrune::InRun(uint32_t axis, int64_t place, float value) const
 {
     const std::vector<Endpoint>& list = m_Lists[axis];
-    if (walk.Next[axis] < 0 || walk.Next[axis] >= static_cast<int64_t>(list.size()))
-    {
-        return false;
-    }
-    const bool isMax = IsMax(list[static_cast<size_t>(walk.Next[axis])].id);
-    return walk.Forward[axis] ? !isMax : isMax;
+    return place >= 0 && place < static_cast<int64_t>(list.size()) &&
+           list[static_cast<size_t>(place)].value == value;
 }
 
 void CSweepAndPrune::WalkCrossings(RayWalk& walk)
@@ -666,43 +664,61 @@ void CSweepAndPrune::WalkCrossings(RayWalk& walk)
     }
     for (;;)
     {
-        // The nearest crossing; at equal times entries go before exits (a segment through
-        // an edge enters one slab as it leaves the other), then z before y before x.
-        uint32_t axis = 0;
-        for (uint32_t other = 1; other < 3; ++other)
-        {
-            if (walk.Time[other] < walk.Time[axis] ||
-                (walk.Time[other] == walk.Time[axis] &&
-                 (NextEnters(walk, other) || !NextEnters(walk, axis))))
-            {
-                axis = other;
-            }
-        }
-        if (!(walk.Time[axis] < walk.Best))
+        const float now = std::min(walk.Time[0], std::min(walk.Time[1], walk.Time[2]));
+        if (!(now < walk.Best))
         {
             return;
         }
-        const Endpoint& endpoint = m_Lists[axis][static_cast<size_t>(walk.Next[axis])];
-        const uint32_t slot = SlotOf(endpoint.id);
-        uint8_t& bits = RayBits(walk, slot);
-        // A zero-width interval is stored maximum first, so the walk leaves it before it
-        // enters; clearing only that axis's bit (rather than forgetting the slot) keeps the
-        // other two.
-        if (NextEnters(walk, axis))
+        // Every entry at this time, on every axis, before any exit: a segment through an edge
+        // enters one slab as it leaves the other, and the exits of other boxes may stand
+        // before the entry in its list. Then z before y before x.
+        float value[3] = {};
+        for (uint32_t axis = 3; axis-- > 0;)
         {
-            const uint8_t before = bits;
-            bits = static_cast<uint8_t>(bits | (1u << axis));
-            if ((bits & kAllAxes) == kAllAxes && (before & kAllAxes) != kAllAxes)
+            if (walk.Time[axis] != now)
             {
-                TestRaySlot(walk, slot);
+                continue;
+            }
+            const std::vector<Endpoint>& list = m_Lists[axis];
+            value[axis] = list[static_cast<size_t>(walk.Next[axis])].value;
+            const int64_t step = walk.Forward[axis] ? 1 : -1;
+            for (int64_t place = walk.Next[axis]; InRun(axis, place, value[axis]); place += step)
+            {
+                const Endpoint& endpoint = list[static_cast<size_t>(place)];
+                if (walk.Forward[axis] != IsMax(endpoint.id))
+                {
+                    const uint32_t slot = SlotOf(endpoint.id);
+                    uint8_t& bits = RayBits(walk, slot);
+                    const uint8_t before = bits;
+                    bits = static_cast<uint8_t>(bits | (1u << axis));
+                    if ((bits & kAllAxes) == kAllAxes && (before & kAllAxes) != kAllAxes)
+                    {
+                        TestRaySlot(walk, slot);
+                    }
+                }
             }
         }
-        else
+        // Then the exits, which end the axis's run. A zero-width interval is entered and left
+        // at the same time, so it is tested where the segment passes it.
+        for (uint32_t axis = 3; axis-- > 0;)
         {
-            bits = static_cast<uint8_t>(bits & ~(1u << axis));
+            if (walk.Time[axis] != now)
+            {
+                continue;
+            }
+            const std::vector<Endpoint>& list = m_Lists[axis];
+            const int64_t step = walk.Forward[axis] ? 1 : -1;
+            for (; InRun(axis, walk.Next[axis], value[axis]); walk.Next[axis] += step)
+            {
+                const Endpoint& endpoint = list[static_cast<size_t>(walk.Next[axis])];
+                if (walk.Forward[axis] == IsMax(endpoint.id))
+                {
+                    uint8_t& bits = RayBits(walk, SlotOf(endpoint.id));
+                    bits = static_cast<uint8_t>(bits & ~(1u << axis));
+                }
+            }
+            walk.Time[axis] = NextCrossing(walk, axis);
         }
-        walk.Next[axis] += walk.Forward[axis] ? 1 : -1;
-        walk.Time[axis] = NextCrossing(walk, axis);
     }
 }
 

@@ -130,7 +130,7 @@ private:
     uint8_t& RayBits(const RayWalk& walk, uint32_t slot);
     void TestRaySlot(RayWalk& walk, uint32_t slot) const;
     float NextCrossing(const RayWalk& walk, uint32_t axis) const;
-    bool NextEnters(const RayWalk& walk, uint32_t axis) const;
+    bool InRun(uint32_t axis, int64_t place, float value) const;
     void WalkCrossings(RayWalk& walk);
 
     // Ray-walk scratch: per slot, one bit for each axis whose interval holds the walk, and

@@ -3,13 +3,17 @@
 #include "platform/MeshFile.h"
 
 #include "core/NMath.h"
+#include "platform/MeshImportCheck.h"
 #include "platform/Paths.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace NPlatform
 {
@@ -28,10 +32,55 @@ NMath::Matrix ToMatrix(const aiMatrix4x4& a)
                          a.a4, a.b4, a.c4, a.d4);
 }
 
+// Every frame of the node tree within the limits; walked with an explicit stack, so that a
+// tree too deep for the recursive walks is refused before any of them runs.
+bool CheckNodeTree(const aiScene* scene, std::string& error)
+{
+    std::vector<std::pair<const aiNode*, int>> open = {{scene->mRootNode, 1}};
+    std::size_t frames = 0, containers = 0;
+    while (!open.empty())
+    {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        if (depth > kMaxMeshFrameDepth)
+        {
+            error = "frames nest deeper than " + std::to_string(kMaxMeshFrameDepth);
+            return false;
+        }
+        containers += node->mNumMeshes;
+        if (++frames > kMaxMeshFrames || containers > kMaxMeshFrames)
+        {
+            error = "more than " + std::to_string(kMaxMeshFrames) + " frames or meshes";
+            return false;
+        }
+        for (unsigned c = 0; c < node->mNumChildren; ++c)
+        {
+            open.push_back({node->mChildren[c], depth + 1});
+        }
+    }
+    return true;
+}
+
+bool IsUsableCoordinate(const aiVector3D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
+           std::fabs(v.x) <= kMaxMeshCoordinate && std::fabs(v.y) <= kMaxMeshCoordinate &&
+           std::fabs(v.z) <= kMaxMeshCoordinate;
+}
+
 const aiScene* ReadScene(Assimp::Importer& importer, const std::string& gamePath,
                          std::string& error)
 {
     const std::string path = ResolvePath(gamePath).string();
+    // The importer crashes on some damaged files: it reads each new file in a child first.
+    switch (CheckMeshImport(path, kImportFlags, error))
+    {
+    case EMeshImportVerdict::Crashed:
+        return nullptr;
+    case EMeshImportVerdict::Refused:
+    case EMeshImportVerdict::Importable:
+        break;
+    }
     const aiScene* scene = importer.ReadFile(path, kImportFlags);
     if (scene == nullptr || scene->mRootNode == nullptr)
     {
@@ -50,7 +99,7 @@ const aiScene* ReadScene(Assimp::Importer& importer, const std::string& gamePath
             return nullptr;
         }
     }
-    return scene;
+    return CheckNodeTree(scene, error) ? scene : nullptr;
 }
 
 // One aiMesh in StaticMeshLayout(), with normals (computed when the file has none) and
@@ -71,6 +120,15 @@ std::shared_ptr<CMesh> ConvertMesh(const aiMesh* m, std::string& error)
     for (unsigned v = 0; v < m->mNumVertices; ++v)
     {
         const aiVector3D& p = m->mVertices[v];
+        const bool usable = IsUsableCoordinate(p) &&
+                            (!m->mNormals || IsUsableCoordinate(m->mNormals[v])) &&
+                            (!m->mTextureCoords[0] || IsUsableCoordinate(m->mTextureCoords[0][v]));
+        if (!usable)
+        {
+            error = "vertex " + std::to_string(v) + " of mesh \"" + m->mName.C_Str() +
+                    "\" is not finite or lies beyond " + std::to_string(int(kMaxMeshCoordinate));
+            return nullptr;
+        }
         mesh->SetVector(VertexUsage::Position, v, {p.x, p.y, p.z});
         if (m->mNormals)
         {

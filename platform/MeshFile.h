@@ -10,6 +10,7 @@
 #include "platform/AnimationController.h"
 #include "platform/MeshHierarchy.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,18 @@ struct MeshFileHierarchy
     std::vector<std::shared_ptr<CAnimationSet>> animationSets;
 };
 
+// Limits of what a mesh file may hold: the walks over frames recurse, and coordinates past
+// this size (or NaN) make no picture and break the bounds and picking.
+inline constexpr int kMaxMeshFrameDepth = 256;
+inline constexpr std::size_t kMaxMeshFrames = 4096; // frames, and mesh containers
+inline constexpr float kMaxMeshCoordinate = 1.0e6f;
+
 // The frame tree with one container per mesh of the file (a mesh of several materials gives
 // one container per material, chained on its frame), meshes in StaticMeshLayout() with
 // normals (computed when the file has none) and tangents, skins and animation sets.
-// False with the reason in error when the file cannot be read or holds no triangle mesh
-// ("unsupported" for point or line meshes).
+// False with the reason in error when the file cannot be read, crashes the importer (see
+// MeshImportCheck.h), exceeds the limits above or holds no triangle mesh ("unsupported" for
+// point or line meshes).
 bool LoadMeshHierarchyFile(const std::string& gamePath, MeshFileHierarchy& out, std::string& error);
 
 // Every mesh of a loaded hierarchy merged into one, each moved by its frame's combined bind

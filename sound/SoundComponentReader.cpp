@@ -11,14 +11,13 @@ namespace NObjectReaders
 {
 namespace
 {
-NObject::ComponentPtr ReadSound(const TiXmlElement& element, const SDefinitionContext&)
+NObject::ComponentPtr ReadSound(const TiXmlElement& element, const SDefinitionContext& context)
 {
     NObject::CSoundComponent sound;
     if (const TiXmlElement* ambient = element.FirstChildElement("Ambient"))
     {
-        double volume = 1.0;
-        ambient->QueryDoubleAttribute("volume", &volume);
-        sound.SetAmbient(ReadXmlText(ambient), static_cast<float>(volume));
+        const float volume = ReadOptionalFloat(ambient, "volume", 1.0f, context, "SoundComponent");
+        sound.SetAmbient(ReadXmlText(ambient), volume);
     }
     for (const TiXmlElement* entry = element.FirstChildElement("Sound"); entry;
          entry = entry->NextSiblingElement("Sound"))
@@ -36,9 +35,11 @@ NObject::ComponentPtr ReadSound(const TiXmlElement& element, const SDefinitionCo
             return nullptr;
         }
         int id = 0;
-        if (type->QueryIntAttribute("type", &id) != TIXML_SUCCESS)
+        std::string text;
+        if (QueryXmlInt(type, "type", id, &text) != EXmlNumber::Number)
         {
             LogError("Failed reading sound type in sound component definition");
+            context.Error("SoundComponent: the sound type \"" + text + "\" is no whole number");
             return nullptr;
         }
         sound.AddSound(ReadXmlText(file), id);

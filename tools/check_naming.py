@@ -53,7 +53,8 @@ def changed_lines(root, base):
 
 
 def check(tidy, root, build, path, ranges):
-    command = [tidy, "-p", build, "--quiet",
+    # GCC-only options in the compile commands (-Wno-restrict) are no finding of Clang's.
+    command = [tidy, "-p", build, "--quiet", "--extra-arg=-Wno-unknown-warning-option",
                "-line-filter=" + json.dumps([{"name": path, "lines": ranges}]),
                "--header-filter=" + re.escape(path) + "$",
                os.path.join(root, path)]

@@ -564,7 +564,8 @@ def build_textures():
     tipc = im.blank(256, 128, (20, 20, 30, 200))
     im.centered_text(tipc, "CHECKPOINT", 50, 3, (255, 255, 255, 255))
     T("tooltip_checkpoint.png", tipc)
-    credits = im.surface(512, 512, (30, 30, 50, 255), (10, 10, 20, 255), 70, 3.0)
+    # Light, so that the credits' black lines read on it.
+    credits = im.surface(512, 512, (236, 228, 204, 255), (212, 202, 172, 255), 70, 3.0)
     T("credits_background.png", credits)
     sky_faces = sky_cube(128)
     for face, name in zip(sky_faces, ("right", "left", "top", "bottom", "front", "back")):

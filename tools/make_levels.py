@@ -204,6 +204,18 @@ def hover():
     return machine("HoverFSM", "Init")
 
 
+def tooltip(image, reach, seconds=4.0):
+    """A hint picture near the top right of the screen while the player is within reach (in
+    units; the parameter is its square), shown once, for at least the seconds given."""
+    body = (value("Radius", float(reach * reach), 16) + "                <Once />\n" +
+            "                <Position x=\"-200\" y=\"200\" />\n" + value("FontSize", 0, 16) +
+            "                <TextColor a=\"1\" r=\"0\" g=\"0\" b=\"0\" />\n" +
+            "                <BackgroundColor a=\"1\" r=\"1\" g=\"1\" b=\"1\" />\n" +
+            value("Duration", float(seconds), 16) + value("NoobTimer", 0.0, 16) +
+            text("Image", image, 16))
+    return machine("TooltipFSM", "Idle", body)
+
+
 def scenery(level, z_far, x_span=112.0):
     """Pillars along both edges of a lane 120 wide."""
     z = 20.0
@@ -222,7 +234,9 @@ def level1():
     lv.music("song1.mp3")
     lv.player_spawn(0.0, 3.2, 0.0)
     lv.floors(-40.0, 0.0, 3, 8)
-    lv.obj("leveltitle", -20.0, 6.6, 60.0, yaw=-15.0, texture="level_text_01.png")
+    # The first hint: how to move and paint, shown as the player sets off.
+    lv.obj("leveltitle", -20.0, 6.6, 60.0, yaw=-15.0, texture="level_text_01.png",
+           behavior=tooltip("Tooltip_intro.png", 90.0))
     lv.obj("gunpickup", 0.0, 2.0, 70.0, behavior=rotator(1.0))
     lv.wall_run(-50.0, 120.0, 200.0)
     lv.wall_run(50.0, 120.0, 200.0)
@@ -247,7 +261,9 @@ def level2():
     lv.floors(-40.0, 0.0, 3, 4)
     lv.obj("leveltitle", -20.0, 6.6, 60.0, yaw=-15.0, texture="level_text_02.png")
     lv.obj("gunpickup", 0.0, 2.0, 30.0, behavior=rotator(1.0))
-    lv.obj("greenpaint", 0.0, 2.0, 60.0)
+    lv.obj("greenpaint", 0.0, 2.0, 60.0, behavior=rotator(1.0) + hover())
+    # Near the first checkpoint: what a checkpoint does.
+    lv.obj("crate", -30.0, 2.0, 20.0, behavior=tooltip("tooltip_checkpoint.png", 30.0))
     # The cliff: three rows of walls facing the start, 30 high.
     for row in range(3):
         for i in range(6):

@@ -86,6 +86,7 @@ float RandomBetween(const EmitterSettings::Range& range)
 
 void ReadEmitterSettings(const TiXmlElement& element, EmitterSettings& s)
 {
+    const std::string kind = "Emitter";
     if (const TiXmlElement* rate = element.FirstChildElement("ParticlesPerSecond"))
     {
         int value = 0;
@@ -96,23 +97,26 @@ void ReadEmitterSettings(const TiXmlElement& element, EmitterSettings& s)
     }
     if (const TiXmlElement* offset = element.FirstChildElement("SpawnOffset"))
     {
-        s.SpawnOffset = ReadXmlVector(offset);
+        s.SpawnOffset = ReadFiniteVector(offset, s.SpawnOffset, kind);
     }
     if (const TiXmlElement* direction = element.FirstChildElement("SpawnDir"))
     {
-        s.SpawnDir = ReadXmlVector(direction);
+        s.SpawnDir = ReadFiniteVector(direction, s.SpawnDir, kind);
         s.UseObjectDirection = false;
     }
     if (const TiXmlElement* gravity = element.FirstChildElement("Gravity"))
     {
-        s.Gravity = ReadXmlVector(gravity);
+        s.Gravity = ReadFiniteVector(gravity, s.Gravity, kind);
     }
-    s.Mass = ReadXmlFloat(element.FirstChildElement("Mass"), s.Mass);
+    if (const TiXmlElement* mass = element.FirstChildElement("Mass"))
+    {
+        s.Mass = ReadFiniteFloat(mass, s.Mass, kind);
+    }
     ReadRange(element.FirstChildElement("Speed"), s.Speed);
     ReadRange(element.FirstChildElement("Life"), s.Life);
     if (const TiXmlElement* span = element.FirstChildElement("SpanAngle"))
     {
-        s.SpanAngle = ReadXmlFloat(span, 0.0f) * kDegreesToRadians;
+        s.SpanAngle = ReadFiniteFloat(span, 0.0f, kind) * kDegreesToRadians;
     }
     ReadRange(element.FirstChildElement("Radius"), s.Radius);
     ReadRange(element.FirstChildElement("StartingAngle"), s.StartingAngle);
@@ -127,8 +131,14 @@ void ReadEmitterSettings(const TiXmlElement& element, EmitterSettings& s)
         rect->QueryIntAttribute("right", &s.Rect.right);
         rect->QueryIntAttribute("bottom", &s.Rect.bottom);
     }
-    s.Width = ReadXmlFloat(element.FirstChildElement("Width"), s.Width);
-    s.Height = ReadXmlFloat(element.FirstChildElement("Height"), s.Height);
+    if (const TiXmlElement* width = element.FirstChildElement("Width"))
+    {
+        s.Width = ReadFiniteFloat(width, s.Width, kind);
+    }
+    if (const TiXmlElement* height = element.FirstChildElement("Height"))
+    {
+        s.Height = ReadFiniteFloat(height, s.Height, kind);
+    }
     ReadRange(element.FirstChildElement("Size"), s.Size);
     ReadRange(element.FirstChildElement("PauseTime"), s.PauseTime);
     ReadRange(element.FirstChildElement("SpawnTime"), s.SpawnTime);

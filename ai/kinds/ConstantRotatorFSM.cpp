@@ -31,10 +31,17 @@ void ReadConstantRotatorParams(const TiXmlElement& element, ConstantRotatorParam
                                const std::string& who)
 {
     const std::string kind = (who.empty() ? std::string() : who + ": ") + "ConstantRotatorFSM";
-    params.Pivot = ReadXmlVector(element.FirstChildElement("Pivot"));
+    if (const TiXmlElement* pivot = element.FirstChildElement("Pivot"))
+    {
+        params.Pivot = ReadFiniteVector(pivot, {}, kind);
+    }
+    else
+    {
+        params.Pivot = {};
+    }
     if (const TiXmlElement* axis = element.FirstChildElement("Axis"))
     {
-        params.Axis = ReadXmlVector(axis);
+        params.Axis = ReadFiniteVector(axis, {0.0f, 1.0f, 0.0f}, kind);
     }
     else
     {

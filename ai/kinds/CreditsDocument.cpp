@@ -13,6 +13,14 @@ namespace NAI::NStateMachine
 namespace
 {
 const char* const kWhere = "Credits: ";
+// Far more lines than any credits hold (at a line a second, half a year of crawling): the
+// line counter stops here rather than overflowing on a huge line break or picture.
+constexpr long long kMostLines = 1 << 24;
+
+void AdvanceLines(int& counter, long long lines)
+{
+    counter = int(std::min(kMostLines, (long long)counter + lines));
+}
 
 std::string Spaced(std::string text)
 {
@@ -109,7 +117,7 @@ void ReadProperties(const TiXmlElement& properties, SCreditsProperties& p)
 void AddLine(SCreditsDocument& document, int& counter, std::string text, int kind, bool centred)
 {
     document.Lines.push_back({Spaced(std::move(text)), kind, counter, centred});
-    counter += kind == SCreditsLineEntry::HEADING ? 2 : 1;
+    AdvanceLines(counter, kind == SCreditsLineEntry::HEADING ? 2 : 1);
 }
 
 void AddPicture(SCreditsDocument& document, int& counter, const TiXmlElement& element)
@@ -127,8 +135,8 @@ void AddPicture(SCreditsDocument& document, int& counter, const TiXmlElement& el
     frame->QueryIntAttribute("top", &picture.Frame.top);
     frame->QueryIntAttribute("right", &picture.Frame.right);
     frame->QueryIntAttribute("bottom", &picture.Frame.bottom);
-    const int frameWidth = picture.Frame.right - picture.Frame.left;
-    const int frameHeight = picture.Frame.bottom - picture.Frame.top;
+    const long long frameWidth = (long long)picture.Frame.right - picture.Frame.left;
+    const long long frameHeight = (long long)picture.Frame.bottom - picture.Frame.top;
     if (frameWidth <= 0 || frameHeight <= 0)
     {
         LogError(std::string(kWhere) + "the frame of \"" + name + "\" has no width or height; " +
@@ -136,11 +144,20 @@ void AddPicture(SCreditsDocument& document, int& counter, const TiXmlElement& el
         return;
     }
     const SCreditsProperties& p = document.Properties;
-    picture.Width = float(p.TextLeftOffset - p.TextRightOffset);
+    const long long columnWidth = (long long)p.TextLeftOffset - p.TextRightOffset;
+    if (columnWidth <= 0)
+    {
+        LogError(std::string(kWhere) + "the text column (\"TextLeftOffset\" " +
+                 std::to_string(p.TextLeftOffset) + ", \"TextRightOffset\" " +
+                 std::to_string(p.TextRightOffset) + ") has no width; \"" + name + "\" is skipped");
+        return;
+    }
+    picture.Width = float(columnWidth);
     // The frame's own proportions, in floats (its left and top count).
     picture.Height = float(frameHeight) / float(frameWidth) * picture.Width;
     picture.LineIndex = counter;
-    counter += int(std::ceil(picture.Height / float(p.LineSize)));
+    AdvanceLines(counter, (long long)std::min(double(kMostLines),
+                                              std::ceil(double(picture.Height) / p.LineSize)));
     document.Pictures.push_back(std::move(picture));
 }
 } // namespace
@@ -189,7 +206,7 @@ void ReadCreditsDocument(const TiXmlElement& root, SCreditsDocument& document)
                          " refused");
                 continue;
             }
-            counter += lines;
+            AdvanceLines(counter, lines);
         }
         else if (name == "Texture")
         {

@@ -5,8 +5,9 @@
 // picture as many as its height needs at the text column's width.
 //
 // The values are checked: a crawl speed or line size that is not positive, a negative line
-// break, and a picture frame without width or height are refused with a log line (the
-// default, nothing, and no picture respectively), so the crawl always moves and ends.
+// break, and a picture frame without width or height or a text column without width are
+// refused with a log line (the default, nothing, and no picture respectively), and the line
+// numbers stop short of overflowing, so the crawl always moves and ends.
 
 #include "platform/graphics/GraphicsTypes.h"
 

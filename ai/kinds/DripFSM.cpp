@@ -88,14 +88,14 @@ void ReadDripParams(const TiXmlElement& element, DripParams& params, const std::
     }
     if (const TiXmlElement* velocity = element.FirstChildElement("Velocity"))
     {
-        params.Velocity = ReadXmlVector(velocity);
+        params.Velocity = ReadFiniteVector(velocity, params.Velocity, kind);
     }
     params.VelocityVariation =
         ReadChildFloat(element, "VelocityVariation", params.VelocityVariation, kind);
     params.SpawnRadius = ReadChildFloat(element, "SpawnRadius", 0.0f, kind);
     if (const TiXmlElement* offset = element.FirstChildElement("Offset"))
     {
-        params.Offset = ReadXmlVector(offset);
+        params.Offset = ReadFiniteVector(offset, params.Offset, kind);
     }
     params.DripObject = ReadXmlText(element.FirstChildElement("DripObject"));
     ReadXmlColor(element.FirstChildElement("Color"), params.Color);

@@ -3,10 +3,12 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/SpriteComponent.h"
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
 #include "physics/MotionComponent.h"
+#include "platform/XmlHelpers.h"
 
 #include <tinyxml.h>
 
@@ -56,6 +58,11 @@ bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color)
         color = mesh->GetColor();
         return true;
     }
+    if (const NObject::CSpriteComponent* sprite = NObject::CSpriteComponent::Of(object))
+    {
+        color = sprite->GetColor();
+        return true;
+    }
     return false;
 }
 
@@ -87,6 +94,32 @@ float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallba
     }
     return static_cast<float>(value);
 }
+NMath::Vector3 ReadFiniteVector(const TiXmlElement* element, const NMath::Vector3& fallback,
+                                const std::string& kind)
+{
+    const NMath::Vector3 read = ReadXmlVector(element);
+    if (std::isfinite(read.x) && std::isfinite(read.y) && std::isfinite(read.z))
+    {
+        return read;
+    }
+    LogError(kind + ": \"" + element->Value() + "\" is no finite vector; (" +
+             std::to_string(fallback.x) + ", " + std::to_string(fallback.y) + ", " +
+             std::to_string(fallback.z) + ") is used");
+    return fallback;
+}
+
+float ReadFiniteFloat(const TiXmlElement* element, float fallback, const std::string& kind)
+{
+    const float read = ReadXmlFloat(element, fallback);
+    if (std::isfinite(read))
+    {
+        return read;
+    }
+    LogError(kind + ": \"" + element->Value() + "\" is no finite number; " +
+             std::to_string(fallback) + " is used");
+    return fallback;
+}
+
 void ReadXmlColor(const TiXmlElement* element, NMath::ColorF& color)
 {
     if (!element)

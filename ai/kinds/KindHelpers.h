@@ -29,8 +29,7 @@ NMath::Vector3 GetPosition(const NObject::CGameObject& object);
 void SetPosition(NObject::CGameObject& object, const NMath::Vector3& position);
 
 // The object's packed A8R8G8B8 colour from its graphics component: the mesh colour for a
-// mesh. False, and white, when it has none.
-// (Sprite colours join when the sprite component exists.)
+// mesh, else the sprite's. False, and white, when it has neither.
 bool GetObjectColor(const NObject::CGameObject& object, std::uint32_t& color);
 // Sets the colour of the object's graphics component, whatever its kind; false without one.
 bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color);
@@ -39,6 +38,12 @@ bool SetObjectColor(NObject::CGameObject& object, std::uint32_t color);
 // its number is missing; a present child whose value is not a number is logged.
 float ReadChildFloat(const TiXmlElement& parent, const char* child, float fallback,
                      const std::string& kind);
+// ReadXmlVector and ReadXmlFloat for a level's parameters: a value that is no finite number
+// (a "nan" or "inf" in the file) would reach the physics or the particles, so it gives the
+// fallback instead, logged with `kind` and the element's name.
+NMath::Vector3 ReadFiniteVector(const TiXmlElement* element, const NMath::Vector3& fallback,
+                                const std::string& kind);
+float ReadFiniteFloat(const TiXmlElement* element, float fallback, const std::string& kind);
 // The float attributes "r", "g", "b" and "a" into the colour; a missing one keeps its
 // channel. A null element changes nothing.
 void ReadXmlColor(const TiXmlElement* element, NMath::ColorF& color);

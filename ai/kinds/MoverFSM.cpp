@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace NAI::NStateMachine
 {
@@ -122,6 +123,16 @@ bool CheckMoverPath(const std::vector<MoverWaypoint>& path, const std::string& w
     }
     for (std::size_t i = 0; i < path.size(); ++i)
     {
+        const MoverWaypoint& w = path[i];
+        // Not a number or infinite, these would reach the physics as the mover's velocity.
+        if (!std::isfinite(w.Position.x) || !std::isfinite(w.Position.y) ||
+            !std::isfinite(w.Position.z) || !std::isfinite(w.Time) || !std::isfinite(w.Pause))
+        {
+            LogError(who + ": MoverFSM waypoint " + std::to_string(i) +
+                     " has a position, time or pause that is no finite number; the mover is "
+                     "left out");
+            return false;
+        }
         if (path[i].Next < 0 || std::size_t(path[i].Next) >= path.size())
         {
             LogError(who + ": MoverFSM waypoint " + std::to_string(i) + " names \"Next\" " +

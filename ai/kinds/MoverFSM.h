@@ -43,8 +43,8 @@ struct MoverWaypoint
 // Reads every "Path" child into the path (emptied first). A sound element is taken only
 // with a text; without a "volume" it plays at 1.
 void ReadMoverPath(const TiXmlElement& element, std::vector<MoverWaypoint>& path);
-// Whether the path can be travelled: at least one waypoint, and every "Next" naming one of
-// them. Logs why not, with `who`.
+// Whether the path can be travelled: at least one waypoint, every position, time and pause
+// a finite number, and every "Next" naming one of them. Logs why not, with `who`.
 bool CheckMoverPath(const std::vector<MoverWaypoint>& path, const std::string& who);
 
 struct MoverFSMClientData

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/EffectRecords.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -184,11 +185,64 @@ bool ParseState(const std::string& name, RenderState& state)
     return false;
 }
 
+// A state written as a number: digits only, within what the state takes.
+bool ParseStateNumber(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    {
+        return false;
+    }
+    value = std::uint32_t(std::strtoul(text.c_str(), nullptr, 10));
+    return true;
+}
+
 bool ParseStateValue(RenderState state, const Token& token, std::uint32_t& value)
 {
     if (token.Kind == Token::kNumber)
     {
-        value = std::uint32_t(std::strtoul(token.Text.c_str(), nullptr, 10));
+        // A number stands for one of the state's named values (or, for ALPHAREF, a byte):
+        // "2.5", "-1" or 77 for a comparison would reach the device as nonsense.
+        std::uint32_t number = 0;
+        if (!ParseStateNumber(token.Text, number))
+        {
+            return false;
+        }
+        std::uint32_t low = 0, high = 0;
+        switch (state)
+        {
+        case RenderState::ZEnable:
+        case RenderState::ZWriteEnable:
+        case RenderState::AlphaBlendEnable:
+        case RenderState::AlphaTestEnable:
+            high = 1;
+            break;
+        case RenderState::ZFunc:
+        case RenderState::AlphaFunc:
+            low = kCmpNever;
+            high = kCmpAlways;
+            break;
+        case RenderState::SrcBlend:
+        case RenderState::DestBlend:
+            low = kBlendZero;
+            high = kBlendInvDestColor;
+            break;
+        case RenderState::CullMode:
+            low = kCullNone;
+            high = kCullCCW;
+            break;
+        case RenderState::AlphaRef:
+            high = 255;
+            break;
+        default:
+            return false;
+        }
+        if (number < low || number > high)
+        {
+            return false;
+        }
+        value = number;
         return true;
     }
     const std::string word = Upper(token.Text);

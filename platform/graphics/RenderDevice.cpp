@@ -462,7 +462,7 @@ void CRenderDevice::SetVertexDeclaration(const CVertexDeclaration* declaration)
     Declaration_ = declaration;
 }
 
-Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
+Result CRenderDevice::PrepareDraw(std::size_t vertexOffset, unsigned vertexBuffer)
 {
     if (!Context_ || !Declaration_ || !Program_)
     {
@@ -475,30 +475,31 @@ Result CRenderDevice::PrepareDraw(const void* vertexBase, unsigned vertexBuffer)
         CurrentArray_ = VertexArray_;
     }
     if (BoundDeclaration_ == Declaration_ && BoundBuffer_ == vertexBuffer &&
-        BoundBase_ == vertexBase)
+        BoundOffset_ == vertexOffset)
     {
         return kOk;
     }
-    SpecifyAttributes(vertexBase, vertexBuffer);
+    SpecifyAttributes(vertexOffset, vertexBuffer);
     BoundDeclaration_ = Declaration_;
     BoundBuffer_ = vertexBuffer;
-    BoundBase_ = vertexBase;
+    BoundOffset_ = vertexOffset;
     return kOk;
 }
 
 // The declaration's elements as attribute pointers into the buffer, in the vertex array
 // bound now; the locations it does not use are switched off.
-void CRenderDevice::SpecifyAttributes(const void* vertexBase, unsigned vertexBuffer)
+void CRenderDevice::SpecifyAttributes(std::size_t vertexOffset, unsigned vertexBuffer)
 {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     bool used[kVertexUsageCount] = {};
-    const auto* base = static_cast<const std::uint8_t*>(vertexBase);
     const GLsizei stride = Declaration_->GetStride();
     for (const VertexElement& element : Declaration_->GetElements())
     {
         const auto location = GLuint(element.usage);
         used[location] = true;
-        const void* pointer = base + element.offset;
+        // The offset in integers: adding it to a null base pointer is undefined.
+        const void* pointer =
+            reinterpret_cast<const void*>(vertexOffset + std::size_t(element.offset));
         switch (element.type)
         {
         case VertexElementType::Float1:
@@ -541,7 +542,7 @@ unsigned CRenderDevice::ArrayFor(const CVertexDeclaration& declaration,
         glGenVertexArrays(1, &entry->second);
         glBindVertexArray(entry->second);
         CurrentArray_ = entry->second;
-        SpecifyAttributes(nullptr, vertices.GetGLName());
+        SpecifyAttributes(0, vertices.GetGLName());
     }
     return entry->second;
 }
@@ -639,7 +640,7 @@ Result CRenderDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, co
     const std::size_t offset =
         Stream(StreamVertices_, StreamVertexHead_, kStreamVertexBytes, vertices, size);
     BoundBuffer_ = 0; // the offset changes: set the pointers again
-    const Result prepared = PrepareDraw(reinterpret_cast<const void*>(offset), StreamVertices_);
+    const Result prepared = PrepareDraw(offset, StreamVertices_);
     if (Failed(prepared))
     {
         return prepared;
@@ -666,7 +667,7 @@ Result CRenderDevice::DrawQuadsUP(int quadCount, const void* vertices, int strid
         const std::size_t offset =
             Stream(StreamVertices_, StreamVertexHead_, kStreamVertexBytes, bytes, size);
         BoundBuffer_ = 0;
-        const Result prepared = PrepareDraw(reinterpret_cast<const void*>(offset), StreamVertices_);
+        const Result prepared = PrepareDraw(offset, StreamVertices_);
         if (Failed(prepared))
         {
             return prepared;
@@ -690,7 +691,7 @@ void CRenderDevice::RestoreGLState()
     ForgetTextureUnits(); // the caller may have bound textures of its own
     BoundDeclaration_ = nullptr;
     BoundBuffer_ = 0;
-    BoundBase_ = nullptr;
+    BoundOffset_ = 0;
     UseProgram(nullptr);
     BindTargetFramebuffer(Target_.get(), TargetDepth_);
     SetViewport(Viewport_);

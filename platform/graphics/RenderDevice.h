@@ -144,18 +144,22 @@ public:
     // levels 0: the full mip chain. A render target has one level unless asked for more.
     TexturePtr CreateTexture(int width, int height, int levels, TextureFormat format,
                              bool renderTarget, Result* result = nullptr);
-    // An image file (PNG, JPG, TGA, BMP) as an A8R8G8B8 texture; width/height 0 keep the
-    // image's size, others resample it.
+    // An image file (PNG, JPEG, BMP) as an A8R8G8B8 texture; width/height 0 keep the
+    // image's size, others resample it. Pictures beyond ImageFile.h's limits are refused
+    // from their header, before decoding. why (when given) says what failed.
     TexturePtr LoadTextureFromFile(const std::string& path, int width = 0, int height = 0,
                                    int levels = 0, bool renderTarget = false,
-                                   Result* result = nullptr);
+                                   Result* result = nullptr, std::string* why = nullptr);
     // RGBA bytes, rows from the top.
     TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
                                        bool renderTarget, Result* result = nullptr);
     // A DDS cube map (uncompressed 24- or 32-bit, or DXT1/3/5).
-    TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr);
-    // Width and height of an image file without loading it.
-    static Result GetImageInfo(const std::string& path, int& width, int& height);
+    TexturePtr LoadCubeTextureFromFile(const std::string& path, Result* result = nullptr,
+                                       std::string* why = nullptr);
+    // Width and height of an image file without loading it (kErrInvalidData beyond the
+    // limits of LoadTextureFromFile).
+    static Result GetImageInfo(const std::string& path, int& width, int& height,
+                               std::string* why = nullptr);
 
     // The back buffer as RGBA bytes, rows from the top.
     Result ReadBackBuffer(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -203,7 +207,9 @@ private:
     Result MakeBackBuffer();
     void ReleaseBackBuffer();
     void BindTargetFramebuffer(CTexture* target, ETargetDepth depth);
-    Result PrepareDraw(const void* vertexBase, unsigned vertexBuffer);
+    // vertexOffset: where the vertices start in the buffer, in bytes (a buffer offset, never
+    // a pointer: GL takes offsets in its pointer arguments).
+    Result PrepareDraw(std::size_t vertexOffset, unsigned vertexBuffer);
     void FlushProgramState();
     std::size_t Stream(unsigned buffer, std::size_t& head, std::size_t capacity, const void* data,
                        std::size_t size);
@@ -228,7 +234,7 @@ private:
     const CVertexDeclaration* Declaration_ = nullptr;
     const CVertexDeclaration* BoundDeclaration_ = nullptr;
     unsigned BoundBuffer_ = 0;
-    const void* BoundBase_ = nullptr;
+    std::size_t BoundOffset_ = 0;
     unsigned StreamVertices_ = 0, QuadIndices_ = 0;
     std::size_t StreamVertexHead_ = 0;
     SProgramBinding* Program_ = nullptr;
@@ -252,7 +258,7 @@ private:
     std::map<std::pair<std::uint64_t, std::uint64_t>, unsigned> BufferArrays_;
     unsigned CurrentArray_ = 0;
     unsigned ArrayFor(const CVertexDeclaration& declaration, const CVertexBuffer& vertices);
-    void SpecifyAttributes(const void* vertexBase, unsigned vertexBuffer);
+    void SpecifyAttributes(std::size_t vertexOffset, unsigned vertexBuffer);
     void ForgetBufferArrays();
     std::uint64_t UnitsDeletedCount_ = ~std::uint64_t(0);
     void ForgetTextureUnits();

@@ -6,9 +6,9 @@
 #include "platform/Paths.h"
 #include "platform/graphics/DdsReader.h"
 #include "platform/graphics/GLCommon.h"
+#include "platform/graphics/ImageFile.h"
 #include "platform/graphics/RenderDevice.h"
 
-#include <stb_image.h>
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 
@@ -211,69 +211,109 @@ TexturePtr CRenderDevice::CreateTextureFromPixels(const std::uint8_t* rgba, int 
 }
 
 TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
-                                              int levels, bool renderTarget, Result* result)
+                                              int levels, bool renderTarget, Result* result,
+                                              std::string* why)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes))
+    std::string reason;
+    auto refuse = [&](Result value)
     {
-        SetResult(result, kErrNotFound);
-        return nullptr;
-    }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels)
-    {
-        SetResult(result, kErrInvalidData);
-        return nullptr;
-    }
-    std::vector<std::uint8_t> image(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(pixels);
-    const int tw = width > 0 ? width : w;
-    const int th = height > 0 ? height : h;
-    if (tw != w || th != h)
-    {
-        std::vector<std::uint8_t> resized(std::size_t(tw) * std::size_t(th) * 4);
-        if (!stbir_resize_uint8(image.data(), w, h, 0, resized.data(), tw, th, 0, 4))
+        SetResult(result, value);
+        if (why)
         {
-            SetResult(result, kErrInvalidData);
-            return nullptr;
+            *why = reason;
         }
-        image.swap(resized);
-    }
-    return CreateTextureFromPixels(image.data(), tw, th, levels, renderTarget, result);
-}
-
-Result CRenderDevice::GetImageInfo(const std::string& path, int& width, int& height)
-{
+        return nullptr;
+    };
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
     {
-        return kErrNotFound;
+        reason = "the file cannot be read";
+        return refuse(kErrNotFound);
     }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+    SImageRGBA image;
+    if (!DecodeImage(bytes, image, reason))
     {
-        return kErrInvalidData;
+        return refuse(kErrInvalidData);
     }
-    width = w;
-    height = h;
-    return kOk;
+    const int tw = width > 0 ? width : image.Width;
+    const int th = height > 0 ? height : image.Height;
+    if (tw != image.Width || th != image.Height)
+    {
+        if (!CheckImageSize(tw, th, reason))
+        {
+            reason = "resampled, " + reason;
+            return refuse(kErrInvalidData);
+        }
+        std::vector<std::uint8_t> resized(std::size_t(tw) * std::size_t(th) * 4);
+        if (!stbir_resize_uint8(image.Rgba.data(), image.Width, image.Height, 0, resized.data(), tw,
+                                th, 0, 4))
+        {
+            reason = "the picture cannot be resampled";
+            return refuse(kErrInvalidData);
+        }
+        image.Rgba.swap(resized);
+    }
+    TexturePtr texture =
+        CreateTextureFromPixels(image.Rgba.data(), tw, th, levels, renderTarget, result);
+    if (!texture && why)
+    {
+        *why = "no texture of " + std::to_string(tw) + "x" + std::to_string(th) + " can be made";
+    }
+    return texture;
 }
 
-TexturePtr CRenderDevice::LoadCubeTextureFromFile(const std::string& path, Result* result)
+Result CRenderDevice::GetImageInfo(const std::string& path, int& width, int& height,
+                                   std::string* why)
 {
     std::vector<std::uint8_t> bytes;
-    if (!Context_ || !ReadFile(path, bytes))
+    std::string reason;
+    Result result = kOk;
+    if (!ReadFile(path, bytes))
     {
-        SetResult(result, Context_ ? kErrNotFound : kErrInvalidCall);
+        reason = "the file cannot be read";
+        result = kErrNotFound;
+    }
+    else if (!ReadImageSize(bytes, width, height, reason))
+    {
+        result = kErrInvalidData;
+    }
+    if (why)
+    {
+        *why = reason;
+    }
+    return result;
+}
+
+TexturePtr CRenderDevice::LoadCubeTextureFromFile(const std::string& path, Result* result,
+                                                  std::string* why)
+{
+    auto refuse = [&](Result value, const std::string& reason)
+    {
+        SetResult(result, value);
+        if (why)
+        {
+            *why = reason;
+        }
         return nullptr;
+    };
+    std::vector<std::uint8_t> bytes;
+    if (!Context_)
+    {
+        return refuse(kErrInvalidCall, "there is no device");
+    }
+    if (!ReadFile(path, bytes))
+    {
+        return refuse(kErrNotFound, "the file cannot be read");
     }
     DdsImage image;
     std::string error;
-    if (!ReadDds(bytes, image, error) || !image.cube || image.width != image.height)
+    if (!ReadDds(bytes, image, error))
     {
-        SetResult(result, kErrInvalidData);
-        return nullptr;
+        return refuse(kErrInvalidData, error);
+    }
+    if (!image.cube || image.width != image.height)
+    {
+        return refuse(kErrInvalidData, "the file holds no cube map with square faces");
     }
     TexturePtr texture(new CTexture());
     texture->m_Kind = CTexture::Kind::Cube;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "platform/HelperProcess.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -107,6 +109,12 @@ void HideSystemCursor()
 
 void ShowErrorBox(WindowHandle owner, const std::string& caption, const std::string& text)
 {
+    // SDL shows the box from a forked child; forked from here, where other threads may hold
+    // a lock, it can hang unseen. The single-threaded helper shows it when there is one.
+    if (HelperShowErrorBox(caption, text))
+    {
+        return;
+    }
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
                                  SdlWindowFromHandle(owner)) == 0)
     {

@@ -92,6 +92,34 @@ TEST(CreditsDocumentTest, ValuesThatWouldStopTheCrawlAreRefused)
     EXPECT_TRUE(logs.Contains("without \"Name\" or \"Frame\""));
 }
 
+TEST(CreditsDocumentTest, APictureWithoutAColumnToFillIsSkippedAndHugeValuesKeepTheOrder)
+{
+    LogCapture logs;
+    // Left offset inside the right one: a picture there would have a negative height and
+    // send the lines after it back up the list.
+    const SCreditsDocument narrow =
+        Read("<Properties><TextLeftOffset value=\"10\"/><TextRightOffset value=\"20\"/>"
+             "</Properties><Text>a</Text><Texture><Name>logo.png</Name><Frame left=\"0\" "
+             "top=\"0\" right=\"10\" bottom=\"10\"/></Texture><Text>b</Text>");
+    EXPECT_TRUE(narrow.Pictures.empty());
+    ASSERT_EQ(narrow.Lines.size(), 2u);
+    EXPECT_EQ(narrow.Lines[1].LineIndex, 1);
+    EXPECT_TRUE(logs.Contains("has no width; \"logo.png\" is skipped"));
+
+    // Breaks and frames at the ends of the numbers: the counter stops instead of wrapping.
+    const SCreditsDocument huge =
+        Read("<Text>a</Text><LineBreak value=\"2147483647\"/><Text>b</Text><LineBreak "
+             "value=\"2147483647\"/><Texture><Name>tall.png</Name><Frame left=\"-2147483648\" "
+             "top=\"-2147483648\" right=\"2147483647\" bottom=\"2147483647\"/></Texture>"
+             "<Texture><Name>thin.png</Name><Frame left=\"0\" top=\"-2147483648\" "
+             "right=\"1\" bottom=\"2147483647\"/></Texture><Text>c</Text>");
+    ASSERT_EQ(huge.Lines.size(), 3u);
+    EXPECT_GT(huge.Lines[1].LineIndex, huge.Lines[0].LineIndex);
+    EXPECT_GE(huge.Lines[2].LineIndex, huge.Lines[1].LineIndex);
+    ASSERT_EQ(huge.Pictures.size(), 2u);
+    EXPECT_GE(huge.Pictures[1].LineIndex, huge.Pictures[0].LineIndex);
+}
+
 TEST(CreditsDocumentTest, AMissingDocumentIsLoggedAndShowsNothing)
 {
     LogCapture logs;

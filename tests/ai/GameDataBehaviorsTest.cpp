@@ -4,6 +4,7 @@
 #include "ai/AIComponentReader.h"
 #include "ai/AITestSupport.h"
 #include "ai/BehaviorKinds.h"
+#include "ai/BehaviorReader.h"
 #include "ai/StateMachine.h"
 #include "ai/StateMachineBehavior.h"
 
@@ -12,6 +13,7 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace
@@ -55,6 +57,50 @@ TEST_F(GameDataBehaviorsTest, EveryDefinitionsMachineNamesAKindAndOneOfItsStates
         }
     }
     EXPECT_GE(machines, 4);
+}
+
+TEST_F(GameDataBehaviorsTest, EveryLevelsBehavioursReadWithoutAComplaint)
+{
+    const NObject::MotionComponent motion(0.0f, 0.0f);
+    AddThing("stand-in", {&motion});
+    AddThing("TooltipImage"); // the picture a tooltip makes
+    const std::string levels = std::string(KOV_SOURCE_DIR) + "/data/Game Data/Level Definitions/";
+    std::set<std::string> kinds;
+    for (const auto& file : std::filesystem::directory_iterator(levels))
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(file.path().string().c_str())) << file.path();
+        for (const TiXmlElement* object = document.FirstChildElement()->FirstChildElement("Object");
+             object; object = object->NextSiblingElement("Object"))
+        {
+            const TiXmlElement* behavior = object->FirstChildElement("Behavior");
+            if (!behavior)
+            {
+                continue;
+            }
+            for (const TiXmlElement* machine = behavior->FirstChildElement("StateMachine"); machine;
+                 machine = machine->NextSiblingElement("StateMachine"))
+            {
+                kinds.insert(machine->FirstChildElement("Name")->GetText());
+                if (const TiXmlElement* image = machine->FirstChildElement("Image"))
+                {
+                    EXPECT_TRUE(std::filesystem::exists(
+                        std::string(KOV_SOURCE_DIR) + "/data/Assets/Textures/" + image->GetText()))
+                        << file.path() << ": " << image->GetText();
+                }
+            }
+            NObject::ObjectPtr standIn = Factory.CreateUnregisteredObject("stand-in");
+            EXPECT_TRUE(NAI::NBehavior::ApplyLevelBehavior(*standIn, *behavior,
+                                                           file.path().filename().string()));
+        }
+    }
+    // Without a renderer the pictures do not load; that they exist is checked above.
+    EXPECT_EQ(Logs.ErrorCount() - Logs.ErrorCount("the tooltip shows nothing"), 0)
+        << (Logs.Lines().empty() ? "" : Logs.Lines().front());
+    for (const char* kind : {"ConstantRotatorFSM", "HoverFSM", "MoverFSM", "TooltipFSM"})
+    {
+        EXPECT_EQ(kinds.count(kind), 1u) << kind << " is in no level";
+    }
 }
 
 TEST_F(GameDataBehaviorsTest, TheObjectsRunByBehaviourCarryTheirKinds)

@@ -244,10 +244,14 @@ TEST_P(MoverPathTest, AMoverWithABadPathIsLeftOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, MoverPathTest,
-    ::testing::Values(BadPathCase{"NoPath", "", "has no \"Path\""},
-                      BadPathCase{"NextPastTheEnd", "<Path><Next value=\"2\"/></Path><Path/>",
-                                  "names \"Next\" 2"},
-                      BadPathCase{"NegativeNext", "<Path><Next value=\"-1\"/></Path>",
-                                  "names \"Next\" -1"}),
+    ::testing::Values(
+        BadPathCase{"NoPath", "", "has no \"Path\""},
+        BadPathCase{"NextPastTheEnd", "<Path><Next value=\"2\"/></Path><Path/>",
+                    "names \"Next\" 2"},
+        BadPathCase{"NegativeNext", "<Path><Next value=\"-1\"/></Path>", "names \"Next\" -1"},
+        BadPathCase{"PositionNotANumber",
+                    "<Path/><Path><Position><x value=\"nan\"/></Position></Path>",
+                    "waypoint 1 has a position, time or pause"},
+        BadPathCase{"EndlessTime", "<Path><Time value=\"inf\"/></Path>", "no finite number"}),
     [](const ::testing::TestParamInfo<BadPathCase>& info) { return std::string(info.param.Name); });
 } // namespace

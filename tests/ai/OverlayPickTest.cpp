@@ -4,6 +4,9 @@
 #include "ai/AIRendererSupport.h"
 #include "core/NMath.h"
 #include "graphics/MeshComponent.h"
+#include "object/ComponentType.h"
+
+#include <tinyxml.h>
 
 #include <gtest/gtest.h>
 
@@ -81,5 +84,23 @@ TEST_F(OverlayPickTest, PlayingWhileDebuggingClicksSelectNothingButKeepTheSelect
     Pointer.Position = {5, 5};
     Frame(1.0f / 60.0f);
     EXPECT_EQ(Engine.GetSelectedObject(), crate);
+}
+TEST_F(OverlayPickTest, ADecorationWithoutCollisionShapesIsPickedAndShownWithoutOne)
+{
+    NObject::ObjectPtr object = Factory.CreateUnregisteredObject("crate");
+    ASSERT_TRUE(object);
+    object->RemoveComponent(NObject::COMPONENT_COLLISION);
+    object->Get<NObject::TransformComponent>()->SetPosition({0, 0, 10});
+    TiXmlDocument document;
+    document.Parse(Behavior(Machine("EmitterFSM", "InitEmitter")).c_str());
+    ASSERT_TRUE(
+        NAI::NBehavior::ApplyLevelBehavior(*object, *document.FirstChildElement(), "test level"));
+    CGameObject* decoration = Factory.RegisterObject(std::move(object));
+    Factory.PurgeDeadObjects();
+    Engine.ToggleDebug();
+    Pointer.Pressed = true;
+    Frame(1.0f / 60.0f); // picks it, then draws the overlay for it
+    EXPECT_EQ(Engine.GetSelectedObject(), decoration);
+    Frame(1.0f / 60.0f);
 }
 } // namespace

@@ -1,6 +1,13 @@
 // The state-machine framework on a machine of its own: step order, transition priorities,
 // many clients on one machine, ids, and what a bad name does.
 
+// GCC 12 at -O3 takes the std::function members of the braced lists of states below for
+// uninitialised where the lists' arrays are destroyed (a false -Wmaybe-uninitialized that
+// fails the optimised tree with the tests).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "ai/StateMachine.h"
 #include "support/LogCapture.h"
 

@@ -1,6 +1,8 @@
 // The real game under Xvfb running behaviours: in the fixed test scene the paint can turns
-// by the rotator its definition gives it, so its picture changes between two screenshots a
-// second apart while the crate's stays; and the game's behaviours load without a bad name.
+// by the rotator its definition gives it, the platform rides the mover's path a level would
+// give it (KOV_TEST_BEHAVIOURS) and the goal gives off its bubbles, so their pictures change
+// between two screenshots a second and a half apart while the crate's stays; and the game's
+// behaviours load without a bad name.
 
 #include "support/KovE2e.h"
 
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +78,47 @@ int Differing(const KovE2e::SImage& a, const KovE2e::SImage& b, SPixel centre, i
     return differing;
 }
 
+struct SRect
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The screen rectangle that holds a box (centre and half sizes) in the world, and a margin.
+SRect Around(const NMath::Vector3& centre, const NMath::Vector3& half)
+{
+    SRect rect{kWidth, kHeight, 0, 0};
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const SPixel p = Project(centre + NMath::Vector3((corner & 1) ? half.x : -half.x,
+                                                         (corner & 2) ? half.y : -half.y,
+                                                         (corner & 4) ? half.z : -half.z));
+        rect = {std::min(rect.left, p.x), std::min(rect.top, p.y), std::max(rect.right, p.x),
+                std::max(rect.bottom, p.y)};
+    }
+    constexpr int kMargin = 12;
+    return {rect.left - kMargin, rect.top - kMargin, rect.right + kMargin, rect.bottom + kMargin};
+}
+
+int DifferingOutside(const KovE2e::SImage& a, const KovE2e::SImage& b,
+                     const std::vector<SRect>& skipped)
+{
+    int differing = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+    {
+        for (int x = 0; x < std::min(a.width, b.width); ++x)
+        {
+            const bool inside =
+                std::any_of(skipped.begin(), skipped.end(),
+                            [&](const SRect& r)
+                            { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; });
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            differing += !inside && (p[0] != q[0] || p[1] != q[1] || p[2] != q[2]);
+        }
+    }
+    return differing;
+}
+
 // Print Screen held down long enough for a frame to see it on a loaded machine.
 bool HoldPrint(const KovE2e::CVirtualDisplay& display, unsigned long window)
 {
@@ -94,13 +140,13 @@ KovE2e::SImage Shoot(const KovE2e::CVirtualDisplay& display, const KovE2e::CGame
     return KovE2e::ReadImage(display, "'" + file.string() + "'");
 }
 
-TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
+TEST(BehaviourE2eTest, TheCanThePlatformAndTheGoalsBubblesMoveBetweenTwoScreenshots)
 {
     KovE2e::CVirtualDisplay display;
     ASSERT_TRUE(display.Start(kWidth, kHeight)) << "no virtual display";
     KovE2e::CGameFolder folder;
     KovE2e::CGameProcess game;
-    ASSERT_TRUE(game.Start(display, folder, {"KOV_TEST_SCENE=1"}));
+    ASSERT_TRUE(game.Start(display, folder, {"KOV_TEST_SCENE=1", "KOV_TEST_BEHAVIOURS=1"}));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
     // Screenshots until one shows the scene (the can green where the camera sees it): then
@@ -128,7 +174,27 @@ TEST(BehaviourE2eTest, TheRotatingPickUpTurnsBetweenTwoScreenshots)
     const int turned = Differing(shots[0], shots[1], Project(PlaceOf("greenpaint")), 40);
     EXPECT_GT(turned, 30);
     RecordProperty("can_pixels_changed", turned);
+    // The platform's near edge, between its two heights.
+    const int rode = Differing(shots[0], shots[1],
+                               Project(PlaceOf("platform") + NMath::Vector3(0, 1.0f, -5.0f)), 60);
+    EXPECT_GT(rode, 100);
+    RecordProperty("platform_pixels_changed", rode);
+    // The goal's bubbles drift all over the picture: changes away from everything else that
+    // moves (the can, the platform's way, the walking enemy).
+    const std::vector<SRect> moving = {
+        Around(PlaceOf("greenpaint"), {0.6f, 0.7f, 0.6f}),
+        Around(PlaceOf("platform") + NMath::Vector3(0, 1.0f, 0), {5.4f, 1.9f, 5.4f}),
+        Around(PlaceOf("BasicEnemy"), {1.2f, 1.8f, 1.2f})};
+    const int bubbled = DifferingOutside(shots[0], shots[1], moving);
+    EXPECT_GT(bubbled, 200);
+    RecordProperty("bubble_pixels_changed", bubbled);
     EXPECT_EQ(Differing(shots[0], shots[1], Project(PlaceOf("crate")), 30), 0);
+    if (std::getenv("KOV_E2E_KEEP"))
+    {
+        std::filesystem::copy(folder / "Screenshots", "/tmp/kov-behaviour-shots",
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
+    }
 
     EXPECT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();

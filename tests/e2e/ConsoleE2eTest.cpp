@@ -63,6 +63,12 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     KovE2e::CGameFolder folder;
     // A level of the test's own, known by the name inside the file.
     folder.WriteFile("Game Data/Level Definitions/ConsoleCheck.xml", KovE2e::ConsoleCheckLevel());
+    // And one with no objects: the count in it is what stays from level to level (the main
+    // menu's level, shown at start, goes when a level loads).
+    folder.WriteFile("Game Data/Level Definitions/ConsoleEmpty.xml",
+                     "<?xml version=\"1.0\" ?>\n<Level>\n<LevelName>ConsoleEmpty</LevelName>\n"
+                     "<SpawnPoint><Type>Player</Type><Position><x value=\"0\"/><y value=\"3\"/>"
+                     "<z value=\"-10\"/></Position></SpawnPoint>\n</Level>\n");
     const std::string consoleLog = (folder / "console.txt").string();
     KovE2e::CGameProcess game;
     ASSERT_TRUE(game.Start(display, folder, {"KOV_CONSOLE_LOG=" + consoleLog}));
@@ -77,8 +83,11 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     std::this_thread::sleep_for(1s);
 
     ASSERT_TRUE(console.Open());
+    ASSERT_GT(console.ObjectCount(), 0) << console.Text();
+    ASSERT_TRUE(console.Enter("loadlevel ConsoleEmpty"));
+    ASSERT_TRUE(console.WaitFor(": >loadlevel ConsoleEmpty\n", 30s)) << console.Text();
     const int before = console.ObjectCount();
-    ASSERT_GT(before, 0) << console.Text();
+    ASSERT_GE(before, 0) << console.Text();
 
     ASSERT_TRUE(console.Enter("help"));
     ASSERT_TRUE(console.WaitFor(": setfov \n", 30s)) << console.Text();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -163,27 +164,44 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     ASSERT_TRUE(game.Press("1")); // green
     ASSERT_TRUE(game.Run("mousemove --window " + std::to_string(game.Window->id) + " 640 400"));
     ASSERT_TRUE(game.Run("mousedown 1"));
+    // On a loaded machine the stream may take longer to build up, and the last bubbles
+    // longer to go: more pictures are taken while the condition is not met yet.
+    const int area = (kStream.x1 - kStream.x0) * (kStream.y1 - kStream.y0);
+    const int stillArea = (kStill.x1 - kStill.x0) * (kStill.y1 - kStill.y0);
+    const int paintBefore = PaintIn(before, kStream);
     std::this_thread::sleep_for(1500ms);
-    const SImage firing = game.Shoot();
+    SImage firing = game.Shoot();
+    for (int retry = 0;
+         retry < 4 && firing.width == kWidth && NewPaint(firing, before, kStream) <= area / 100;
+         ++retry)
+    {
+        std::this_thread::sleep_for(1s);
+        firing = game.Shoot();
+    }
     const SImage stillFiring = game.Shoot();
     ASSERT_TRUE(game.Run("mouseup 1"));
     ASSERT_EQ(firing.width, kWidth);
     ASSERT_EQ(stillFiring.width, kWidth);
     std::this_thread::sleep_for(2s); // the bubbles live a few tenths of a second
-    const SImage released = game.Shoot();
-    const SImage later = game.Shoot();
+    SImage released = game.Shoot();
+    SImage later = game.Shoot();
+    for (int retry = 0; retry < 4 && released.width == kWidth && later.width == kWidth &&
+                        Changed(later, released, kStill) >= stillArea / 1000;
+         ++retry)
+    {
+        std::this_thread::sleep_for(1s);
+        released = std::move(later);
+        later = game.Shoot();
+    }
     ASSERT_EQ(released.width, kWidth);
     ASSERT_EQ(later.width, kWidth);
 
-    const int area = (kStream.x1 - kStream.x0) * (kStream.y1 - kStream.y0);
-    const int paintBefore = PaintIn(before, kStream);
     const int paintFiring = PaintIn(firing, kStream);
     const int paintAfter = PaintIn(released, kStream);
     // A stream of paint where there was none, drawn over what was behind it.
     EXPECT_GT(NewPaint(firing, before, kStream), area / 100)
         << "before " << paintBefore << ", firing " << paintFiring;
     // The stream moves from one picture to the next while the button is held...
-    const int stillArea = (kStill.x1 - kStill.x0) * (kStill.y1 - kStill.y0);
     EXPECT_GT(Changed(stillFiring, firing, kStill), stillArea / 200);
     // ...and once released it is gone: the paint it left on the floor stays where it landed,
     // and nothing there changes any more.

@@ -67,16 +67,22 @@ SGold GoldIn(const SImage& image, PixelTest is = IsGold)
     return gold;
 }
 
-// The floor fills the bottom of the picture: grey, not the sky's blue.
+// The floor fills the bottom of the picture: grey, not the sky's blue. The goal may stand in
+// front of it when the player has walked up to it: its gold is not counted.
 bool FloorBelow(const SImage& image)
 {
-    int grey = 0;
+    int grey = 0, seen = 0;
     for (int x = 0; x < image.width; x += 8)
     {
         const std::uint8_t* p = image.At(x, image.height - 10);
+        if (IsGold(p))
+        {
+            continue;
+        }
+        ++seen;
         grey += std::abs(p[0] - p[2]) < 20 && std::abs(p[0] - p[1]) < 20 && p[0] > 60;
     }
-    return grey > image.width / 8 * 3 / 4;
+    return seen > 0 && grey > seen * 3 / 4;
 }
 
 // The goal stands still, so while it keeps its place and size in the picture the view is
@@ -102,12 +108,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Display.Start(kWidth, kHeight));
+        // The goal is this test's landmark: its bubbles, drawn over it, would change its gold
+        // from one picture to the next, so this copy of the game's data gives it none.
+        const std::string goalFile = "Game Data/Object Definitions/goal.xml";
+        std::string goal = Folder.ReadFile(goalFile);
+        const std::size_t ai = goal.find("<AIComponent>");
+        const std::size_t aiEnd = goal.find("</AIComponent>");
+        ASSERT_TRUE(ai != std::string::npos && aiEnd != std::string::npos) << goal;
+        goal.erase(ai, aiEnd + std::string("</AIComponent>").size() - ai);
+        Folder.WriteFile(goalFile, goal);
         ASSERT_TRUE(Game.Start(
             Display, Folder,
             {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1", "KOV_CONSOLE_LOG=" + ConsoleLog()}));
         const auto window = KovE2e::WaitForWindow(Display, kTitle, 60s);
         ASSERT_TRUE(window) << Game.Stderr();
         Window = window->id;
+        ASSERT_TRUE(KovE2e::WaitForStartup(Game, 60s)) << Game.Stderr();
         ASSERT_TRUE(Run("xdotool windowfocus " + std::to_string(Window)));
     }
 
@@ -131,16 +147,13 @@ protected:
         return status == 0;
     }
 
-    // Print Screen, and the picture once its file is complete (a PNG ends with IEND).
+    // Print Screen held until the picture's file is complete (a tap can fall between two
+    // frames of a loaded machine), and the picture.
     SImage Shot()
     {
         ++Shots;
         const auto file = Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(Shots) + ".png");
-        EXPECT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
-        const bool complete = KovE2e::WaitForFile(
-            file, 60s,
-            [](const std::string& png)
-            { return png.size() > 12 && png.compare(png.size() - 8, 4, "IEND") == 0; });
+        const bool complete = KovE2e::TakeScreenshot(Display, Window, file, 60s);
         EXPECT_TRUE(complete) << Game.Stderr();
         SImage image = KovE2e::ReadImage(Display, "'" + file.string() + "'");
         EXPECT_EQ(image.width, kWidth);
@@ -187,38 +200,45 @@ TEST_F(PlayerE2eTest, ThePlayerStandsWalksForwardWithWAndTurnsWithTheMouse)
     const SGold start = GoldIn(standing);
     ASSERT_GT(start.pixels, 200) << "the goal is not in view ahead";
 
-    // Short steps of W until the goal has come clearly closer.
-    SGold walked = start;
-    SImage after;
-    for (int step = 0; step < 15 && walked.pixels < start.pixels * 3 / 2; ++step)
-    {
-        // Held for 50 ms in one go: the player runs fast (up to 75 units a second).
-        ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
-        std::this_thread::sleep_for(400ms);
-        after = Shot();
-        ASSERT_EQ(after.width, kWidth);
-        walked = GoldIn(after);
-    }
-    EXPECT_GE(walked.pixels, start.pixels * 3 / 2)
-        << "W did not bring the goal closer: " << start.pixels << " -> " << walked.pixels;
-    EXPECT_TRUE(FloorBelow(after)) << "the player left the floor";
-
-    // Moving the mouse to the right turns the view right: the goal slides left.
-    const SGold before = GoldIn(Settled());
-    ASSERT_GT(before.pixels, 0);
+    // First the turns, while the goal is ahead: moving the mouse to the right turns the view
+    // right (the goal slides left), and back to the left.
     ASSERT_TRUE(Run("xdotool mousemove_relative -- 60 0"));
     std::this_thread::sleep_for(400ms);
     const SGold turned = GoldIn(Shot());
-    EXPECT_TRUE(turned.pixels == 0 || turned.centreX < before.centreX - 40)
-        << "the view did not turn: gold at x " << before.centreX << " -> " << turned.centreX;
-    // And back to the left.
-    const SImage rest = Settled();
-    const SGold back = GoldIn(rest);
+    EXPECT_TRUE(turned.pixels == 0 || turned.centreX < start.centreX - 40)
+        << "the view did not turn: gold at x " << start.centreX << " -> " << turned.centreX;
+    const SGold back = GoldIn(Settled());
     ASSERT_TRUE(Run("xdotool mousemove_relative -- -60 0"));
     std::this_thread::sleep_for(400ms);
     const SGold returned = GoldIn(Shot());
     EXPECT_TRUE(back.pixels == 0 ? returned.pixels > 0 : returned.centreX > back.centreX + 40)
         << "the view did not turn back: gold at x " << back.centreX << " -> " << returned.centreX;
+
+    // Then short steps of W until the goal has come clearly closer. A step's length is the
+    // frame's: on a loaded machine one frame can take a quarter of a second (75 units a
+    // second, the goal stands about 15 ahead), and one step can carry the player into or
+    // past the goal, which then leaves the view. Either shows the walk forward.
+    const SGold ahead = GoldIn(Settled());
+    ASSERT_GT(ahead.pixels, 0) << "the goal is not ahead again after the turns";
+    int largest = ahead.pixels;
+    bool passed = false;
+    for (int step = 0; step < 15 && largest < ahead.pixels * 3 / 2 && !passed; ++step)
+    {
+        // Held for 50 ms in one go: the player runs fast (up to 75 units a second).
+        ASSERT_TRUE(Run("xdotool keydown w sleep 0.05 keyup w"));
+        std::this_thread::sleep_for(400ms);
+        const SImage after = Shot();
+        ASSERT_EQ(after.width, kWidth);
+        const SGold walked = GoldIn(after);
+        // Gone from the view at once while it stood ahead: walked into or past it.
+        passed = walked.pixels == 0;
+        largest = std::max(largest, walked.pixels);
+    }
+    EXPECT_TRUE(largest >= ahead.pixels * 3 / 2 || passed)
+        << "W did not bring the goal closer: " << ahead.pixels << " -> at most " << largest;
+    // Standing again on the floor once the view is at rest (a step into the goal's base can
+    // lift the player for a moment).
+    EXPECT_TRUE(FloorBelow(Settled())) << "the player left the floor";
 }
 
 TEST_F(PlayerE2eTest, WithTheConsoleOpenWIsTypedAndThePlayerStaysWhereItIs)

@@ -142,15 +142,23 @@ std::vector<SImage> RunScene(bool postProcessing, int shots)
         ADD_FAILURE() << game.Stderr();
         return images;
     }
-    std::this_thread::sleep_for(3s); // start-up done, a few frames of the walk
+    if (!KovE2e::WaitForStartup(game, 60s))
+    {
+        ADD_FAILURE() << "start-up did not finish: " << game.Stderr();
+        return images;
+    }
     for (int i = 1; i <= shots; ++i)
     {
-        EXPECT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
+        std::this_thread::sleep_for(600ms); // the enemy walks on between the pictures
         const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(i) + ".png");
-        EXPECT_TRUE(KovE2e::WaitForFile(file, 30s)) << game.Stderr();
-        std::this_thread::sleep_for(600ms); // the file is complete, and the enemy walked on
+        if (!KovE2e::TakeScreenshot(display, window->id, file, 60s))
+        {
+            ADD_FAILURE() << "no screenshot " << i << ": " << game.Stderr();
+            break;
+        }
         images.push_back(KovE2e::ReadImage(display, "'" + file.string() + "'"));
-        EXPECT_EQ(images.back().width, kWidth);
+        EXPECT_TRUE(images.back().HasSize(kWidth, kHeight))
+            << images.back().width << " x " << images.back().height;
     }
     if (std::getenv("KOV_E2E_KEEP"))
     {
@@ -167,7 +175,9 @@ TEST(SceneE2eTest, TheTestSceneShowsItsObjectsOutlinedUnderTheSky)
 {
     const std::vector<SImage> outlined = RunScene(true, 2);
     ASSERT_EQ(outlined.size(), 2u);
-    ASSERT_EQ(outlined[0].width, kWidth);
+    // Every picture whole before a pixel of it is read.
+    ASSERT_TRUE(outlined[0].HasSize(kWidth, kHeight));
+    ASSERT_TRUE(outlined[1].HasSize(kWidth, kHeight));
     const SImage& shot = outlined[0];
 
     // Not blank: many colours.
@@ -209,7 +219,7 @@ TEST(SceneE2eTest, TheTestSceneShowsItsObjectsOutlinedUnderTheSky)
     // Ink around the crate with the post-process, none without it.
     const std::vector<SImage> plain = RunScene(false, 1);
     ASSERT_EQ(plain.size(), 1u);
-    ASSERT_EQ(plain[0].width, kWidth);
+    ASSERT_TRUE(plain[0].HasSize(kWidth, kHeight));
     const SPixel c = Project(PlaceOf("crate"));
     const int inked = InkIn(shot, c.x - 150, c.y - 150, c.x + 150, c.y + 150);
     const int bare = InkIn(plain[0], c.x - 150, c.y - 150, c.x + 150, c.y + 150);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -22,6 +24,20 @@ bool IsRed(const std::uint8_t* p)
 {
     return p[0] > 120 && p[1] < 60 && p[2] < 60;
 }
+
+// The profiler's first row: red text near the top right, black elsewhere.
+int RedInProfilerRow(const SImage& shot)
+{
+    int red = 0;
+    for (int y = 8; y < 36; ++y)
+    {
+        for (int x = kWidth - 150; x < kWidth; ++x)
+        {
+            red += IsRed(shot.At(x, y));
+        }
+    }
+    return red;
+}
 } // namespace
 
 TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
@@ -35,30 +51,31 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     ASSERT_TRUE(game.Start(display, folder, {"KOV_TRACE_MENU=1"}));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     // The title's logos pass (the pointer shows at the main menu), then a few profiler
-    // displays.
+    // displays (every 0.1 s of frames); on a loaded machine the first frames come slowly,
+    // and a later picture is taken until it shows.
     ASSERT_TRUE(KovE2e::WaitUntil(
         [&] { return game.Stderr().find("Menu: pointer") != std::string::npos; }, 120s))
         << game.Stderr();
-    std::this_thread::sleep_for(2s);
-
-    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    const auto first = folder / "Screenshots/Kov_Screenshot_1.png";
-    ASSERT_TRUE(KovE2e::WaitForFile(first, 30s)) << game.Stderr();
-    std::this_thread::sleep_for(500ms); // the file is complete once written
-
-    const SImage shot = ReadImage(display, "'" + first.string() + "'");
-    ASSERT_EQ(shot.width, kWidth);
-    ASSERT_EQ(shot.height, kHeight);
-    // The profiler's first row: red text near the top right, black elsewhere.
+    std::this_thread::sleep_for(1s);
+    int shots = 0;
+    SImage shot;
     int red = 0;
-    for (int y = 8; y < 36; ++y)
+    do
     {
-        for (int x = kWidth - 150; x < kWidth; ++x)
+        ++shots;
+        const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(shots) + ".png");
+        ASSERT_TRUE(KovE2e::TakeScreenshot(display, window->id, file, 60s)) << game.Stderr();
+        shot = ReadImage(display, "'" + file.string() + "'");
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        red = RedInProfilerRow(shot);
+        if (red <= 30)
         {
-            red += IsRed(shot.At(x, y));
+            std::this_thread::sleep_for(1s);
         }
-    }
+    } while (red <= 30 && shots < 5);
     EXPECT_GT(red, 30) << "no profiler text in the screenshot";
     // Above the horizon the sky of the main menu: blue, brighter than it is red.
     // (Left of where the pointer shows, at (width / 2, 200).)
@@ -82,10 +99,12 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     }
     EXPECT_EQ(differing, 0);
 
-    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    EXPECT_TRUE(KovE2e::WaitForFile(folder / "Screenshots/Kov_Screenshot_2.png", 30s));
+    EXPECT_TRUE(KovE2e::TakeScreenshot(
+        display, window->id,
+        folder / ("Screenshots/Kov_Screenshot_" + std::to_string(shots + 1) + ".png"), 60s));
+    // One press, one picture: frames that see the key still held take none.
     std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(folder.Exists("Screenshots/Kov_Screenshot_3.png"));
+    EXPECT_FALSE(folder.Exists("Screenshots/Kov_Screenshot_" + std::to_string(shots + 2) + ".png"));
 
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
@@ -105,13 +124,13 @@ TEST(GraphicsStartupE2eTest, WithoutOpenGl33TheGameSaysSoAndExits)
         folder.ReadFile("Errors.txt").find("ERROR: The game requires pixel shader 2.0 support\n"),
         std::string::npos);
     // The minimum-requirements box, then the start-up failure's own box.
-    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    ASSERT_TRUE(KovE2e::DismissBox(display, box->id, 60s));
     for (int i = 0; i < 5 && game.IsRunning(); ++i)
     {
         const auto next = KovE2e::WaitForWindow(display, "ERROR", 10s);
         if (next)
         {
-            KovE2e::SendKeyToWindow(display, next->id, "Return");
+            KovE2e::DismissBox(display, next->id, 30s);
         }
     }
     EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();

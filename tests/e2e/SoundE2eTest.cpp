@@ -136,7 +136,9 @@ TEST(SoundE2eTest, TheTitleSongPlaysAtTheMainMenu)
     ASSERT_TRUE(game.Start(display, folder, output.Environment()));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
-    // Three seconds of the main menu.
+    // Three seconds of the main menu, counted once start-up has finished (the output runs
+    // from the sound step on, and a slow start-up would fill it with silence).
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     ASSERT_TRUE(output.WaitForMore(output.Size(), 3.0, 60s)) << game.Stderr();
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     ASSERT_EQ(game.WaitForExit(60s), 0) << game.Stderr();
@@ -167,11 +169,14 @@ TEST(SoundE2eTest, PrintScreenIsHeardAsTheShutterClick)
     ASSERT_TRUE(game.Start(display, folder, output.Environment()));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     ASSERT_TRUE(output.WaitForMore(output.Size(), 1.0, 60s)) << game.Stderr();
 
     const std::uintmax_t beforePress = output.Size();
-    ASSERT_TRUE(KovE2e::SendKeys(display, window->id, {"Print"}));
-    ASSERT_TRUE(KovE2e::WaitForFile(folder / "Screenshots/Kov_Screenshot_1.png", 30s));
+    // Held until the picture is written: a tap can fall between two frames.
+    ASSERT_TRUE(KovE2e::TakeScreenshot(display, window->id,
+                                       folder / "Screenshots/Kov_Screenshot_1.png", 60s))
+        << game.Stderr();
     ASSERT_TRUE(output.WaitForMore(output.Size(), 1.0, 60s)) << game.Stderr();
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     ASSERT_EQ(game.WaitForExit(60s), 0) << game.Stderr();

@@ -32,6 +32,7 @@ TEST(StartupE2eTest, AZeroFrameRateIsLoggedAndTheGameStillRunsAndCloses)
 
     const auto window = KovE2e::WaitForWindow(display, "Pallidor", 60s);
     ASSERT_TRUE(window) << game.Stderr();
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     const std::string log = folder.ReadFile("Errors.txt");
     EXPECT_NE(log.find("fMaxFPS"), std::string::npos) << log;
     EXPECT_NE(log.find("uNormalHeight"), std::string::npos) << log;

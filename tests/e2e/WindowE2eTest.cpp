@@ -71,7 +71,7 @@ TEST(WindowE2eTest, DesktopBelowMinimumLogsShowsErrorBoxAndExits255)
     const auto gameWindow = KovE2e::WaitForWindow(display, kTitle, 0s);
     EXPECT_FALSE(gameWindow);
 
-    ASSERT_TRUE(KovE2e::SendKeyToWindow(display, box->id, "Return"));
+    ASSERT_TRUE(KovE2e::DismissBox(display, box->id, 60s));
     EXPECT_EQ(game.WaitForExit(60s), 255) << game.Stderr();
 }
 
@@ -86,6 +86,7 @@ TEST(WindowE2eTest, ErrorLogIsRewrittenAtEachStart)
 
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
+    ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
     EXPECT_EQ(folder.ReadFile("Errors.txt").find("an earlier run"), std::string::npos);
 
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));

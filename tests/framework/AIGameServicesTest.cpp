@@ -4,8 +4,10 @@
 #include "framework/AIGameServices.h"
 #include "ai/GameServices.h"
 #include "core/Globals.h"
+#include "game/BuffComponent.h"
 #include "game/GameLogic.h"
 #include "game/Session.h"
+#include "object/GameObject.h"
 #include "platform/IntervalTimer.h"
 #include "platform/Timer.h"
 #include "support/LogCapture.h"
@@ -79,5 +81,27 @@ TEST_F(AIGameServicesTest, RestampingStartsTheFrameTimerAgain)
     ASSERT_GT(Timer.GetElapsedSeconds(), 0.02f);
     Services().RestampFrameTimer();
     EXPECT_LT(Timer.GetElapsedSeconds(), 0.02f);
+}
+TEST_F(AIGameServicesTest, TheStickStateIsTheBuffComponentsBlue)
+{
+    NObject::CGameObject plain;
+    NAI::SStickState state;
+    EXPECT_FALSE(Services().GetStickState(plain, state));
+
+    NObject::CGameObject player;
+    player.SetComponent(NObject::CPlayerBuffComponent().Clone());
+    auto* buff = player.Get<NObject::CBuffComponent>();
+    ASSERT_NE(buff, nullptr);
+    ASSERT_TRUE(Services().GetStickState(player, state));
+    EXPECT_FALSE(state.Sticking);
+    EXPECT_FLOAT_EQ(state.SecondsSinceStuck, 5.0f);
+
+    buff->Blue = true;
+    buff->ContactObjectId = 42;
+    buff->UnstickTimer = 0.0f;
+    ASSERT_TRUE(Services().GetStickState(player, state));
+    EXPECT_TRUE(state.Sticking);
+    EXPECT_EQ(state.StuckObjectId, 42);
+    EXPECT_FLOAT_EQ(state.SecondsSinceStuck, 0.0f);
 }
 } // namespace

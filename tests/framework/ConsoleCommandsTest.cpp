@@ -357,12 +357,13 @@ TEST_F(ConsoleCommandsTest, SaveRefusesNamesThatLeaveTheLevelFolder)
     EXPECT_TRUE(log.Contains("Level mylevel Could not be saved: no level is loaded"));
 }
 
-TEST_F(ConsoleCommandsTest, CommandsOfTheUnbuiltEditorSaySo)
+TEST_F(ConsoleCommandsTest, EditorCommandsOutsideTheirModesDoNothing)
 {
-    for (const char* word : {"editor", "createspawnpoint", "newlevel"})
+    // Not playing: the editor does not switch on; not editing: nothing is made.
+    for (const char* word : {"editor", "createspawnpoint player", "newlevel"})
     {
-        EXPECT_EQ(Run(word), Lines{std::string(word) +
-                                   " is not available yet: the level editor is not built"});
+        EXPECT_EQ(Run(word), Lines{}) << word;
+        EXPECT_FALSE(g_Settings.bEditorMode) << word;
     }
 }
 

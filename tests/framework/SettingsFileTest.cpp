@@ -153,6 +153,20 @@ TEST(SettingsFileTest, ValuesThatDoNotFitAreLoggedAndNotApplied)
         {"uNormalHeight=0", "uNormalHeight"},
         {"uWidescreenWidth=16385", "uWidescreenWidth"},
         {"uWidescreenHeight=99999999999", "uWidescreenHeight"},
+        // Numbers that convert but make no sense for their setting.
+        {"fFOV=0", "fFOV"},
+        {"fFOV=-0.5", "fFOV"},
+        {"fFOV=3.1415927", "fFOV"}, // pi and more turn the picture over
+        {"fFOV=4", "fFOV"},
+        {"iMaxParticles=-1", "iMaxParticles"},
+        {"iMaxParticles=2000000000", "iMaxParticles"},
+        {"fMaxFPS=1e30", "fMaxFPS"},
+        {"fMaxFPS=0.5", "fMaxFPS"},
+        {"fProfilerInterval=-1", "fProfilerInterval"},
+        {"fMouseSensitivity=1e30", "fMouseSensitivity"},
+        {"fMouseSensitivity=-2", "fMouseSensitivity"},
+        {"fCameraSpeed=1e20", "fCameraSpeed"},
+        {"fCamRotationSpeed=-5", "fCamRotationSpeed"},
     };
     for (const SRejectCase& c : cases)
     {
@@ -163,6 +177,9 @@ TEST(SettingsFileTest, ValuesThatDoNotFitAreLoggedAndNotApplied)
         EXPECT_EQ(s.fFrameTime, kStart.fFrameTime) << c.line;
         EXPECT_EQ(s.fCamRotationSpeed, kStart.fCamRotationSpeed) << c.line;
         EXPECT_EQ(s.fFOV, kStart.fFOV) << c.line;
+        EXPECT_EQ(s.fProfilerInterval, kStart.fProfilerInterval) << c.line;
+        EXPECT_EQ(s.fMouseSensitivity, kStart.fMouseSensitivity) << c.line;
+        EXPECT_EQ(s.fCameraSpeed, kStart.fCameraSpeed) << c.line;
         EXPECT_EQ(s.uNormalWidth, kStart.uNormalWidth) << c.line;
         EXPECT_EQ(s.uNormalHeight, kStart.uNormalHeight) << c.line;
         EXPECT_EQ(s.uWidescreenWidth, kStart.uWidescreenWidth) << c.line;
@@ -229,9 +246,11 @@ TEST(SettingsFileTest, AFolderNamedLikeTheFileEndsTheReading)
     const auto path = folder.MakeFolder("Game Data/KOV.ini");
     SLoaded loaded;
     SSettingsTarget target = loaded.Target();
-    // Returns at all (the stream fails without reaching its end), and changes nothing.
-    LoadSettingsFile(path.string(), target);
+    // Returns at all, changes nothing, and says it did not read a file.
+    EXPECT_FALSE(LoadSettingsFile(path.string(), target));
     EXPECT_EQ(loaded.settings.iMaxParticles, 1000);
+    ASSERT_EQ(loaded.messages.size(), 1u);
+    EXPECT_NE(loaded.messages[0].find("is not a file"), std::string::npos) << loaded.messages[0];
 }
 
 TEST(SettingsFileTest, PathsResolveLikeEveryGamePath)

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of GameMessageWireFuzz: one well-formed record of each id that
+"""Writes the seed corpus of fuzz_gamemessagewire: one well-formed record of each id that
 travels between machines (15 to 22), laid out little-endian field by field."""
 
 import pathlib
 import struct
 
-HERE = pathlib.Path(__file__).resolve().parent / "corpus" / "GameMessageWireFuzz"
+HERE = pathlib.Path(__file__).resolve().parent / "corpus" / "gamemessagewire"
 
 
 def header(message_id, player=0, sequence=0):

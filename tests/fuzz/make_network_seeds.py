@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of NetworkDatagramFuzz: a few good datagrams of the game's protocol,
+"""Writes the seed corpus of fuzz_networkdatagram: a few good datagrams of the game's protocol,
 each after one byte that picks the route (0 peer to host, 1 stranger to host, 2 host to
 client, 3 stranger to client)."""
 
@@ -42,7 +42,7 @@ seeds = {
     "pose": (0, datagram([record(19, 0, bytes(76)), record(18, 4, bytes(24))], HOST)),
 }
 
-folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "NetworkDatagramFuzz")
+folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "networkdatagram")
 os.makedirs(folder, exist_ok=True)
 for seed, (route, body) in seeds.items():
     with open(os.path.join(folder, seed), "wb") as f:

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,19 +56,14 @@ GameMessagePtr RoundTrip(const SGameMessage& message, std::uint32_t source = 0)
 // A raw record: the header and then the given bytes.
 Bytes Raw(std::uint32_t id, const Bytes& body)
 {
-    Bytes bytes = {std::uint8_t(id),
-                   std::uint8_t(id >> 8),
-                   std::uint8_t(id >> 16),
-                   std::uint8_t(id >> 24),
-                   0,
-                   0,
-                   0,
-                   0,
-                   0,
-                   0,
-                   0,
-                   0};
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    // Sized once and filled in place: GCC 12 at -O3 takes an insert after a 12-byte list for
+    // a write past the list (-Warray-bounds).
+    Bytes bytes(12 + body.size(), 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        bytes[std::size_t(i)] = std::uint8_t(id >> (8 * i));
+    }
+    std::copy(body.begin(), body.end(), bytes.begin() + 12);
     return bytes;
 }
 } // namespace

@@ -175,6 +175,9 @@ protected:
         fs::create_directories(Folder.Path() / "Game Data" / "Level Definitions");
         fs::create_directory_symlink(data / "Game Data" / "Object Definitions",
                                      Folder.Path() / "Game Data" / "Object Definitions");
+        // The credits document the credits level's crawl reads.
+        fs::create_directory_symlink(data / "Game Data" / "UI Definitions",
+                                     Folder.Path() / "Game Data" / "UI Definitions");
         g_Settings.bWidescreen = false;
         g_Settings.bPostProcessing = false;
         std::string error;

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+
+#include <sys/resource.h>
 
 using namespace KovTest;
 using NObject::CGameObject;
@@ -229,6 +232,53 @@ TEST_F(LevelWriterTest, AnEmptyNameWritesOverTheFileTheLevelCameFrom)
     EXPECT_EQ(Levels.GetLevelPath("level1"), std::string(kLevelFolder) + "Level1.xml");
 }
 
+TEST_F(LevelWriterTest, TheCurrentLevelsNameOrSpacesWriteOverItsFileANewNameMakesANewOne)
+{
+    WriteLevel("Level1.xml", LevelText("level1", "<Object><Type>crate</Type></Object>"));
+    ASSERT_TRUE(Levels.LoadLevelList());
+    ASSERT_TRUE(Levels.LoadLevel("level1"));
+    for (const char* name : {"level1", "LEVEL1", "   "})
+    {
+        NLevel::SaveLevelDefinition(Markers, name);
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path() / kLevelFolder / "level1.xml")) << name;
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path() / kLevelFolder / "LEVEL1.xml")) << name;
+        EXPECT_FALSE(std::filesystem::exists(Folder.Path() / kLevelFolder / "   .xml")) << name;
+    }
+    // Renamed (as a new level is), it goes to a file of its own.
+    Levels.GetCurrentLevel()->SetName("New Level");
+    NLevel::SaveLevelDefinition(Markers, "");
+    EXPECT_FALSE(Saved("New Level.xml").empty());
+    EXPECT_NE(Saved("Level1.xml").find("<Type>crate</Type>"), std::string::npos);
+    EXPECT_EQ(Logs.ErrorCount("Could not be saved"), 0);
+}
+
+TEST_F(LevelWriterTest, AWriteThatFailsPartWayLeavesTheSavedLevelAsItWas)
+{
+    WriteLevel("Level1.xml", LevelText("level1", "<Object><Type>crate</Type></Object>"));
+    ASSERT_TRUE(Levels.LoadLevelList());
+    ASSERT_TRUE(Levels.LoadLevel("level1"));
+    const std::string before = Saved("Level1.xml");
+    // A file size limit makes the write fail after its first bytes, as a full disk would.
+    struct rlimit old
+    {
+    };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    NLevel::SaveLevelDefinition(Markers, "");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Logs.ErrorCount("Level level1 Could not be saved"), 1);
+    EXPECT_EQ(Saved("Level1.xml"), before);
+    // Nothing half-written is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.Path() / kLevelFolder))
+    {
+        EXPECT_EQ(entry.path().filename(), "Level1.xml");
+    }
+}
+
 TEST_F(LevelWriterTest, TheAutomaticSaveRegistersItsLevel)
 {
     ASSERT_TRUE(Load("a", "<Object><Type>crate</Type></Object>"));
@@ -249,7 +299,7 @@ TEST_F(LevelWriterTest, WhatIsLeftOut)
     level->SetSkyboxTextures({"a.png", "b.png", "c.png", "d.png", "e.png"});
     // The second crate stands as the editor's dummy marker; a continuous marker without its
     // copy, and a texture without a name.
-    Markers.DummySpawnMarkers.push_back(level->GetObjects()[1]);
+    Markers.DummySpawnMarkers.push_back(level->GetObjects()[1]->GetId());
     CGameObject* orphan = Factory.CreateObject("continuousspawnpoint");
     level->AddObject(orphan);
     Markers.SpawnMarkerIds.push_back(orphan->GetId());

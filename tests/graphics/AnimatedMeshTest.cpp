@@ -178,6 +178,22 @@ TEST(AnimatedMesh, PosesAgainOnlyWhenSomethingElseWroteTheSharedFrames)
     EXPECT_NE(root->combined, Matrix::Zero());
 }
 
+TEST(AnimatedMesh, AddingCallbackKeysKeepsThePlayingSet)
+{
+    // Sets [Wave, Kick] with Wave playing: re-registering Wave moves it to the end, and the
+    // current set must still be Wave (its name taken before the move, not after).
+    CAnimatedMesh mesh;
+    ASSERT_TRUE(mesh.LoadFromPath(kFixtures + "KnownPose.x", "KnownPose.x"));
+    auto a = mesh.CreateInstance();
+    ASSERT_EQ(a->GetAnimationName(0), "Wave");
+    ASSERT_EQ(a->GetAnimationName(1), "Kick");
+    a->PlayAnimation("Wave");
+    AnimationCallbackData quarter{0.25f, 1, "step.wav", nullptr};
+    a->AddCallbackKeys({{"Wave", {&quarter}}});
+    ASSERT_GE(a->GetCurrentSet(), 0);
+    EXPECT_EQ(a->GetAnimationName(a->GetCurrentSet()), "Wave");
+}
+
 TEST(AnimatedMesh, CallbackKeysBelongToTheirInstance)
 {
     CAnimationCallback handler;

@@ -10,9 +10,11 @@
 #include "graphics/MeshComponent.h"
 #include "object/ObjectFactory.h"
 #include "platform/Paths.h"
+#include "platform/XmlHelpers.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
 #include <tinyxml.h>
 
 #include <filesystem>
@@ -41,12 +43,14 @@ SNames NamesInDefinitions()
     for (const auto& entry : fs::directory_iterator(kData + "Game Data/Object Definitions"))
     {
         TiXmlDocument document;
-        if (!document.LoadFile(entry.path().string().c_str()))
+        std::string why;
+        TiXmlElement* root = LoadXmlRoot(entry.path().string(), document, why);
+        if (!root)
         {
-            ADD_FAILURE() << entry.path();
+            ADD_FAILURE() << entry.path() << ": " << why;
             continue;
         }
-        TiXmlElement* components = document.RootElement()->FirstChildElement("Components");
+        TiXmlElement* components = root->FirstChildElement("Components");
         for (TiXmlElement* c = components ? components->FirstChildElement() : nullptr; c;
              c = c->NextSiblingElement())
         {

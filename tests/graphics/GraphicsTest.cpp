@@ -299,6 +299,40 @@ TEST_F(GraphicsTest, ToggleToFullScreenTakesTheChosenMode)
     EXPECT_TRUE(Device().GetPresentParameters().windowed);
 }
 
+TEST_F(GraphicsTest, ARefusedFullScreenSwitchFallsBackToTheWindowAndSaysSo)
+{
+    // A full-screen mode beyond what the driver can hold: the reset fails, and would fail
+    // again on every frame's retry. The renderer goes back to the window instead.
+    g_Settings.bWindowed = true;
+    g_Settings.uFullscreenWidth = 100000;
+    g_Settings.uFullscreenHeight = 100000;
+    EXPECT_FALSE(m_Graphics->ChangeDisplayMode()); // the switch asked for did not happen
+    EXPECT_TRUE(g_Settings.bWindowed);
+    EXPECT_FALSE(g_Settings.bDeviceLost);
+    EXPECT_TRUE(Device().GetPresentParameters().windowed);
+    EXPECT_EQ(Device().GetBackBufferWidth(), kWidth);
+    EXPECT_EQ(Device().GetBackBufferHeight(), kHeight);
+    EXPECT_EQ(g_Settings.uScreenWidth, std::uint32_t(kWidth));
+    EXPECT_TRUE(m_Log.Contains("cannot be had; back to windowed mode at 320x240")) << [&]
+    {
+        std::string all;
+        for (const std::string& line : m_Log.Lines())
+        {
+            all += line + "\n";
+        }
+        return all;
+    }();
+    // And the next frames draw.
+    NGraphics::TextRequest request;
+    request.Text = "back";
+    request.Right = kWidth;
+    request.Bottom = kHeight;
+    request.Color = {1, 1, 1, 1};
+    NGraphics::QueueText(request);
+    EXPECT_TRUE(m_Graphics->RenderFrame());
+    EXPECT_GT(LitPixels(0, 0, 60, 20), 10);
+}
+
 TEST_F(GraphicsTest, LostFlagAfterAFailedResetIsClearedByTheNextFrame)
 {
     // The device is never lost by itself; the flag stays after a failed reset, and the next

@@ -106,7 +106,9 @@ TEST(MaterialScript, CommentsUnknownWordsAndStops)
     EXPECT_EQ(s.statements[0].op, MaterialOp::Shader);
     EXPECT_EQ(s.statements[1].op, MaterialOp::Begin);
     EXPECT_EQ(s.statements[1].line, 5);
-    EXPECT_EQ(log.Count("ERROR: Material: Unknown token"), 2); // "Begin" and "bogus"
+    // "Begin" and "bogus", told once with the first and the count.
+    EXPECT_EQ(log.Count("ERROR: Material: Unknown token"), 1);
+    EXPECT_EQ(log.Count("Unknown token \"Begin\" on line 4; 2 unknown words skipped in all"), 1);
 
     // A "float" whose number cannot be read stops the reading, with a message.
     const MaterialScript stop = ParseMaterialText("shader A.fx\nfloat P notanumber\nend");
@@ -128,5 +130,25 @@ TEST(MaterialScript, MissingFileIsLoggedAndEmpty)
     s.statements.resize(2);
     EXPECT_FALSE(ParseMaterialFile("Assets/Materials\\NoSuchMaterial.txt", s));
     EXPECT_TRUE(s.statements.empty());
-    EXPECT_EQ(log.Count("Material: Unable to open file"), 1);
+    EXPECT_EQ(log.Count("Material: Unable to open file Assets/Materials\\NoSuchMaterial.txt"), 1);
+}
+
+TEST(MaterialScript, AGarbageFileIsToldOnceWithItsName)
+{
+    // 74 unknown words gave 74 lines without the file's name or a line.
+    std::string garbage;
+    for (int i = 0; i < 74; ++i)
+    {
+        garbage += "junk" + std::to_string(i) + (i % 5 == 4 ? "\n" : " ");
+    }
+    LogCapture log;
+    const MaterialScript s = ParseMaterialText("\n" + garbage + "begin end", "Odd.txt");
+    EXPECT_EQ(s.statements.size(), 2u);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(log.Count("Material Odd.txt: Unknown token \"junk0\" on line 2; 74 unknown words "
+                        "skipped in all"),
+              1);
+    log.Clear();
+    ParseMaterialText("shader A.fx\nfloat Scale oops\n", "Odd.txt");
+    EXPECT_EQ(log.Count("Material Odd.txt: Unable to read number: \"float Scale\" on line 2"), 1);
 }

@@ -137,3 +137,59 @@ TEST_F(SceneTest, AMaterialsOwnPaintTargetsGoWithIt)
     // Its parameter block was deleted from the effect.
     EXPECT_EQ(cel->ApplyParameterBlock(block), NPlatform::kErrInvalidCall);
 }
+
+TEST_F(SceneTest, ABeginWithoutEndIsClosedAndLoggedWithTheFile)
+{
+    // Left open, the effect would record every later draw's parameters into the block, and
+    // the next material's "begin" on it would fail.
+    LogCapture log;
+    auto open =
+        CMaterial::FromScript(NGraphics::ParseMaterialText(
+                                  "shader CelShader.fx\ntechnique Cel\nbegin\nfloat BumpScale 2\n"),
+                              *m_Graphics, "Open.txt");
+    EXPECT_EQ(open->GetSubsetCount(), 1u);
+    EXPECT_EQ(
+        log.Count("Material Open.txt: \"begin\" on line 3 has no \"end\" at the end of the file"),
+        1);
+    auto next = FromText(*m_Graphics, "shader CelShader.fx begin technique Cel end");
+    EXPECT_EQ(next->GetSubsetCount(), 1u);
+    EXPECT_EQ(log.Count("Unable to begin parameter block"), 0);
+
+    // A new "shader" closes the block of the one before.
+    log.Clear();
+    auto two =
+        CMaterial::FromScript(NGraphics::ParseMaterialText(
+                                  "shader CelShader.fx\nbegin\nshader ColorPhong.fx\nbegin\nend\n"),
+                              *m_Graphics, "Two.txt");
+    ASSERT_EQ(two->GetSubsetCount(), 2u);
+    EXPECT_EQ(two->GetSubset(0)->Effect, Shaders().GetEffect("CelShader.fx"));
+    EXPECT_EQ(two->GetSubset(1)->Effect, Shaders().GetEffect("ColorPhong.fx"));
+    EXPECT_EQ(log.Count("\"begin\" on line 2 has no \"end\" before the next \"shader\" (line 3)"),
+              1);
+}
+
+TEST_F(SceneTest, AMaterialMakesNoMoreThanItsShareOfRenderTargets)
+{
+    // 400 named targets asked for 1.8 GB; a material makes eight at most and says so once.
+    std::string text = "shader CelShader.fx\n";
+    for (int i = 0; i < 400; ++i)
+    {
+        text += "rendertarget Many" + std::to_string(i) + "\nbegin\nend\n";
+    }
+    text += "begin\nrttexture Mirror Many0\nrttexture Mirror Many399\nend\n";
+    LogCapture log;
+    auto material =
+        CMaterial::FromScript(NGraphics::ParseMaterialText(text), *m_Graphics, "Many.txt");
+    int made = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        made += m_Graphics->GetRenderTargets().Has("Many" + std::to_string(i));
+    }
+    EXPECT_EQ(made, int(CMaterial::kMaxRenderTargets));
+    EXPECT_EQ(log.Count("Material Many.txt: more than 8 render targets; \"Many8\" on line 26 and "
+                        "every further one are not made"),
+              1);
+    EXPECT_EQ(log.ErrorCount("more than 8 render targets"), 1);
+    EXPECT_EQ(material->GetSubset(8)->RenderTarget, nullptr);
+    EXPECT_NE(material->GetSubset(7)->RenderTarget, nullptr);
+}

@@ -103,10 +103,14 @@ TEST_F(SceneTest, TheDefinitionElementFillsEveryField)
     EXPECT_EQ(wave[1]->text, "Kick");
     EXPECT_EQ(wave[2]->type, 2);
     EXPECT_EQ(wave[2]->owner, nullptr);
-    // Paintable: the clone the reader returns made a target of its own (in the game the
-    // definitions are read before the caches open, and prototypes stay without one).
-    ASSERT_TRUE(mesh->GetTexture());
-    EXPECT_TRUE(mesh->GetTexture()->IsRenderTarget());
+    // Paintable: the prototype holds no paint target; every object cloned from it makes its
+    // own.
+    EXPECT_EQ(mesh->GetTexture(), nullptr);
+    const std::size_t targets = m_Graphics->GetPaintTargets().size();
+    const NObject::ComponentPtr object = component->Clone();
+    ASSERT_TRUE(AsMesh(object)->GetTexture());
+    EXPECT_TRUE(AsMesh(object)->GetTexture()->IsRenderTarget());
+    EXPECT_EQ(m_Graphics->GetPaintTargets().size(), targets + 1);
 }
 
 TEST_F(SceneTest, TheDefinitionElementsDefaultsAndFailures)
@@ -155,6 +159,17 @@ TEST_F(SceneTest, TheDefinitionElementsDefaultsAndFailures)
         {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
              "</MeshComponent>",
          "Radius"},
+        // Numbers that are no numbers are read like missing ones, and named.
+        {"<MeshComponent>" + chain +
+             "<Color alpha=\"1\" red=\"2.598abc\" green=\"1\" "
+             "blue=\"1\"/><Radius value=\"1\"/></MeshComponent>",
+         "\"Color\" needs red as a whole number, not \"2.598abc\""},
+        {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
+             "<Radius value=\"nan\"/></MeshComponent>",
+         "needs \"Radius\" as a finite number, not \"nan\""},
+        {"<MeshComponent>" + chain + "<Color alpha=\"1\" red=\"1\" green=\"1\" blue=\"1\"/>" +
+             "<Radius value=\"-4\"/></MeshComponent>",
+         "needs \"Radius\" from 0 to 100000, not \"-4\""},
     };
     for (const Bad& b : bad)
     {
@@ -206,8 +221,9 @@ TEST_F(SceneTest, CopiesHaveTheirOwnInstancesAndAnimations)
     EXPECT_EQ(AsMesh(a)->GetCurrentTextureAnimation()->GetName(), "Angry");
     EXPECT_NE(AsMesh(a)->GetCallbacks().at("Wave")[0].get(),
               AsMesh(prototype)->GetCallbacks().at("Wave")[0].get());
-    // Paintable copies each make a target of their own (the third is the prototype's).
-    EXPECT_EQ(m_Graphics->GetPaintTargets().size(), 3u);
+    // Paintable copies each make a target of their own; the prototype holds none.
+    EXPECT_EQ(m_Graphics->GetPaintTargets().size(), 2u);
+    EXPECT_EQ(AsMesh(prototype)->GetTexture(), nullptr);
     EXPECT_NE(AsMesh(a)->GetTexture(), AsMesh(b)->GetTexture());
 }
 

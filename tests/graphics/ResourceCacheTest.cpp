@@ -218,6 +218,27 @@ TEST_F(SceneTest, ALevelChangeGivesListedObjectsTheirTexturesAgain)
     EXPECT_EQ(m_Graphics->GetPaintTargets()[0], MeshOf(painted)->GetTexture());
 }
 
+TEST_F(SceneTest, RefusedTexturesAndTheSkyCubeSayWhy)
+{
+    m_Folder.Write("Assets/Textures/junk.png", "not a picture at all");
+    EXPECT_EQ(m_Graphics->GetTexture("junk.png"), nullptr);
+    EXPECT_EQ(m_Log.Count("Unable to load texture from file: junk.png (not a picture the game "
+                          "reads (PNG, JPEG or BMP))"),
+              1);
+    EXPECT_EQ(m_Graphics->GetTexture("gone.png"), nullptr);
+    EXPECT_EQ(m_Log.Count("Unable to load texture from file: gone.png (the file cannot be read)"),
+              1);
+    // A sky cube that is a flat picture.
+    std::filesystem::remove(m_Folder.Path() / "Assets/Textures/cube_skybox.dds");
+    std::filesystem::copy_file(std::filesystem::path(KOV_SOURCE_DIR) /
+                                   "tests/fuzz/corpus/dds/image-4x4-dxt5.dds",
+                               m_Folder.Path() / "Assets/Textures/cube_skybox.dds");
+    EXPECT_EQ(m_Graphics->GetCubeTexture(), nullptr);
+    EXPECT_EQ(m_Log.Count("Unable to load cube texture from file: cube_skybox.dds (the file holds "
+                          "no cube map with square faces)"),
+              1);
+}
+
 TEST_F(SceneTest, TheSkyCubeLoadsOnce)
 {
     const NPlatform::TexturePtr cube = m_Graphics->GetCubeTexture();

@@ -78,6 +78,33 @@ TEST_F(DefinitionReaderTest, EachDocumentYieldsItsComponentsAndLogsItsProblems)
          true,
          {},
          "PaintDetectionComponent needs \"ResetTime\""},
+        {"health with junk after its digits",
+         Definition("x", "<BasicHealth><Health value=\"2.598abc\"/></BasicHealth>"),
+         true,
+         {},
+         "BasicHealth needs \"Health\" as a whole number, not \"2.598abc\""},
+        {"health beyond an int",
+         Definition("x", "<BasicHealth><Health value=\"99999999999\"/></BasicHealth>"),
+         true,
+         {},
+         "BasicHealth needs \"Health\" as a whole number, not \"99999999999\""},
+        {"a NaN time",
+         Definition("x", "<PaintDetectionComponent><CheckTime value=\"nan\"/>"
+                         "<ResetTime value=\"1\"/></PaintDetectionComponent>"),
+         true,
+         {},
+         "PaintDetectionComponent needs \"CheckTime\" as a finite number, not \"nan\""},
+        {"a time beyond a float",
+         Definition("x", "<PaintDetectionComponent><CheckTime value=\"1\"/>"
+                         "<ResetTime value=\"1e39\"/></PaintDetectionComponent>"),
+         true,
+         {},
+         "not \"1e39\""},
+        {"a paint scale that is no number",
+         Definition("x", "<PaintComponent><Scale x=\"inf\" y=\"1\"/></PaintComponent>"),
+         true,
+         {},
+         "PaintComponent needs \"Scale\" with the numbers \"x\" and \"y\", not \"inf\""},
         {"unknown element",
          Definition("x", "<StdPositionComponent/><Box/>"),
          true,
@@ -170,6 +197,10 @@ TEST_F(DefinitionReaderTest, ALaterFileOfTheSameNameReplacesTheEntry)
     CGameObject* crate = Factory.CreateObject("Crate");
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(crate->HasComponent(COMPONENT_TRANSFORM));
+    // Not silently: the clash is logged with both files.
+    ASSERT_EQ(Logs.ErrorCount("the Name \"crate\" is also that of"), 1);
+    EXPECT_TRUE(Logs.Contains("2.xml: the Name \"crate\" is also that of"));
+    EXPECT_TRUE(Logs.Contains("1.xml; this later definition takes the name"));
 }
 
 TEST_F(DefinitionReaderTest, AFolderWithNothingThatLoadsFails)

@@ -102,6 +102,11 @@ TEST_F(CollisionReadersTest, Volumes)
     ASSERT_NE(sphere, nullptr);
     EXPECT_EQ(static_cast<const Physics_::Sphere&>(*sphere).GetRadius(), 2.5f);
     EXPECT_EQ(sphere->GetBoundingID(), BOUNDING_ID_NONE);
+    // A misspelt id is reported as a misspelt category is.
+    EXPECT_EQ(Logs.ErrorCount(), 1);
+    EXPECT_TRUE(Logs.Contains("test.xml: Sphere: \"BoundingID\" names \"SOMETHING\", which is "
+                              "no bounding id"));
+    Logs.Clear();
 
     auto segment =
         ReadBoundingVolume(Parse("<Segment><BoundingID>BULLET</BoundingID></Segment>"), Context);
@@ -119,6 +124,54 @@ TEST_F(CollisionReadersTest, WhatIsNoVolumeIsLoggedAndGivesNothing)
     EXPECT_TRUE(Logs.Contains("AABB needs \"HalfWidth\""));
     EXPECT_EQ(ReadBoundingVolume(Parse("<Sphere><BoundingID>WALL</BoundingID></Sphere>"), Context),
               nullptr);
+}
+
+TEST_F(CollisionReadersTest, SizesThatAreNoSizesAreRefusedWithTheDefinitionNamed)
+{
+    struct Case
+    {
+        const char* volume;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"<AABB><BoundingID>WALL</BoundingID><HalfWidth value=\"nan\"/><HalfHeight value=\"1\"/>"
+         "<HalfDepth value=\"1\"/></AABB>",
+         "test.xml: AABB needs \"HalfWidth\" as a finite number, not \"nan\""},
+        {"<AABB><BoundingID>WALL</BoundingID><HalfWidth value=\"1\"/><HalfHeight value=\"inf\"/>"
+         "<HalfDepth value=\"1\"/></AABB>",
+         "AABB needs \"HalfHeight\" as a finite number, not \"inf\""},
+        {"<OBB><BoundingID>WALL</BoundingID><HalfWidth value=\"1\"/><HalfHeight value=\"1\"/>"
+         "<HalfDepth value=\"-2\"/></OBB>",
+         "OBB needs \"HalfDepth\" from 0 to 100000, not \"-2\""},
+        {"<AABB><BoundingID>WALL</BoundingID><HalfWidth value=\"1e30\"/><HalfHeight value=\"1\"/>"
+         "<HalfDepth value=\"1\"/></AABB>",
+         "AABB needs \"HalfWidth\" from 0 to 100000, not \"1e30\""},
+        {"<AABB><BoundingID>WALL</BoundingID><HalfWidth value=\"1.5x\"/><HalfHeight value=\"1\"/>"
+         "<HalfDepth value=\"1\"/></AABB>",
+         "AABB needs \"HalfWidth\" as a finite number, not \"1.5x\""},
+        {"<Sphere><BoundingID>WALL</BoundingID><Radius value=\"-1\"/></Sphere>",
+         "Sphere needs \"Radius\" from 0 to 100000, not \"-1\""},
+        {"<Sphere><BoundingID>WALL</BoundingID><Radius value=\"NaN\"/></Sphere>",
+         "Sphere needs \"Radius\" as a finite number, not \"NaN\""},
+    };
+    for (const Case& c : cases)
+    {
+        Logs.Clear();
+        EXPECT_EQ(ReadBoundingVolume(Parse(c.volume), Context), nullptr) << c.volume;
+        EXPECT_TRUE(Logs.Contains(c.logged)) << c.volume;
+    }
+    // A bad margin or angle is read like a missing one, and said.
+    Logs.Clear();
+    auto box = ReadBoundingVolume(
+        Parse(std::string("<OBB><BoundingID>WALL</BoundingID><Margin value=\"-3\"/>"
+                          "<ZRotation value=\"nan\"/>") +
+              kBoxVolume + "</OBB>"),
+        Context);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<const Physics_::IConvexBounding&>(*box).GetMargin(), 0.4f);
+    EXPECT_NEAR(static_cast<const Physics_::IBox&>(*box).GetAxis(0).x, 1.0f, 1e-6f);
+    EXPECT_TRUE(Logs.Contains("\"Margin\""));
+    EXPECT_TRUE(Logs.Contains("\"ZRotation\" value holds \"nan\""));
 }
 
 TEST_F(CollisionReadersTest, BundlesAreRegisteredInTheWorld)

@@ -45,28 +45,43 @@ private:
     uint64_t m_State;
 };
 
+// Three draws in a fixed order, the last coordinate first (the order in which GCC evaluated
+// the constructor's arguments when the hashes below were taken: an order of arguments is
+// the compiler's choice, and Clang's differs).
+template <typename DrawX, typename DrawY, typename DrawZ>
+Vector3 DrawVector(DrawX x, DrawY y, DrawZ z)
+{
+    const float drawnZ = z();
+    const float drawnY = y();
+    const float drawnX = x();
+    return Vector3(drawnX, drawnY, drawnZ);
+}
+
 // A level's statics: floor slabs, walls and crates in a 400 x 100 x 400 arena.
 void Arena(TestWorld& world, int count, uint64_t seed)
 {
     Dice dice(seed);
+    auto uniform = [&dice](float lo, float hi)
+    { return [&dice, lo, hi] { return dice.Uniform(lo, hi); }; };
+    auto fixed = [](float value) { return [value] { return value; }; };
     for (int i = 0; i < count; ++i)
     {
         Vector3 half;
         if (i < count / 10)
         {
-            half = Vector3(dice.Uniform(10, 40), 0.5f, dice.Uniform(10, 40));
+            half = DrawVector(uniform(10, 40), fixed(0.5f), uniform(10, 40));
         }
         else if (i < count / 10 + count / 5)
         {
-            half = dice.Int(0, 1) == 0 ? Vector3(dice.Uniform(5, 30), dice.Uniform(2, 10), 0.5f)
-                                       : Vector3(0.5f, dice.Uniform(2, 10), dice.Uniform(5, 30));
+            half = dice.Int(0, 1) == 0 ? DrawVector(uniform(5, 30), uniform(2, 10), fixed(0.5f))
+                                       : DrawVector(fixed(0.5f), uniform(2, 10), uniform(5, 30));
         }
         else
         {
-            half = Vector3(dice.Uniform(0.5f, 4), dice.Uniform(0.5f, 6), dice.Uniform(0.5f, 4));
+            half = DrawVector(uniform(0.5f, 4), uniform(0.5f, 6), uniform(0.5f, 4));
         }
-        const Vector3 centre(dice.Uniform(-200 + half.x, 200 - half.x), dice.Uniform(0, 60),
-                             dice.Uniform(-200 + half.z, 200 - half.z));
+        const Vector3 centre = DrawVector(uniform(-200 + half.x, 200 - half.x), uniform(0, 60),
+                                          uniform(-200 + half.z, 200 - half.z));
         world.AddBox(static_cast<uint32_t>(i + 1), centre - half, centre + half);
     }
 }
@@ -92,11 +107,13 @@ void Grid(TestWorld& world, int count, uint64_t seed)
 void NearZero(TestWorld& world, int count, uint64_t seed)
 {
     Dice dice(seed);
+    auto uniform = [&dice](float lo, float hi)
+    { return [&dice, lo, hi] { return dice.Uniform(lo, hi); }; };
     for (int i = 0; i < count; ++i)
     {
-        const Vector3 centre(dice.Uniform(-1e-3f, 1e-3f), dice.Uniform(-1e-3f, 1e-3f),
-                             dice.Uniform(-1e-3f, 1e-3f));
-        const Vector3 half(dice.Uniform(0, 1e-4f), dice.Uniform(0, 1e-4f), dice.Uniform(0, 1e-4f));
+        const Vector3 centre =
+            DrawVector(uniform(-1e-3f, 1e-3f), uniform(-1e-3f, 1e-3f), uniform(-1e-3f, 1e-3f));
+        const Vector3 half = DrawVector(uniform(0, 1e-4f), uniform(0, 1e-4f), uniform(0, 1e-4f));
         world.AddBox(static_cast<uint32_t>(i + 1), centre - half, centre + half);
     }
 }

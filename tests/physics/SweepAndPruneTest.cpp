@@ -278,6 +278,26 @@ TEST(SweepAndPrune, RayCastWorkedCases)
     EXPECT_FALSE(sap.RayCast(hit, world.AddSegment(104, {-5, 0, 0}, {-3, 0, 0}), world));
 }
 
+TEST(SweepAndPrune, ARayThroughAnEdgeEntersOneSlabAsItLeavesTheOther)
+{
+    // The segment touches box 1's edge at t = 0.775, where it enters the box's y slab (at
+    // y = -9) as it leaves its z slab (at z = -14). Box 2 ends at y = -9 too, so the y list
+    // holds box 2's exit before box 1's entry there: every entry at that time must come
+    // before any exit, whichever list holds it (the random walk below found this under
+    // another compiler's order of draws).
+    TestWorld world;
+    CSweepAndPrune sap;
+    sap.AddObject(world.AddBox(1, {13, -9, -15}, {18, -8, -14}, 3));
+    sap.AddObject(world.AddBox(2, {0, -20, 0}, {1, -9, 1}, 3));
+    const Collider& swept = world.AddSegment(100, {20.25f, -16.75f, -21.75f}, {-7, 10, 10});
+    CollisionData brute;
+    ASSERT_TRUE(FindNearestContact(swept, world.Get(1), brute));
+    CollisionData hit;
+    ASSERT_TRUE(sap.RayCast(hit, swept, world));
+    EXPECT_EQ(hit.objectIdB, 1u);
+    EXPECT_EQ(hit.timeOfImpact, brute.timeOfImpact);
+}
+
 TEST(SweepAndPrune, RandomRayCastsMatchBruteForce)
 {
     Random dice(99);

@@ -138,6 +138,23 @@ TEST_F(DeviceTest, ErrorsComeBackAsTextWithLines)
          "technique T { pass P { vertex = V; fragment = F; } }",
          "fragment program"},
         {"vertex V <<< void main() {}", "unterminated <<< block"},
+        // A state's number must be one of the values it takes.
+        {"vertex V <<< void main() { gl_Position = inPosition; } >>>\n"
+         "fragment F <<< void main() { FragColor = vec4(1); } >>>\n"
+         "technique T { pass P { vertex = V; fragment = F; ZFunc = 77; } }",
+         "test.fx(3): bad value '77' for ZFunc"},
+        {"vertex V <<< void main() { gl_Position = inPosition; } >>>\n"
+         "fragment F <<< void main() { FragColor = vec4(1); } >>>\n"
+         "technique T { pass P { vertex = V; fragment = F; CullMode = -1; } }",
+         "bad value '-1' for CullMode"},
+        {"vertex V <<< void main() { gl_Position = inPosition; } >>>\n"
+         "fragment F <<< void main() { FragColor = vec4(1); } >>>\n"
+         "technique T { pass P { vertex = V; fragment = F; ZEnable = 2.5; } }",
+         "bad value '2.5' for ZEnable"},
+        {"vertex V <<< void main() { gl_Position = inPosition; } >>>\n"
+         "fragment F <<< void main() { FragColor = vec4(1); } >>>\n"
+         "technique T { pass P { vertex = V; fragment = F; AlphaRef = 300; } }",
+         "bad value '300' for AlphaRef"},
         {"// nothing", "no technique"},
     };
     for (const Case& c : cases)

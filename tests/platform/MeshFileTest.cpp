@@ -3,9 +3,15 @@
 
 #include "platform/MeshFile.h"
 #include "core/NMath.h"
+#include "platform/HelperProcess.h"
+#include "platform/MeshImportCheck.h"
 #include "support/MathExpect.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 using namespace NPlatform;
 using KovTest::ExpectNear;
@@ -15,6 +21,19 @@ using NMath::Vector3;
 namespace
 {
 const std::string kFixtures = std::string(KOV_SOURCE_DIR) + "/tests/fixtures/meshes/";
+
+// Built with AddressSanitizer (GCC says so with a macro, Clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 const Matrix kArm(0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1);
 } // namespace
@@ -183,4 +202,122 @@ TEST(MeshFile, MissingAndBrokenFilesFailWithAReason)
     error.clear();
     EXPECT_FALSE(MergeMeshHierarchy(MeshFileHierarchy{}, hadNormals, error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace
+{
+// A text .x file of one triangle inside depth nested frames, with the given first vertex.
+std::string NestedTriangle(int depth, const std::string& firstVertex = "0.0;0.0;0.0;")
+{
+    std::string text = "xof 0303txt 0032\n";
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "Frame F" + std::to_string(i) + " {\n";
+    }
+    text += "Mesh M {\n3;\n" + firstVertex + ",\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n}\n";
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "}\n";
+    }
+    return text;
+}
+} // namespace
+
+TEST(MeshFile, FilesThatCrashTheImporterAreRefusedWithAReason)
+{
+    // Each takes the importer down in the process that reads it: here that is the check's
+    // child, and the loader says why instead of crashing. The negative vertex count asks
+    // for some 50 GB: the sanitizers' allocator stops the child there, the plain one throws
+    // and the importer gives that as its reason.
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"damaged/MinusBeforeMaterial.x", "the mesh importer"},
+        {"damaged/NegativeVertexCount.x", kSanitized ? "the mesh importer" : ""},
+    };
+    for (const auto& [damaged, reason] : cases)
+    {
+        MeshFileHierarchy h;
+        std::string error;
+        EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + damaged, h, error)) << damaged;
+        EXPECT_FALSE(error.empty()) << damaged;
+        EXPECT_NE(error.find(reason), std::string::npos) << damaged << ": " << error;
+        // The verdict is kept: the second load asks no child.
+        const int before = MeshImportChecksRun();
+        EXPECT_FALSE(LoadMeshHierarchyFile(kFixtures + damaged, h, error));
+        EXPECT_EQ(MeshImportChecksRun(), before);
+    }
+}
+
+TEST(MeshFile, TheHelperProcessGivesTheSameVerdicts)
+{
+    ASSERT_TRUE(StartHelperProcess());
+    KovTest::CTempFolder folder;
+    std::ifstream good(kFixtures + "Skinned.x", std::ios::binary);
+    std::ifstream damaged(kFixtures + "damaged/MinusBeforeMaterial.x", std::ios::binary);
+    std::stringstream goodText, damagedText;
+    goodText << good.rdbuf();
+    damagedText << damaged.rdbuf();
+    // Contents of their own, so that no verdict kept from another test answers.
+    const std::string mark = "\n// helper " + folder.Path().string() + "\n";
+    const auto goodFile = folder.Write("good.x", goodText.str() + mark);
+    const auto damagedFile = folder.Write("damaged.x", damagedText.str() + mark);
+    MeshFileHierarchy h;
+    std::string error;
+    EXPECT_TRUE(LoadMeshHierarchyFile(goodFile.string(), h, error)) << error;
+    EXPECT_FALSE(LoadMeshHierarchyFile(damagedFile.string(), h, error));
+    EXPECT_NE(error.find("the mesh importer crashed"), std::string::npos) << error;
+    StopHelperProcess();
+    // Without the helper, the checks fork from here again.
+    const auto again = folder.Write("again.x", goodText.str() + mark + "//\n");
+    EXPECT_TRUE(LoadMeshHierarchyFile(again.string(), h, error)) << error;
+}
+
+TEST(MeshFile, EachContentIsCheckedInAChildOnce)
+{
+    KovTest::CTempFolder folder;
+    std::ifstream source(kFixtures + "KnownPose.x", std::ios::binary);
+    std::stringstream text;
+    text << source.rdbuf();
+    // A content no other test loads: a comment of its own.
+    const std::string content = text.str() + "\n// " + folder.Path().string() + "\n";
+    const auto first = folder.Write("a.x", content);
+    const auto second = folder.Write("b.x", content);
+    const int before = MeshImportChecksRun();
+    MeshFileHierarchy h;
+    std::string error;
+    ASSERT_TRUE(LoadMeshHierarchyFile(first.string(), h, error)) << error;
+    EXPECT_EQ(MeshImportChecksRun(), before + 1);
+    ASSERT_TRUE(LoadMeshHierarchyFile(first.string(), h, error)) << error;
+    ASSERT_TRUE(LoadMeshHierarchyFile(second.string(), h, error)) << error; // same content
+    EXPECT_EQ(MeshImportChecksRun(), before + 1);
+}
+
+TEST(MeshFile, FramesNestedPastTheLimitAreRefusedNotWalked)
+{
+    KovTest::CTempFolder folder;
+    MeshFileHierarchy h;
+    std::string error;
+    const auto fine = folder.Write("fine.x", NestedTriangle(kMaxMeshFrameDepth - 1));
+    EXPECT_TRUE(LoadMeshHierarchyFile(fine.string(), h, error)) << error;
+    // 20,000 nested frames overflowed the stack of the recursive conversion.
+    const auto deep = folder.Write("deep.x", NestedTriangle(20000));
+    EXPECT_FALSE(LoadMeshHierarchyFile(deep.string(), h, error));
+    EXPECT_NE(error.find("nest deeper than 256"), std::string::npos) << error;
+}
+
+TEST(MeshFile, CoordinatesThatAreNoCoordinatesAreRefused)
+{
+    KovTest::CTempFolder folder;
+    for (const char* vertex : {"1e38;0.0;0.0;", "0.0;-2e6;0.0;"})
+    {
+        const auto path = folder.Write("far.x", NestedTriangle(1, vertex));
+        MeshFileHierarchy h;
+        std::string error;
+        EXPECT_FALSE(LoadMeshHierarchyFile(path.string(), h, error)) << vertex;
+        EXPECT_NE(error.find("is not finite or lies beyond 1000000"), std::string::npos)
+            << vertex << ": " << error;
+    }
 }

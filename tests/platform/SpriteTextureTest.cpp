@@ -238,8 +238,30 @@ TEST_F(DeviceTest, TexturesFromFilesResampleReadBackAndWritePng)
                                               false, &result));
     EXPECT_EQ(result, kErrNotFound);
     const auto junk = folder.Write("junk.png", "not a picture");
-    EXPECT_FALSE(m_Device.LoadTextureFromFile(junk.string(), 0, 0, 0, false, &result));
+    std::string why;
+    EXPECT_FALSE(m_Device.LoadTextureFromFile(junk.string(), 0, 0, 0, false, &result, &why));
     EXPECT_EQ(result, kErrInvalidData);
+    EXPECT_NE(why.find("not a picture"), std::string::npos) << why;
+}
+
+TEST_F(DeviceTest, APictureBeyondTheLimitsIsRefusedBeforeDecoding)
+{
+    // 32 KB of PNG declaring 16384 x 16384: refused from its header, not decoded into 1 GiB.
+    const std::string huge =
+        std::string(KOV_SOURCE_DIR) + "/tests/fixtures/images/declares-16384x16384.png";
+    Result result = kOk;
+    std::string why;
+    EXPECT_FALSE(m_Device.LoadTextureFromFile(huge, 0, 0, 1, false, &result, &why));
+    EXPECT_EQ(result, kErrInvalidData);
+    EXPECT_NE(why.find("16384x16384"), std::string::npos) << why;
+    int w = 0, h = 0;
+    EXPECT_EQ(CRenderDevice::GetImageInfo(huge, w, h), kErrInvalidData);
+    // Nor may a small picture be resampled to such a size.
+    KovTest::CTempFolder folder;
+    const std::string small = (folder.Path() / "small.png").string();
+    ASSERT_EQ(CRenderDevice::SaveTextureToPNG(*MakeTestTexture(m_Device), small), kOk);
+    EXPECT_FALSE(m_Device.LoadTextureFromFile(small, 16384, 16384, 1, false, &result, &why));
+    EXPECT_NE(why.find("16384x16384"), std::string::npos) << why;
 }
 
 TEST_F(DeviceTest, FloatTargetsReadOneChannel)

@@ -1,11 +1,12 @@
 #pragma once
 // A graphics device on a hidden window for tests. Needs a display (Xvfb on the build
-// machines); without one the test is skipped.
+// machines); without one the test is skipped, or fails under the test script.
 
 #include "platform/graphics/Effect.h"
 #include "platform/testing/OffscreenWindow.h"
 #include "platform/graphics/RenderDevice.h"
 #include "support/BackBuffer.h"
+#include "support/DisplayRequirement.h"
 #include "support/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     {
         if (!KovTest::CVirtualDisplay::Ensure() || !m_Window.Open(width, height))
         {
-            GTEST_SKIP() << "no display for an OpenGL window";
+            KOV_END_TEST_WITHOUT_DISPLAY("nothing to open an OpenGL window on");
         }
         NPlatform::PresentParameters parameters;
         parameters.backBufferWidth = width;

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "graphics/Graphics.h"
+#include "support/DisplayRequirement.h"
 #include "support/LogCapture.h"
 #include "support/RendererOnWindow.h"
 #include "support/TempFolder.h"
@@ -31,7 +32,7 @@ protected:
             m_Renderer.Start("graphics test", kWidth, kHeight, error);
         if (started == KovTest::RendererStart::NoDisplay)
         {
-            GTEST_SKIP() << "no display: " << error;
+            KOV_END_TEST_WITHOUT_DISPLAY(error);
         }
         ASSERT_EQ(started, KovTest::RendererStart::Ok) << error;
         m_Graphics = m_Renderer.Graphics();

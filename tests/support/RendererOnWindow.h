@@ -20,7 +20,7 @@ namespace KovTest
 enum class RendererStart
 {
     Ok,
-    NoDisplay, // nothing to open a window on: skip
+    NoDisplay, // nothing to open a window on: skip (fail where a display is required)
     Failed,    // the window or the renderer did not start (error says why)
 };
 

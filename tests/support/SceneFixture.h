@@ -15,6 +15,7 @@
 #include "object/GameObject.h"
 #include "object/ObjectFactory.h"
 #include "object/TransformComponent.h"
+#include "support/DisplayRequirement.h"
 #include "support/LogCapture.h"
 #include "support/RendererOnWindow.h"
 #include "support/RendererPurgeConsumers.h"
@@ -75,7 +76,7 @@ protected:
             m_Renderer.Start("scene test", kWidth, kHeight, error);
         if (started == KovTest::RendererStart::NoDisplay)
         {
-            GTEST_SKIP() << "no display: " << error;
+            KOV_END_TEST_WITHOUT_DISPLAY(error);
         }
         ASSERT_EQ(started, KovTest::RendererStart::Ok) << error;
         m_Graphics = m_Renderer.Graphics();

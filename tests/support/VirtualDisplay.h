@@ -1,7 +1,8 @@
 #pragma once
 // Private Xvfb servers for tests that open windows. CXvfbServer starts one of a given size;
 // Xvfb takes a free display number itself (-displayfd) and reports it once clients can
-// connect. CVirtualDisplay::Ensure gives the unit tests a display for the rest of the
+// connect, and ends with the process that started it (a parent-death signal), aborts
+// included. CVirtualDisplay::Ensure gives the unit tests a display for the rest of the
 // process: the one in DISPLAY when that is set, else a 1280x800 server of their own, stopped
 // when the process exits.
 
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,6 +46,7 @@ public:
         screen += std::to_string(height);
         screen += "x24";
         const std::string fd = std::to_string(pipeFds[1]);
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid < 0)
         {
@@ -53,6 +56,13 @@ public:
         }
         if (pid == 0)
         {
+            // The server ends with the test process, however that ends (an abort, a
+            // sanitizer's exit, a kill): no Xvfb outlives the run.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+            {
+                _exit(127);
+            }
             close(pipeFds[0]);
             const int devNull = open("/dev/null", O_RDWR);
             dup2(devNull, STDIN_FILENO);
@@ -95,6 +105,8 @@ public:
 
     // ":N"; empty while not started.
     const std::string& Name() const { return Name_; }
+    // The server's process id; -1 while not started.
+    pid_t Pid() const { return Pid_; }
 
 private:
     // The digits Xvfb writes, with its line feed, once it accepts clients; empty when it ends

@@ -181,8 +181,12 @@ SBuffer SplutterLoop()
     double at = 0.0;
     while (at < 1.2)
     {
-        Bubble(out, Frames(at), 380.0 + 500.0 * pick.Unit(), 0.05 + 0.05 * pick.Unit(),
-               0.4 + 0.4 * pick.Unit(), true);
+        // Drawn one by one: as arguments of one call their order would be the compiler's
+        // (the committed sound was made with the gain drawn first, then length, then pitch).
+        const double gain = 0.4 + 0.4 * pick.Unit();
+        const double length = 0.05 + 0.05 * pick.Unit();
+        const double hz = 380.0 + 500.0 * pick.Unit();
+        Bubble(out, Frames(at), hz, length, gain, true);
         at += 0.06 + 0.1 * pick.Unit();
     }
     out.Normalise(0.7);

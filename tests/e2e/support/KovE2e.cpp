@@ -228,6 +228,7 @@ bool CGameProcess::Start(const CVirtualDisplay& display, const CGameFolder& fold
     const std::string workingFolder = folder.Path().string();
     const std::string errPath = StderrPath_.string();
     const std::string outPath = stdoutPath.string();
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
     {
@@ -235,8 +236,12 @@ bool CGameProcess::Start(const CVirtualDisplay& display, const CGameFolder& fold
     }
     if (pid == 0)
     {
-        // The game ends with the test, even when the test is killed.
+        // The game ends with the test that started it, however the test ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+        {
+            _exit(126);
+        }
         if (!namespacePath.empty())
         {
             const int space = open(namespacePath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -301,6 +306,25 @@ void CGameProcess::Kill()
 std::string CGameProcess::Stderr() const
 {
     return KovTest::ReadFile(StderrPath_);
+}
+
+bool CGameProcess::StartupFinished() const
+{
+    return Stderr().find(kStartupFinished) != std::string::npos;
+}
+
+bool WaitForStartup(CGameProcess& game, Seconds timeout)
+{
+    bool finished = false;
+    WaitUntil(
+        [&]
+        {
+            finished = game.StartupFinished();
+            return finished || !game.IsRunning();
+        },
+        timeout);
+    // The line may have come just before the process ended.
+    return finished || game.StartupFinished();
 }
 
 // ---- X helpers ----------------------------------------------------------------------------
@@ -449,12 +473,51 @@ bool SendKeys(const CVirtualDisplay& display, unsigned long window,
     return status == 0;
 }
 
+bool HoldKeyUntil(const CVirtualDisplay& display, unsigned long window, const std::string& key,
+                  const std::function<bool()>& condition, Seconds timeout)
+{
+    int status = 0;
+    RunOnDisplay(display, "xdotool windowfocus " + std::to_string(window), &status);
+    if (status != 0)
+    {
+        return false;
+    }
+    RunOnDisplay(display, "xdotool keydown " + ShellQuote(key), &status);
+    if (status != 0)
+    {
+        return false;
+    }
+    const bool held = WaitUntil(condition, timeout);
+    RunOnDisplay(display, "xdotool keyup " + ShellQuote(key), &status);
+    return held && status == 0;
+}
+
 bool SendKeyToWindow(const CVirtualDisplay& display, unsigned long window, const std::string& key)
 {
     int status = 0;
     RunOnDisplay(display, "xdotool key --window " + std::to_string(window) + " " + ShellQuote(key),
                  &status);
     return status == 0;
+}
+
+bool DismissBox(const CVirtualDisplay& display, unsigned long box, Seconds timeout)
+{
+    auto gone = [&]
+    {
+        const std::optional<SWindowInfo> info = GetWindowInfo(display, box);
+        return !info || !info->viewable;
+    };
+    return WaitUntil(
+        [&]
+        {
+            if (gone())
+            {
+                return true;
+            }
+            SendKeyToWindow(display, box, "Return");
+            return WaitUntil(gone, Seconds(2));
+        },
+        timeout);
 }
 
 bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window)
@@ -490,6 +553,36 @@ bool WaitForFile(const fs::path& path, Seconds timeout,
                 return false;
             }
             return !predicate || predicate(KovTest::ReadFile(path));
+        },
+        timeout);
+}
+
+bool IsCompletePng(const std::string& bytes)
+{
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    // The last chunk: length 0, "IEND", its CRC.
+    static const char kEnd[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+    const std::size_t signatureSize = sizeof kSignature - 1;
+    const std::size_t endSize = sizeof kEnd - 1;
+    return bytes.size() >= signatureSize + endSize &&
+           bytes.compare(0, signatureSize, kSignature, signatureSize) == 0 &&
+           bytes.compare(bytes.size() - endSize, endSize, kEnd, endSize) == 0;
+}
+
+bool WaitForCompletePng(const fs::path& path, Seconds timeout)
+{
+    return WaitForFile(path, timeout, IsCompletePng);
+}
+
+bool TakeScreenshot(const CVirtualDisplay& display, unsigned long window, const fs::path& path,
+                    Seconds timeout)
+{
+    return HoldKeyUntil(
+        display, window, "Print",
+        [&]
+        {
+            std::error_code error;
+            return fs::exists(path, error) && IsCompletePng(KovTest::ReadFile(path));
         },
         timeout);
 }

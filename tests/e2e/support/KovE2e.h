@@ -10,6 +10,7 @@
 //   KovE2e::CGameProcess game;
 //   ASSERT_TRUE(game.Start(display, folder));
 //   auto window = KovE2e::WaitForWindow(display, "Pallidor", 20s);
+//   ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s));   // before reading Errors.txt
 //   KovE2e::SendCloseRequest(display, window->id);
 //   EXPECT_EQ(game.WaitForExit(20s), 0);
 
@@ -87,6 +88,8 @@ public:
     pid_t Pid() const { return Pid_; }
     // What the game wrote to stderr so far (for failure messages).
     std::string Stderr() const;
+    // Whether the game has said on stderr that its start-up finished (kStartupFinished).
+    bool StartupFinished() const;
 
 private:
     pid_t Pid_ = -1;
@@ -94,6 +97,15 @@ private:
     std::string Namespace_, HostName_;
     std::filesystem::path StderrPath_;
 };
+
+// The line the game writes to stderr once every start-up step has run: from then on
+// Errors.txt holds every start-up report.
+inline constexpr const char* kStartupFinished = "Start-up finished";
+
+// Waits until the game's start-up has finished (true), or it ended or the timeout passed.
+// The window appears seven steps before the object definitions are read: a test that
+// reads Errors.txt for start-up reports waits for this first.
+bool WaitForStartup(CGameProcess& game, Seconds timeout);
 
 struct SWindowInfo
 {
@@ -124,19 +136,47 @@ bool SendKeys(const CVirtualDisplay& display, unsigned long window,
 // Sends the key as an event addressed to the window (works for SDL's message boxes, which
 // take no focus without a window manager).
 bool SendKeyToWindow(const CVirtualDisplay& display, unsigned long window, const std::string& key);
+// Closes an SDL message box with Return, sent again every two seconds until the box is gone
+// (a key that comes before the box reads its events is lost on a loaded machine); false
+// when it is still there after the timeout.
+bool DismissBox(const CVirtualDisplay& display, unsigned long box, Seconds timeout);
 // The window manager's close request (WM_DELETE_WINDOW), which SDL turns into its quit event.
 bool SendCloseRequest(const CVirtualDisplay& display, unsigned long window);
+
+// Holds the key down (xdotool keydown) until the condition holds or the timeout passes,
+// then lets it go; true when the condition held. A tap can fall between two frames of a
+// slow game; a key held until its effect shows cannot, and it is pressed only once.
+bool HoldKeyUntil(const CVirtualDisplay& display, unsigned long window, const std::string& key,
+                  const std::function<bool()>& condition, Seconds timeout);
 
 // Waits until the file exists and the predicate (if any) holds for its content.
 bool WaitForFile(const std::filesystem::path& path, Seconds timeout,
                  const std::function<bool(const std::string&)>& predicate = {});
-// A picture as 8-bit RGB, rows from the top.
+// Whether the bytes are a whole PNG file: the signature first and the IEND chunk last (a
+// file still being written has neither its end nor, at first, its start).
+bool IsCompletePng(const std::string& bytes);
+// Waits until the file is a complete PNG.
+bool WaitForCompletePng(const std::filesystem::path& path, Seconds timeout);
+// Holds Print Screen until the screenshot is a complete PNG at path.
+bool TakeScreenshot(const CVirtualDisplay& display, unsigned long window,
+                    const std::filesystem::path& path, Seconds timeout);
+
+// A picture as 8-bit RGB, rows from the top. Tests check the size before reading pixels;
+// a pixel outside the picture (or of an empty one) reads as black all the same, never
+// outside the buffer.
 struct SImage
 {
     int width = 0, height = 0;
     std::string rgb;
+    bool HasSize(int w, int h) const { return width == w && height == h; }
     const std::uint8_t* At(int x, int y) const
     {
+        static const std::uint8_t kOutside[3] = {0, 0, 0};
+        if (x < 0 || y < 0 || x >= width || y >= height ||
+            rgb.size() < std::size_t(width) * std::size_t(height) * 3)
+        {
+            return kOutside;
+        }
         return reinterpret_cast<const std::uint8_t*>(rgb.data()) +
                (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
     }

@@ -1,0 +1,26 @@
+#pragma once
+// The editor's commands by the response names the popup menu files give them. An entry
+// calls its command with its caption and the object its menu was opened on (null when
+// there was none, or it is gone). Every command does nothing outside editor mode.
+//
+// Not built yet: the dialog windows (save as, object and enemy pickers, texture, help,
+// textured quad, mover); their commands say so on the console.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace NObject
+{
+class CGameObject;
+}
+
+namespace NEditor
+{
+using EditorCommand = std::function<void(const std::string& caption, NObject::CGameObject* object)>;
+
+// Ordered by name, compared exactly (letter case counts); built on first use.
+const std::map<std::string, EditorCommand>& EditorCommandTable();
+// The command of that name, or an empty function.
+EditorCommand FindEditorCommand(const std::string& name);
+} // namespace NEditor
