@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -233,7 +234,17 @@ void CLevelLoader::ReadType(const TiXmlElement& element, CLevel& level)
     {
         return;
     }
-    NObject::ObjectPtr object = g_pObjectFactory->CreateUnregisteredObject(record.Type);
+    NObject::ObjectPtr object;
+    {
+        // An object the level makes unpaintable is given its plain texture by ApplyRecord
+        // before anything sees it: a paint target made for it now would go unused.
+        std::optional<NObject::CMeshComponent::CSkipPaintTargets> skip;
+        if (record.Paintable && !*record.Paintable)
+        {
+            skip.emplace();
+        }
+        object = g_pObjectFactory->CreateUnregisteredObject(record.Type);
+    }
     if (!object)
     {
         return;

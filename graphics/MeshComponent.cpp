@@ -99,7 +99,7 @@ CMeshComponent::CMeshComponent(const CMeshComponent& source)
     if (Paintable_)
     {
         // "NONE" has no image to paint on.
-        if (TextureName_ != "NONE" && g_pGraphics)
+        if (TextureName_ != "NONE" && g_pGraphics && !CSkipPaintTargets::Active())
         {
             Texture_ = g_pGraphics->LoadPaintTarget(TextureName_);
             if (!Texture_ && g_pApplication && g_pApplication->GetState() != 0)

@@ -111,6 +111,22 @@ public:
     // The object's mesh component: null when its graphics component is none or another kind.
     static CMeshComponent* Of(const CGameObject& object);
 
+    // While one stands, copies of paintable components make no paint target (their texture
+    // stays none): for an object whose maker turns it unpaintable straight after the copy,
+    // whose target would be thrown away unused.
+    class CSkipPaintTargets
+    {
+    public:
+        CSkipPaintTargets() { ++Depth_; }
+        ~CSkipPaintTargets() { --Depth_; }
+        CSkipPaintTargets(const CSkipPaintTargets&) = delete;
+        CSkipPaintTargets& operator=(const CSkipPaintTargets&) = delete;
+        static bool Active() { return Depth_ > 0; }
+
+    private:
+        static inline int Depth_ = 0;
+    };
+
     int32_t GetGraphicsType() const override { return GRAPHICS_MESH; }
     void SetVisible(bool visible) override { Visible_ = visible; }
     void SetColor(uint32_t color) override { Color_ = color; }

@@ -43,27 +43,76 @@ bool ApplicationHasState()
 
 NPlatform::TexturePtr CResourceCaches::LoadTexture(const std::string& name, bool paintTarget)
 {
-    const std::string path = "Assets/Textures\\" + name;
-    int width = 0, height = 0;
+    NPlatform::TexturePtr texture;
     std::string why;
-    NPlatform::Result info = NPlatform::CRenderDevice::GetImageInfo(path, width, height, &why);
-    CheckHResult(info);
-    if (paintTarget && Graphics_.TextureScaleLevel > 0)
+    if (paintTarget)
     {
-        width >>= Graphics_.TextureScaleLevel;
-        height >>= Graphics_.TextureScaleLevel;
+        // Every paint target is a texture of its own, but the image behind it is decoded
+        // and resampled once.
+        if (const SPaintImage* image = GetPaintImage(name, why))
+        {
+            texture = Graphics_.GetDevice().CreateTextureFromPixels(
+                image->Pixels.data(), image->Width, image->Height, 5, true);
+            if (!texture)
+            {
+                why = "no texture of " + std::to_string(image->Width) + "x" +
+                      std::to_string(image->Height) + " can be made";
+            }
+        }
     }
-    NPlatform::Result result = NPlatform::kOk;
-    NPlatform::TexturePtr texture =
-        NPlatform::Succeeded(info)
-            ? Graphics_.GetDevice().LoadTextureFromFile(
-                  path, std::max(1, width), std::max(1, height), 5, paintTarget, &result, &why)
-            : nullptr;
+    else
+    {
+        const std::string path = kTextureFolder + name;
+        int width = 0, height = 0;
+        const NPlatform::Result info =
+            NPlatform::CRenderDevice::GetImageInfo(path, width, height, &why);
+        CheckHResult(info);
+        NPlatform::Result result = NPlatform::kOk;
+        texture = NPlatform::Succeeded(info)
+                      ? Graphics_.GetDevice().LoadTextureFromFile(path, std::max(1, width),
+                                                                  std::max(1, height), 5, false,
+                                                                  &result, &why)
+                      : nullptr;
+    }
     if (!texture)
     {
         LogError("Unable to load texture from file: " + name + " (" + why + ")");
     }
     return texture;
+}
+
+const CResourceCaches::SPaintImage* CResourceCaches::GetPaintImage(const std::string& name,
+                                                                   std::string& why)
+{
+    const auto key = std::make_pair(name, Graphics_.TextureScaleLevel);
+    const auto found = PaintImages_.find(key);
+    if (found != PaintImages_.end())
+    {
+        return &found->second;
+    }
+    const std::string path = kTextureFolder + name;
+    int width = 0, height = 0;
+    const NPlatform::Result info =
+        NPlatform::CRenderDevice::GetImageInfo(path, width, height, &why);
+    if (CheckHResult(info))
+    {
+        return nullptr;
+    }
+    // Paint targets are smaller by the texture scale level.
+    if (Graphics_.TextureScaleLevel > 0)
+    {
+        width >>= Graphics_.TextureScaleLevel;
+        height >>= Graphics_.TextureScaleLevel;
+    }
+    SPaintImage image;
+    ++PaintImageDecodes_;
+    if (NPlatform::Failed(NPlatform::CRenderDevice::DecodeImageFile(
+            path, std::max(1, width), std::max(1, height), image.Pixels, image.Width,
+            image.Height, &why)))
+    {
+        return nullptr;
+    }
+    return &PaintImages_.emplace(key, std::move(image)).first->second;
 }
 
 NPlatform::TexturePtr CResourceCaches::GetTexture(const std::string& name, bool keep)
@@ -296,6 +345,8 @@ void CResourceCaches::ReleaseUnkeptTextures()
                                                   it->second) != KeptTextures_.end();
         it = kept ? std::next(it) : Textures_.erase(it);
     }
+    // A level change reads its paint targets' images afresh.
+    PaintImages_.clear();
     // The renderer kills the particles, which hold these textures, with them.
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace NGraphics
@@ -48,11 +49,17 @@ public:
     std::size_t GetKeptTextureCount() const { return KeptTextures_.size(); }
 
     // ---- Paint targets
-    // A new paint target, kept in the paint-target list.
+    // A new paint target, kept in the paint-target list: every call makes a texture of its
+    // own (paint is per object), its mips built by the device; the image is decoded and
+    // resampled for the first target of a name and texture scale level only, and kept until
+    // the textures are released (a level change, a device loss).
     NPlatform::TexturePtr LoadPaintTarget(const std::string& name);
     void ReleasePaintTarget(const NPlatform::TexturePtr& texture);
     void ReleasePaintTargets() { PaintTargets_.clear(); }
     const std::vector<NPlatform::TexturePtr>& GetPaintTargets() const { return PaintTargets_; }
+    // How many times a paint target's image was read from its file and decoded.
+    std::size_t GetPaintImageDecodes() const { return PaintImageDecodes_; }
+    std::size_t GetPaintImageCacheSize() const { return PaintImages_.size(); }
 
     // ---- The sky's cube texture
     NPlatform::TexturePtr GetCubeTexture();
@@ -84,6 +91,17 @@ public:
     void ReleaseMaterials();
 
 private:
+    // A paint target's image at the targets' size: RGBA bytes, rows from the top.
+    struct SPaintImage
+    {
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Pixels;
+    };
+    // The image at the paint targets' size, decoded on first use and kept; null (why says
+    // what failed) when it cannot be read.
+    const SPaintImage* GetPaintImage(const std::string& name, std::string& why);
+
     CGraphics& Graphics_;
     std::map<std::string, NPlatform::TexturePtr> Textures_;
     std::vector<NPlatform::TexturePtr> KeptTextures_;
@@ -93,6 +111,9 @@ private:
     std::map<std::string, std::unique_ptr<CMaterial>> Materials_;
     std::uint64_t MaterialGeneration_ = 1;
     std::vector<NPlatform::TexturePtr> PaintTargets_;
+    // By name and texture scale level; failures are not kept, so each is logged as before.
+    std::map<std::pair<std::string, std::uint32_t>, SPaintImage> PaintImages_;
+    std::size_t PaintImageDecodes_ = 0;
     NPlatform::TexturePtr BumpTexture_;
 };
 } // namespace NGraphics

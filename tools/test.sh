@@ -36,7 +36,8 @@ if command -v clang++ > /dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOV_SANITIZE=ON -DKOV_BENCHMARKS=OFF -DKOV_FUZZ=ON
     cmake --build "$root/build-clang" -j "$jobs"
-    ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs"
+    # The real-window tests ran in the GCC tree; here the rest runs under Clang's sanitizers.
+    ctest --test-dir "$root/build-clang" --output-on-failure -j "$jobs" -LE e2e
     "$root/tools/run_fuzzers.sh" "$root/build-clang"
 else
     echo "clang++ is not installed: the Clang tests and the fuzz targets do not run" >&2

@@ -150,6 +150,12 @@ public:
     TexturePtr LoadTextureFromFile(const std::string& path, int width = 0, int height = 0,
                                    int levels = 0, bool renderTarget = false,
                                    Result* result = nullptr, std::string* why = nullptr);
+    // The pixels LoadTextureFromFile would upload: the image decoded to RGBA bytes, rows from
+    // the top, resampled when width/height are not 0; outWidth/outHeight their size. why
+    // (when given) says what failed.
+    static Result DecodeImageFile(const std::string& path, int width, int height,
+                                  std::vector<std::uint8_t>& rgba, int& outWidth, int& outHeight,
+                                  std::string* why = nullptr);
     // RGBA bytes, rows from the top.
     TexturePtr CreateTextureFromPixels(const std::uint8_t* rgba, int width, int height, int levels,
                                        bool renderTarget, Result* result = nullptr);

@@ -150,6 +150,25 @@ Result CTexture::WriteLevel0(const std::uint8_t* rgba, int width, int height)
     return kOk;
 }
 
+Result CTexture::ReadLevels(std::vector<std::vector<std::uint8_t>>& rgba) const
+{
+    if (m_Kind != Kind::Texture2D || m_Format != TextureFormat::A8R8G8B8 || !HasCurrentGLContext())
+    {
+        return kErrInvalidCall;
+    }
+    rgba.assign(std::size_t(m_Levels), {});
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    for (int level = 0; level < m_Levels; ++level)
+    {
+        const TextureDesc desc = GetLevelDesc(level);
+        rgba[std::size_t(level)].resize(std::size_t(desc.width) * std::size_t(desc.height) * 4);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE,
+                      rgba[std::size_t(level)].data());
+    }
+    return kOk;
+}
+
 TexturePtr CRenderDevice::CreateTexture(int width, int height, int levels, TextureFormat format,
                                         bool renderTarget, Result* result)
 {
@@ -210,19 +229,18 @@ TexturePtr CRenderDevice::CreateTextureFromPixels(const std::uint8_t* rgba, int 
     return texture;
 }
 
-TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
-                                              int levels, bool renderTarget, Result* result,
-                                              std::string* why)
+Result CRenderDevice::DecodeImageFile(const std::string& path, int width, int height,
+                                      std::vector<std::uint8_t>& rgba, int& outWidth,
+                                      int& outHeight, std::string* why)
 {
     std::string reason;
     auto refuse = [&](Result value)
     {
-        SetResult(result, value);
         if (why)
         {
             *why = reason;
         }
-        return nullptr;
+        return value;
     };
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(path, bytes))
@@ -253,8 +271,25 @@ TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width
         }
         image.Rgba.swap(resized);
     }
-    TexturePtr texture =
-        CreateTextureFromPixels(image.Rgba.data(), tw, th, levels, renderTarget, result);
+    rgba.swap(image.Rgba);
+    outWidth = tw;
+    outHeight = th;
+    return kOk;
+}
+
+TexturePtr CRenderDevice::LoadTextureFromFile(const std::string& path, int width, int height,
+                                              int levels, bool renderTarget, Result* result,
+                                              std::string* why)
+{
+    std::vector<std::uint8_t> image;
+    int tw = 0, th = 0;
+    const Result decoded = DecodeImageFile(path, width, height, image, tw, th, why);
+    if (Failed(decoded))
+    {
+        SetResult(result, decoded);
+        return nullptr;
+    }
+    TexturePtr texture = CreateTextureFromPixels(image.data(), tw, th, levels, renderTarget, result);
     if (!texture && why)
     {
         *why = "no texture of " + std::to_string(tw) + "x" + std::to_string(th) + " can be made";

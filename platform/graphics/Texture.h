@@ -61,6 +61,8 @@ public:
     // Replaces level 0 of a 2D A8R8G8B8 texture from RGBA bytes (rows from the top) and
     // rebuilds the mips.
     Result WriteLevel0(const std::uint8_t* rgba, int width, int height);
+    // Every level of a 2D A8R8G8B8 texture as it stands, RGBA bytes, rows from the top.
+    Result ReadLevels(std::vector<std::vector<std::uint8_t>>& rgba) const;
 
     // Device-internal: the GL names.
     unsigned GetGLName() const { return m_Name; }

@@ -327,6 +327,35 @@ TEST_F(LevelReaderTest, EachElementAndEachMalformedCase)
     }
 }
 
+TEST_F(LevelReaderTest, PaintableObjectsGetTargetsOfTheirOwnUnpaintableOnesNone)
+{
+    // crate is paintable by its definition; the level turns the second one off.
+    const std::size_t decodes = Graphics->GetCaches().GetPaintImageDecodes();
+    CLevel* level = Read(Object("crate") + Object("crate", "<Paintable>false</Paintable>") +
+                         Object("crate", "<Paintable>true</Paintable>"));
+    ASSERT_TRUE(level);
+    ASSERT_EQ(level->GetObjects().size(), 3u);
+    const NObject::CMeshComponent* first = Mesh(level->GetObjects()[0]);
+    const NObject::CMeshComponent* plain = Mesh(level->GetObjects()[1]);
+    const NObject::CMeshComponent* third = Mesh(level->GetObjects()[2]);
+    ASSERT_TRUE(first && plain && third);
+    EXPECT_TRUE(first->IsPaintable());
+    EXPECT_TRUE(third->IsPaintable());
+    EXPECT_FALSE(plain->IsPaintable());
+    ASSERT_TRUE(first->GetTexture() && third->GetTexture());
+    EXPECT_NE(first->GetTexture(), third->GetTexture());
+    EXPECT_TRUE(first->GetTexture()->IsRenderTarget());
+    // The unpaintable crate draws the cached texture, and no target was made for it.
+    EXPECT_EQ(plain->GetTexture(), Graphics->GetTexture("crate.png"));
+    EXPECT_EQ(Graphics->GetPaintTargets().size(), 2u);
+    // The loading made the crate image's pixels once.
+    EXPECT_EQ(Graphics->GetCaches().GetPaintImageDecodes(), decodes + 1);
+    std::vector<std::vector<std::uint8_t>> a, b;
+    ASSERT_EQ(first->GetTexture()->ReadLevels(a), NPlatform::kOk);
+    ASSERT_EQ(third->GetTexture()->ReadLevels(b), NPlatform::kOk);
+    EXPECT_TRUE(a == b);
+}
+
 TEST_F(LevelReaderTest, LightsTakeTheirPositionsByIndex)
 {
     const NMath::Vector4 before = Graphics->Lights[4];

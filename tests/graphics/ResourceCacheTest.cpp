@@ -72,6 +72,71 @@ TEST_F(SceneTest, PaintTargetsShrinkWithTheScaleLevelOrdinaryTexturesDoNot)
     m_Graphics->ReleasePaintTarget(target); // not in the array: nothing
 }
 
+TEST_F(SceneTest, PaintTargetsOfOneImageAreTexturesOfTheirOwnFromOneDecode)
+{
+    NGraphics::CResourceCaches& caches = m_Graphics->GetCaches();
+    NPlatform::CRenderDevice& device = m_Graphics->GetDevice();
+    m_Graphics->TextureScaleLevel = 1; // resampled, 256 -> 128
+    const std::size_t decodes = caches.GetPaintImageDecodes();
+    const NPlatform::TexturePtr first = m_Graphics->LoadPaintTarget("wall.png");
+    const NPlatform::TexturePtr second = m_Graphics->LoadPaintTarget("wall.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(caches.GetPaintImageDecodes(), decodes + 1);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->GetGLName(), second->GetGLName());
+    EXPECT_EQ(m_Graphics->GetPaintTargets().size(), 2u);
+    for (const NPlatform::TexturePtr& target : {first, second})
+    {
+        EXPECT_EQ(target->GetWidth(), 128);
+        EXPECT_TRUE(target->IsRenderTarget());
+        EXPECT_EQ(target->GetLevelCount(), 5);
+    }
+
+    // Every level of both holds what a target loaded straight from the file holds, its mips
+    // built by the device.
+    const NPlatform::TexturePtr direct =
+        device.LoadTextureFromFile("Assets/Textures\\wall.png", 128, 128, 5, true);
+    ASSERT_TRUE(direct);
+    std::vector<std::vector<std::uint8_t>> expected, a, b;
+    ASSERT_EQ(direct->ReadLevels(expected), NPlatform::kOk);
+    ASSERT_EQ(first->ReadLevels(a), NPlatform::kOk);
+    ASSERT_EQ(second->ReadLevels(b), NPlatform::kOk);
+    ASSERT_EQ(expected.size(), 5u);
+    EXPECT_EQ(expected[4].size(), 8u * 8u * 4u);
+    EXPECT_TRUE(a == expected);
+    EXPECT_TRUE(b == expected);
+
+    // Paint on one leaves the other as it was.
+    const std::vector<std::uint8_t> black(128 * 128 * 4, 0);
+    ASSERT_EQ(first->WriteLevel0(black.data(), 128, 128), NPlatform::kOk);
+    ASSERT_EQ(second->ReadLevels(b), NPlatform::kOk);
+    EXPECT_TRUE(b == expected);
+
+    // Another scale level is another image; a level change and a device loss read the file
+    // again.
+    m_Graphics->TextureScaleLevel = 0;
+    const NPlatform::TexturePtr full = m_Graphics->LoadPaintTarget("wall.png");
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->GetWidth(), 256);
+    EXPECT_EQ(caches.GetPaintImageDecodes(), decodes + 2);
+    EXPECT_EQ(caches.GetPaintImageCacheSize(), 2u);
+    ChangeLevel(*m_Graphics);
+    EXPECT_EQ(caches.GetPaintImageCacheSize(), 0u);
+    EXPECT_TRUE(m_Graphics->LoadPaintTarget("wall.png"));
+    EXPECT_EQ(caches.GetPaintImageDecodes(), decodes + 3);
+    caches.ReleaseTextures();
+    EXPECT_EQ(caches.GetPaintImageCacheSize(), 0u);
+}
+
+TEST_F(SceneTest, APaintTargetOfAMissingImageIsReportedEachTime)
+{
+    EXPECT_EQ(m_Graphics->LoadPaintTarget("nothing.png"), nullptr);
+    EXPECT_EQ(m_Graphics->LoadPaintTarget("nothing.png"), nullptr);
+    EXPECT_EQ(m_Log.Count("Unable to load texture from file: nothing.png"), 2);
+    EXPECT_EQ(m_Graphics->GetCaches().GetPaintImageCacheSize(), 0u);
+    EXPECT_TRUE(m_Graphics->GetPaintTargets().empty());
+}
+
 TEST_F(SceneTest, ImageSizeOfAMissingFileIsZeroAndFails)
 {
     float w = 7.0f, h = 7.0f;

@@ -264,6 +264,26 @@ TEST_F(DeviceTest, APictureBeyondTheLimitsIsRefusedBeforeDecoding)
     EXPECT_NE(why.find("16384x16384"), std::string::npos) << why;
 }
 
+TEST_F(DeviceTest, EveryLevelReadsBackAtItsSize)
+{
+    std::vector<std::uint8_t> rgba(16 * 8 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+    {
+        rgba[i] = std::uint8_t(i * 37 % 251);
+    }
+    TexturePtr source = m_Device.CreateTextureFromPixels(rgba.data(), 16, 8, 5, true);
+    ASSERT_TRUE(source);
+    std::vector<std::vector<std::uint8_t>> levels;
+    ASSERT_EQ(source->ReadLevels(levels), kOk);
+    ASSERT_EQ(levels.size(), 5u); // 16x8 down to 1x1
+    EXPECT_TRUE(levels[0] == rgba);
+    EXPECT_EQ(levels[1].size(), 8u * 4u * 4u);
+    EXPECT_EQ(levels[4].size(), 4u);
+    TexturePtr single = m_Device.CreateTexture(4, 4, 1, TextureFormat::R32F, false);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->ReadLevels(levels), kErrInvalidCall);
+}
+
 TEST_F(DeviceTest, FloatTargetsReadOneChannel)
 {
     TexturePtr target = m_Device.CreateTexture(8, 8, 1, TextureFormat::R32F, true);
