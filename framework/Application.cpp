@@ -232,10 +232,7 @@ bool CApplication::RunStartupStep(EStartupStep step)
         {
             UIManager.SkipTitle();
         }
-        if (NAI::StartTestCreditsIfRequested())
-        {
-            UIManager.SkipTitle();
-        }
+        NAI::StartTestCreditsIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
         ObjectFactory.PurgeDeadObjects();
@@ -449,10 +446,11 @@ void CApplication::SetGameState(int state)
         UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
-        if (std::getenv("KOV_TEST_SCENE"))
+        if (std::getenv("KOV_TEST_SCENE") || std::getenv("KOV_TEST_CREDITS"))
         {
-            // The test scene stands in the title's and the menu's place: no menu level
-            // (whose death sphere would take the scene's moving objects) and no logos.
+            // The test scene and the test credits stand in the title's and the menu's place:
+            // no menu level (whose death sphere would take the scene's moving objects, whose
+            // boards would stand behind the crawl) and no logos.
             UIManager.SkipTitle();
         }
         else
