@@ -9,8 +9,7 @@
 // Every list here holds object ids, never pointers: an object can leave the level in ways the
 // editor does not see (a trigger, a level load), and a stale id only fails to look up.
 //
-// Not built yet: the popup menus and their command table, the dialog windows and the
-// selection highlight mesh (the selection is outlined by its collision shape or a sphere).
+// The popup menus' commands are in EditorCommandTable, the dialog windows beside it.
 
 #include "core/NMathTypes.h"
 #include "game/LevelWriter.h"

@@ -3,7 +3,13 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
+#include "editor/ChangeTextureWindow.h"
 #include "editor/Editor.h"
+#include "editor/EditorHelpWindow.h"
+#include "editor/MoverTextBox.h"
+#include "editor/NewTexturedQuadWindow.h"
+#include "editor/SaveTextBox.h"
+#include "editor/SelectorWindows.h"
 #include "game/EditorComponent.h"
 #include "game/Level.h"
 #include "game/LevelManager.h"
@@ -26,21 +32,22 @@ EditorCommand Operation(void (CEditor::*operation)())
     };
 }
 
-EditorCommand Nothing()
+// Opens a new dialog of the kind as the modal window, in editor mode only.
+template <typename Dialog>
+EditorCommand OpenDialog()
 {
-    return [](const std::string&, NObject::CGameObject*) {};
-}
-
-// Placeholder for a dialog window that is not built yet.
-EditorCommand DialogNotBuilt(const char* dialog)
-{
-    return [dialog](const std::string&, NObject::CGameObject*)
+    return [](const std::string&, NObject::CGameObject*)
     {
         if (g_Settings.bEditorMode)
         {
-            ConsolePrint(std::string("The ") + dialog + " is not built yet");
+            NInterface::OpenEditorDialog(std::make_unique<Dialog>());
         }
     };
+}
+
+EditorCommand Nothing()
+{
+    return [](const std::string&, NObject::CGameObject*) {};
 }
 
 void ModifyMover(const std::string&, NObject::CGameObject* object)
@@ -55,7 +62,8 @@ void ModifyMover(const std::string&, NObject::CGameObject* object)
         ConsolePrint("ModifyMover: the object has no mover path to edit");
         return;
     }
-    ConsolePrint("The mover dialog is not built yet");
+    // Not modal: the editor's picking and keys stay active, to move the mover for SET.
+    NInterface::OpenEditorDialog(std::make_unique<NInterface::CMoverTextBox>(*object), false);
 }
 
 void SetAsFirstCheckPoint(const std::string&, NObject::CGameObject* object)
@@ -87,21 +95,21 @@ std::map<std::string, EditorCommand> BuildTable()
         {"CopySelectedObject", Operation(&CEditor::CopySelection)},
         {"DeleteSelectedObject", Operation(&CEditor::DeleteSelection)},
         {"SaveEditorLevel", &SaveEditorLevel},
-        {"SaveEditorLevelAs", DialogNotBuilt("save dialog")},
+        {"SaveEditorLevelAs", OpenDialog<NInterface::CSaveTextBox>()},
         {"NewEditorLevel", Operation(&CEditor::NewLevel)},
         {"ExitEditor", Operation(&CEditor::Disable)},
-        {"AddNewLevelObject", DialogNotBuilt("object selector")},
+        {"AddNewLevelObject", OpenDialog<NInterface::CObjectSelectorWindow>()},
         // Continuous spawn points come from the console's createspawnpoint.
         {"AddContinuousSpawnPoint", Nothing()},
         {"AddWaveSpawnPoint", Nothing()},
         {"AddNewCheckPoint", Operation(&CEditor::AddCheckPointAtCamera)},
-        {"AddEnemy", DialogNotBuilt("enemy selector")},
-        {"ChangeTexture", DialogNotBuilt("texture dialog")},
-        {"EditorHelp", DialogNotBuilt("help window")},
+        {"AddEnemy", OpenDialog<NInterface::CEnemySelectorWindow>()},
+        {"ChangeTexture", OpenDialog<NInterface::CChangeTextureWindow>()},
+        {"EditorHelp", OpenDialog<NInterface::CEditorHelpWindow>()},
         {"ModifyMover", &ModifyMover},
         {"SetAsFirstCheckPoint", &SetAsFirstCheckPoint},
         {"TogglePaintable", Operation(&CEditor::TogglePaintable)},
-        {"AddNewTexturedQuad", DialogNotBuilt("textured quad dialog")},
+        {"AddNewTexturedQuad", OpenDialog<NInterface::CNewTexturedQuadWindow>()},
     };
 }
 } // namespace

@@ -2,9 +2,7 @@
 // The editor's commands by the response names the popup menu files give them. An entry
 // calls its command with its caption and the object its menu was opened on (null when
 // there was none, or it is gone). Every command does nothing outside editor mode.
-//
-// Not built yet: the dialog windows (save as, object and enemy pickers, texture, help,
-// textured quad, mover); their commands say so on the console.
+// The dialog commands open their dialog window (the mover's not modal, the rest modal).
 
 #include <functional>
 #include <map>

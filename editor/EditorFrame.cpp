@@ -25,11 +25,13 @@
 #include "physics/MotionComponent.h"
 #include "physics/PhysicsEngine.h"
 #include "physics/Sphere.h"
+#include "platform/DebugOutput.h"
 #include "platform/InputState.h"
 #include "platform/Keys.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -123,9 +125,26 @@ void DebugDrawObject(NObject::CGameObject& object, std::uint32_t colour, int mod
 }
 } // namespace
 
+// Test hook for the editor's end-to-end tests, and only for them: with KOV_TEST_EDITOR_POINTER
+// in the environment, every move of the mouse pointer is reported on stderr as
+// "Editor test: pointer X Y", so that a test can aim at the dialogs' controls.
+static void ReportPointerForTests()
+{
+    static const bool requested = std::getenv("KOV_TEST_EDITOR_POINTER") != nullptr;
+    static NMath::Vector2 last{-1.0f, -1.0f};
+    if (!requested || !g_pUIManager || g_pUIManager->MousePosition == last)
+    {
+        return;
+    }
+    last = g_pUIManager->MousePosition;
+    NPlatform::DebugOutput("Editor test: pointer " + std::to_string(int(last.x)) + " " +
+                           std::to_string(int(last.y)) + "\n");
+}
+
 void CEditor::Update()
 {
     DropDeadIds();
+    ReportPointerForTests();
     AutoSaveTimer_ += g_FrameDelta;
     if (AutoSaveTimer_ >= kAutoSaveSeconds)
     {

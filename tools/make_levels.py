@@ -413,10 +413,11 @@ def credits2():
                            "adds the credits crawl to this level by its name).")
     lv.music("titlescreen.mp3")
     lv.player_spawn(0.0, 3.2, 0.0)
-    # A dark stage under the crawl.
+    # A dark stage beside the crawl's light column (the crawl's own background picture is
+    # light for its black lines, so the stage keeps a texture of its own).
     for i in range(3):
         for k in range(3):
-            lv.obj("floor", -40.0 + 40.0 * i, 0.0, 40.0 * k, texture="credits_background.png",
+            lv.obj("floor", -40.0 + 40.0 * i, 0.0, 40.0 * k, texture="black_512.png",
                    paintable=False)
     lv.obj("leveltitle", 0.0, 6.6, 70.0, texture="credits_title.png")
     for side in (-1, 1):

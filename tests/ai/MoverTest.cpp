@@ -248,10 +248,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadPathCase{"NoPath", "", "has no \"Path\""},
         BadPathCase{"NextPastTheEnd", "<Path><Next value=\"2\"/></Path><Path/>",
                     "names \"Next\" 2"},
-        BadPathCase{"NegativeNext", "<Path><Next value=\"-1\"/></Path>", "names \"Next\" -1"},
-        BadPathCase{"PositionNotANumber",
-                    "<Path/><Path><Position><x value=\"nan\"/></Position></Path>",
-                    "waypoint 1 has a position, time or pause"},
-        BadPathCase{"EndlessTime", "<Path><Time value=\"inf\"/></Path>", "no finite number"}),
+        BadPathCase{"NegativeNext", "<Path><Next value=\"-1\"/></Path>", "names \"Next\" -1"}),
     [](const ::testing::TestParamInfo<BadPathCase>& info) { return std::string(info.param.Name); });
+
+// The XML reader takes "nan" and "inf" as missing numbers (0) and says so, so the mover moves
+// on finite waypoints only.
+TEST_F(MoverTest, ANumberThatIsNoFiniteNumberIsLoggedAndReadAsZero)
+{
+    for (const char* path : {"<Path/><Path><Position><x value=\"nan\"/></Position></Path>",
+                             "<Path><Time value=\"inf\"/></Path><Path/>"})
+    {
+        Logs.Clear();
+        const CGameObject* mover = SpawnMover(path);
+        ASSERT_NE(mover, nullptr) << path;
+        EXPECT_EQ(Logs.ErrorCount("which is no finite number"), 1) << path;
+        for (int i = 0; i < 10; ++i)
+        {
+            Frame(kFrame);
+            EXPECT_TRUE(std::isfinite(PositionOf(mover).x)) << path;
+        }
+    }
+}
 } // namespace

@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -94,14 +98,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(Display.Start(kWidth, kHeight)); }
 
     // The game on its test scene with the local player playing, the console log read back.
-    void StartGame()
+    void StartGame(const std::vector<std::string>& extra = {})
     {
+        std::vector<std::string> environment{"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1",
+                                             "KOV_CONSOLE_LOG=" + ConsoleLog};
+        environment.insert(environment.end(), extra.begin(), extra.end());
         Game = std::make_unique<KovE2e::CGameProcess>();
         ++Runs;
         ConsoleLog = (Folder / ("console" + std::to_string(Runs) + ".txt")).string();
-        ASSERT_TRUE(Game->Start(
-            Display, Folder,
-            {"KOV_TEST_SCENE=1", "KOV_TEST_PLAYER=1", "KOV_CONSOLE_LOG=" + ConsoleLog}));
+        environment[2] = "KOV_CONSOLE_LOG=" + ConsoleLog;
+        ASSERT_TRUE(Game->Start(Display, Folder, environment));
         const auto window = KovE2e::WaitForWindow(Display, kTitle, 60s);
         ASSERT_TRUE(window) << Game->Stderr();
         Window = window->id;
@@ -159,6 +165,68 @@ protected:
         return Run("xdotool mousedown 1") && (std::this_thread::sleep_for(250ms), true) &&
                Run("xdotool mouseup 1") &&
                KovE2e::WaitUntil([&] { return Count(answer) > before; }, 30s);
+    }
+
+    // The game's pointer as the editor last reported it (KOV_TEST_EDITOR_POINTER).
+    std::optional<std::pair<int, int>> Pointer() const
+    {
+        const std::string text = Game->Stderr();
+        const std::string tag = "Editor test: pointer ";
+        const std::size_t at = text.rfind(tag);
+        if (at == std::string::npos)
+        {
+            return std::nullopt;
+        }
+        int x = 0, y = 0;
+        if (std::sscanf(text.c_str() + at + tag.size(), "%d %d", &x, &y) != 2)
+        {
+            return std::nullopt;
+        }
+        return std::make_pair(x, y);
+    }
+
+    // Moves the mouse by relative motion until the game's pointer stands on the point.
+    bool MoveTo(int x, int y)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            // Settled: the same report for a quarter of a second.
+            std::optional<std::pair<int, int>> now = Pointer();
+            KovE2e::WaitUntil(
+                [&]
+                {
+                    std::this_thread::sleep_for(250ms);
+                    const auto later = Pointer();
+                    const bool settled = later == now;
+                    now = later;
+                    return settled;
+                },
+                20s);
+            if (!now)
+            {
+                return false;
+            }
+            const int dx = x - now->first, dy = y - now->second;
+            if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+            {
+                return true;
+            }
+            if (!Run("xdotool mousemove_relative -- " + std::to_string(dx) + " " +
+                     std::to_string(dy)))
+            {
+                return false;
+            }
+            KovE2e::WaitUntil([&] { return Pointer() != now; }, 20s);
+        }
+        ADD_FAILURE() << "the pointer did not reach " << x << ", " << y;
+        return false;
+    }
+
+    bool Click(int button = 1)
+    {
+        const std::string b = std::to_string(button);
+        return Run("xdotool mousedown " + b) && (std::this_thread::sleep_for(250ms), true) &&
+               Run("xdotool mouseup " + b) && (std::this_thread::sleep_for(250ms), true);
     }
 
     std::size_t Count(const std::string& part) const
@@ -271,6 +339,58 @@ TEST_F(EditorE2eTest, ALevelEditedMovedAndSavedLoadsBackWhereItWasLeft)
     {
         EXPECT_EQ(Elements(resaved, element), Elements(edited, element)) << element;
     }
+    QuitGame();
+    const std::string errors = Folder.ReadFile("Errors.txt");
+    EXPECT_EQ(errors.find("Could not be saved"), std::string::npos) << errors;
+}
+
+// The editor's "Save Level As..." as a designer uses it: a middle click on empty space opens
+// the editor's menu, a click on the entry opens the dialog, a click in its box clears the
+// prompt, the name is typed (with a space, which the save drops, and a "c", which must not
+// copy the selection while the box has the keyboard) and SAVE writes the level.
+TEST_F(EditorE2eTest, TheSaveAsDialogWritesTheLevelUnderTheTypedName)
+{
+    Folder.WriteFile(std::string(kLevelFolder) + "EditCheck.xml", EditLevel());
+    StartGame({"KOV_TEST_EDITOR_POINTER=1"});
+    Console_({"loadlevel EditCheck"});
+    std::this_thread::sleep_for(2s);
+    Console_({"editor"});
+    ASSERT_TRUE(Console->WaitFor(": Editor enabled\n", 30s)) << Console->Text();
+    ASSERT_TRUE(PointAtTheWall());
+    ASSERT_TRUE(ClickAndWaitFor(": Selected: wall")) << Console->Text();
+
+    // The sky above the wall is empty space: the editor's own menu opens there, downwards.
+    ASSERT_TRUE(MoveTo(kWidth / 2, 20)) << Game->Stderr();
+    ASSERT_TRUE(Click(2));
+    // "Save Level As..." is the second entry, about 22 pixels high each.
+    ASSERT_TRUE(MoveTo(kWidth / 2 + 30, 20 + 36));
+    ASSERT_TRUE(Click());
+    // The dialog: 300 x 100 pixels in the middle, its box near the top, SAVE at the bottom
+    // left.
+    const int left = (kWidth - 300) / 2, top = (kHeight - 100) / 2;
+    ASSERT_TRUE(MoveTo(kWidth / 2, top + 40));
+    ASSERT_TRUE(Click());
+    ASSERT_TRUE(Run("xdotool type --delay 120 'Dialog cut'"));
+    std::this_thread::sleep_for(500ms);
+    // The dialog as the designer sees it, the name typed.
+    ASSERT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
+    ASSERT_TRUE(KovE2e::WaitForFile(Folder / "Screenshots/Kov_Screenshot_1.png", 30s,
+                                    [](const std::string& png) {
+                                        return png.size() > 12 &&
+                                               png.compare(png.size() - 8, 4, "IEND") == 0;
+                                    }));
+    ASSERT_TRUE(MoveTo(left + 30, top + 81));
+    ASSERT_TRUE(Click());
+    const auto saved = Folder / (std::string(kLevelFolder) + "Dialogcut.xml");
+    ASSERT_TRUE(KovE2e::WaitForFile(saved, 30s,
+                                    [](const std::string& text)
+                                    { return text.find("</Level>") != std::string::npos; }))
+        << Console->Text() << Game->Stderr();
+    // The floor and the one wall: the "c" typed into the box copied nothing.
+    const std::vector<SSavedObject> objects =
+        SavedObjects(Folder.ReadFile(std::string(kLevelFolder) + "Dialogcut.xml"));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1].type, "wall");
     QuitGame();
     const std::string errors = Folder.ReadFile("Errors.txt");
     EXPECT_EQ(errors.find("Could not be saved"), std::string::npos) << errors;

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,9 +29,11 @@ constexpr int kWidth = 1280, kHeight = 800;
 
 using KovE2e::SImage;
 
-// The test's own level: a lane with a red wall at its end (nothing else in the game is so
-// red) and the goal before it.
-const char* const kWalkLevel = R"(<?xml version="1.0" ?>
+// The test's own level: a lane with the goal on it and a wide red wall behind the goal
+// (nothing else in the game is so red), large enough to fill much of the view from the start.
+std::string WalkLevel()
+{
+    std::string level = R"(<?xml version="1.0" ?>
 <Level>
     <LevelName>e2e_walk</LevelName>
     <SpawnPoint>
@@ -47,47 +51,40 @@ const char* const kWalkLevel = R"(<?xml version="1.0" ?>
         <Type>goal</Type>
         <Position><x value="0"/><y value="3.5"/><z value="110"/></Position>
     </Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-30"/><y value="5.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-10"/><y value="5.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="10"/><y value="5.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="30"/><y value="5.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-30"/><y value="15.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-10"/><y value="15.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="10"/><y value="15.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="30"/><y value="15.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-30"/><y value="25.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="-10"/><y value="25.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="10"/><y value="25.5"/><z value="170"/></Position></Object>
-    <Object><Type>wall</Type><Texture>speed_512.png</Texture><Paintable>false</Paintable>
-        <Position><x value="30"/><y value="25.5"/><z value="170"/></Position></Object>
-    <DeathSphere>
+)";
+    // Eight walls of 20 across, five of 10 high, at z 140.
+    for (int row = 0; row < 5; ++row)
+    {
+        for (int column = 0; column < 8; ++column)
+        {
+            level += "    <Object><Type>wall</Type><Texture>speed_512.png</Texture>"
+                     "<Paintable>false</Paintable><Position><x value=\"" +
+                     std::to_string(-70 + 20 * column) + "\"/><y value=\"" +
+                     std::to_string(5.5 + 10.0 * row) +
+                     "\"/><z value=\"140\"/></Position></Object>\n";
+        }
+    }
+    level += R"(    <DeathSphere>
         <Center><x value="0"/><y value="1000"/><z value="80"/></Center>
         <Radius value="1030"/>
     </DeathSphere>
 </Level>
 )";
+    return level;
+}
 
-// Fractions of the sampled pixels of a picture in a few colour classes.
+// Fractions of the sampled pixels of a picture in a few colour classes; crawl counts only
+// the credits' text column at the right of the screen (450 to 20 pixels from the edge), where
+// the crawl lays its light, warm background.
 struct SLook
 {
-    double red = 0, navy = 0, sky = 0, grey = 0;
+    double red = 0, sky = 0, grey = 0, crawl = 0;
 };
 
 SLook LookOf(const SImage& image)
 {
     SLook look;
-    int samples = 0;
+    int samples = 0, columnSamples = 0;
     for (int y = 0; y < image.height; y += 8)
     {
         for (int x = 0; x < image.width; x += 8)
@@ -95,18 +92,25 @@ SLook LookOf(const SImage& image)
             const std::uint8_t* p = image.At(x, y);
             const int r = p[0], g = p[1], b = p[2];
             ++samples;
-            look.red += r > 120 && r > g * 2 && r > b * 2;
-            look.navy += b < 90 && r < 60 && g < 60 && b > r + 8;
+            look.red += r > 90 && r > g * 2 && r > b * 2;
             look.sky += b > 150 && b > r + 30;
             look.grey += std::abs(r - g) < 14 && std::abs(g - b) < 14 && r > 50 && r < 200;
+            if (x >= image.width - 450 && x < image.width - 20)
+            {
+                ++columnSamples;
+                look.crawl += r > 200 && g > 190 && b > 160 && r - b > 20 && r - b < 50;
+            }
         }
     }
     if (samples)
     {
         look.red /= samples;
-        look.navy /= samples;
         look.sky /= samples;
         look.grey /= samples;
+    }
+    if (columnSamples)
+    {
+        look.crawl /= columnSamples;
     }
     return look;
 }
@@ -178,21 +182,56 @@ protected:
         return status == 0;
     }
 
-    // Print Screen, and the picture once its file is complete (a PNG ends with IEND).
+    // The highest number among the screenshots in the folder (0 when there is none): the game
+    // names each new one a number past it.
+    int LastShotNumber() const
+    {
+        int last = 0;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder / "Screenshots", error))
+        {
+            const std::string name = entry.path().filename().string();
+            const std::string prefix = "Kov_Screenshot_";
+            if (name.rfind(prefix, 0) == 0)
+            {
+                last = std::max(last, std::atoi(name.c_str() + prefix.size()));
+            }
+        }
+        return last;
+    }
+
+    // Print Screen, and the picture once its file is a complete PNG. A tap can be lost on a
+    // loaded machine (both its press and release between two frames), so the key is held
+    // briefly and pressed again until a new file appears; the newest file is the picture.
     SImage Shot()
     {
-        ++Shots;
-        const auto file = Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(Shots) + ".png");
-        EXPECT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
-        const bool complete = KovE2e::WaitForFile(
-            file, 60s,
-            [](const std::string& png)
-            { return png.size() > 12 && png.compare(png.size() - 8, 4, "IEND") == 0; });
+        const int before = LastShotNumber();
+        const bool appeared = KovE2e::WaitUntil(
+            [&]
+            {
+                Run("xdotool windowfocus " + std::to_string(Window) +
+                    " keydown Print sleep 0.15 keyup Print");
+                return KovE2e::WaitUntil([&] { return LastShotNumber() > before; }, 10s);
+            },
+            120s);
+        EXPECT_TRUE(appeared) << "no screenshot appeared\n" << Game.Stderr();
+        if (!appeared)
+        {
+            return {};
+        }
+        Shots = LastShotNumber();
+        const auto file = ShotFile(Shots);
+        const bool complete = KovE2e::WaitForCompletePng(file, 60s);
         EXPECT_TRUE(complete) << Game.Stderr();
         SImage image = KovE2e::ReadImage(Display, "'" + file.string() + "'");
         EXPECT_EQ(image.width, kWidth);
         EXPECT_EQ(image.height, kHeight);
         return image;
+    }
+
+    std::filesystem::path ShotFile(int number) const
+    {
+        return Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png");
     }
 
     // Shots until the picture shows what the condition asks, at most for the timeout.
@@ -217,7 +256,7 @@ protected:
 
     // Bursts of held W (a quick tap could fall between two frames) until the condition
     // holds, each followed by a look.
-    bool WalkUntil(const std::function<bool(const SLook&)>& condition, int bursts)
+    bool WalkUntil(const std::function<bool(const SLook&)>& condition, int bursts, SLook* last)
     {
         for (int i = 0; i < bursts; ++i)
         {
@@ -227,7 +266,8 @@ protected:
             }
             std::this_thread::sleep_for(300ms);
             const SImage image = Shot();
-            if (image.width == kWidth && condition(LookOf(image)))
+            *last = LookOf(image);
+            if (image.width == kWidth && condition(*last))
             {
                 return true;
             }
@@ -239,27 +279,28 @@ protected:
     KovE2e::CGameFolder Folder;
     KovE2e::CGameProcess Game;
     unsigned long Window = 0;
-    int Shots = 0;
+    int Shots = 0; // the number of the last screenshot taken
 };
 
 bool IsLevelOne(const SLook& look)
 {
-    // The lane under the sky, no red wall, no dark stage.
-    return look.sky > 0.2 && look.grey > 0.2 && look.red < 0.02 && look.navy < 0.1;
+    // The lane under the sky, no red wall, no credits.
+    return look.sky > 0.2 && look.grey > 0.2 && look.red < 0.02 && look.crawl < 0.1;
 }
 bool IsWalkLevel(const SLook& look)
 {
-    return look.red > 0.02 && look.navy < 0.1;
+    return look.red > 0.06 && look.crawl < 0.1;
 }
 bool IsCredits(const SLook& look)
 {
-    return look.navy > 0.25 && look.red < 0.02;
+    // The crawl's background fills the text column; the red wall is gone.
+    return look.crawl > 0.5 && look.red < 0.02;
 }
 } // namespace
 
 TEST_F(LevelsE2eTest, FromTheStartThroughLevelOneAndTheLastLevelToTheCredits)
 {
-    Folder.WriteFile("Game Data/Level Definitions/e2e_walk.xml", kWalkLevel);
+    Folder.WriteFile("Game Data/Level Definitions/e2e_walk.xml", WalkLevel());
     StartPlaying({"level1", "e2e_walk"});
     SLook look;
     ASSERT_TRUE(ShowsWithin(IsLevelOne, 60s, &look))
@@ -267,10 +308,13 @@ TEST_F(LevelsE2eTest, FromTheStartThroughLevelOneAndTheLastLevelToTheCredits)
         << Game.Stderr();
 
     // Level 1 is a straight lane: the gun lies on it and the goal waits at its end.
-    EXPECT_TRUE(WalkUntil(IsWalkLevel, 40)) << "level 1 was not finished into the next level";
+    EXPECT_TRUE(WalkUntil(IsWalkLevel, 40, &look))
+        << "level 1 was not finished into the next level: red " << look.red;
     // The next (and last) level: its goal stands before the red wall.
-    EXPECT_TRUE(WalkUntil(IsCredits, 40)) << "the last level did not lead to the credits";
-    EXPECT_TRUE(ShowsWithin(IsCredits, 10s, &look)) << "navy " << look.navy;
+    EXPECT_TRUE(WalkUntil(IsCredits, 40, &look))
+        << "the last level did not lead to the credits: crawl " << look.crawl << ", red "
+        << look.red;
+    EXPECT_TRUE(ShowsWithin(IsCredits, 10s, &look)) << "crawl " << look.crawl;
 
     const std::vector<std::string> errors = RealErrors(Folder.ReadFile("Errors.txt"));
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -291,11 +335,8 @@ TEST_P(AuthoredLevelE2eTest, LoadsCleanlyAndShowsItsSceneAtItsStart)
     std::this_thread::sleep_for(1s);
     const SImage start = Shot();
     ASSERT_EQ(start.width, kWidth);
-    const std::string colours = KovE2e::RunOnDisplay(
-        Display,
-        "identify -format '%k' '" +
-            (Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(Shots) + ".png")).string() +
-            "'");
+    const std::string colours =
+        KovE2e::RunOnDisplay(Display, "identify -format '%k' '" + ShotFile(Shots).string() + "'");
     EXPECT_GT(std::atoi(colours.c_str()), 200) << "a flat picture: " << colours;
     const std::vector<std::string> errors = RealErrors(Folder.ReadFile("Errors.txt"));
     EXPECT_TRUE(errors.empty()) << errors.front();

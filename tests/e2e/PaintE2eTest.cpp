@@ -4,6 +4,10 @@
 // stay once the stream and its bubbles are gone. Then the player paints the floor in front
 // of its feet green and steps onto it: the green paint launches it, and the next pictures
 // show the sky where the wall and the floor were.
+//
+// Mouse look turns the view by the frame time times the mouse motion, so the same motion
+// turns it by a different angle on every run: the view is steered by the pictures (the
+// wall's foot on a given row), never by replaying moves.
 
 #include "support/KovE2e.h"
 
@@ -178,6 +182,54 @@ protected:
         return previous;
     }
 
+    // Looks up or down until the wall's foot is within a few rows of the row (the wall out of
+    // sight counts as looking too far down), and the last picture; an empty picture when the
+    // view never got there. Each move is sized from what the moves before it did.
+    SImage LookUntilWallFootAt(int row)
+    {
+        constexpr int kTolerance = 12;
+        double rowsPerMove = 4.0; // screen rows the foot rises per mouse row down, a first guess
+        SImage view = Shot();
+        SBox wall = WallBox(view);
+        for (int attempt = 0; attempt < 40 && view.width > 0; ++attempt)
+        {
+            if (!wall.Empty() && std::abs(wall.y1 - row) <= kTolerance)
+            {
+                return view;
+            }
+            int move = -10;
+            if (!wall.Empty())
+            {
+                // Three quarters of the way there: a slow frame overshoots less.
+                const double wanted = 0.75 * double(wall.y1 - row) / rowsPerMove;
+                move = int(std::clamp(wanted, -20.0, 20.0));
+                if (move == 0)
+                {
+                    move = wall.y1 > row ? 1 : -1;
+                }
+            }
+            if (!Run("mousemove_relative -- 0 " + std::to_string(move)))
+            {
+                break;
+            }
+            SImage next = Shot();
+            const SBox nextWall = WallBox(next);
+            if (!wall.Empty() && !nextWall.Empty() && std::abs(move) >= 3)
+            {
+                const double seen = double(wall.y1 - nextWall.y1) / double(move);
+                if (seen > 0.5)
+                {
+                    rowsPerMove = std::min(seen, 40.0);
+                }
+            }
+            view = std::move(next);
+            wall = nextWall;
+        }
+        ADD_FAILURE() << "the view did not come back to the wall's foot at row " << row << " (at "
+                      << (wall.Empty() ? -1 : wall.y1) << ")";
+        return {};
+    }
+
     KovE2e::CVirtualDisplay Display;
     KovE2e::CGameFolder Folder;
     KovE2e::CGameProcess Game;
@@ -193,6 +245,8 @@ TEST_F(PaintE2eTest, EachPaintSplatsTheWallInItsColourAndGreenUnderfootLaunchesT
     SImage level = Shot();
     ASSERT_GT(level.width, 0);
     SBox wall = WallBox(level);
+    ASSERT_FALSE(wall.Empty()) << "no wall at the start";
+    const int startFoot = wall.y1;
     int steps = 0;
     while (steps < 20 && (wall.Empty() || wall.y1 < level.height * 5 / 8))
     {
@@ -228,12 +282,10 @@ TEST_F(PaintE2eTest, EachPaintSplatsTheWallInItsColourAndGreenUnderfootLaunchesT
             << paint.name << ": " << before << " -> " << splats << " of " << area;
     }
 
-    // Back down to the floor in front of the feet, green there, and a step onto it.
-    for (int step = 0; step < steps; ++step)
-    {
-        ASSERT_TRUE(Run("mousemove_relative -- 0 20"));
-    }
-    std::this_thread::sleep_for(500ms);
+    // Back down to the start's view of the floor in front of the feet (further down, the
+    // spray would land under them and launch the player before the step), green there, and
+    // a step onto it.
+    ASSERT_GT(LookUntilWallFootAt(startFoot).width, 0);
     Spray("1");
     const SImage painted = Settled(Whole(level), 1);
     const int greenUnder =
