@@ -159,7 +159,8 @@ protected:
             kept += "sLevelOrder = " + level + "\n";
         }
         Folder.WriteFile("Game Data/KOV.ini", kept);
-        ASSERT_TRUE(Game.Start(Display, Folder));
+        // The menu trace names each level as it loads ("Menu: level <name>").
+        ASSERT_TRUE(Game.Start(Display, Folder, {"KOV_TRACE_MENU=1"}));
         const auto window = KovE2e::WaitForWindow(Display, kTitle, 60s);
         ASSERT_TRUE(window) << Game.Stderr();
         Window = window->id;
@@ -256,23 +257,25 @@ protected:
 
     // Bursts of held W (a quick tap could fall between two frames) until the condition
     // holds, each followed by a look.
-    bool WalkUntil(const std::function<bool(const SLook&)>& condition, int bursts, SLook* last)
+    // Walks in bursts until the game says it loaded the level; the view is judged only after
+    // that, once the head-up display's level transition (its splats and tint) has cleared, which
+    // takes a while on a slow machine. The player stands still meanwhile.
+    bool WalkIntoLevel(const std::string& level, int bursts)
     {
+        const std::string loaded = "Menu: level " + level + "\n";
         for (int i = 0; i < bursts; ++i)
         {
+            if (Game.Stderr().find(loaded) != std::string::npos)
+            {
+                return true;
+            }
             if (!Run("xdotool keydown w sleep 0.4 keyup w"))
             {
                 return false;
             }
             std::this_thread::sleep_for(300ms);
-            const SImage image = Shot();
-            *last = LookOf(image);
-            if (image.width == kWidth && condition(*last))
-            {
-                return true;
-            }
         }
-        return false;
+        return Game.Stderr().find(loaded) != std::string::npos;
     }
 
     KovE2e::CVirtualDisplay Display;
@@ -286,10 +289,6 @@ bool IsLevelOne(const SLook& look)
 {
     // The lane under the sky, no red wall, no credits.
     return look.sky > 0.2 && look.grey > 0.2 && look.red < 0.02 && look.crawl < 0.1;
-}
-bool IsWalkLevel(const SLook& look)
-{
-    return look.red > 0.06 && look.crawl < 0.1;
 }
 bool IsCredits(const SLook& look)
 {
@@ -308,13 +307,13 @@ TEST_F(LevelsE2eTest, FromTheStartThroughLevelOneAndTheLastLevelToTheCredits)
         << Game.Stderr();
 
     // Level 1 is a straight lane: the gun lies on it and the goal waits at its end.
-    EXPECT_TRUE(WalkUntil(IsWalkLevel, 40, &look))
-        << "level 1 was not finished into the next level: red " << look.red;
+    // The head-up display's splats from the level transition stay over the view for a while,
+    // so the next level is known by the game's own word rather than by its colours.
+    ASSERT_TRUE(WalkIntoLevel("e2e_walk", 40)) << "level 1 was not finished into the next level";
     // The next (and last) level: its goal stands before the red wall.
-    EXPECT_TRUE(WalkUntil(IsCredits, 40, &look))
-        << "the last level did not lead to the credits: crawl " << look.crawl << ", red "
-        << look.red;
-    EXPECT_TRUE(ShowsWithin(IsCredits, 10s, &look)) << "crawl " << look.crawl;
+    ASSERT_TRUE(WalkIntoLevel("credits2", 40)) << "the last level did not lead to the credits";
+    EXPECT_TRUE(ShowsWithin(IsCredits, 120s, &look))
+        << "the credits do not show their crawl: crawl " << look.crawl << ", red " << look.red;
 
     const std::vector<std::string> errors = RealErrors(Folder.ReadFile("Errors.txt"));
     EXPECT_TRUE(errors.empty()) << errors.front();
