@@ -2,8 +2,9 @@
 """Writes the object definitions the editor's pickers offer that no hand-made file covers.
 
 Environment pieces get their mesh and a box fitted to the mesh's own vertex bounds (read from
-the .x file tools/make_art.py wrote), death planes kill the player on touch, collision planes
-are invisible walls, and the enemy variations are the basic enemy with their own colour,
+the .x file tools/make_art.py wrote), death planes restart the level when the player touches
+them, collision planes are invisible walls (both are helpers: hidden in play, shown by the
+editor), and the enemy variations are the basic enemy with their own colour,
 health, mass and drag. A definition that already exists is never overwritten.
 
 Standard library only; the output depends on nothing but the meshes, so reruns are identical.
@@ -80,15 +81,18 @@ def vec(tag, v, indent):
                                          for a, c in zip("xyz", v)) + f"{pad}</{tag}>\n")
 
 
-def mesh_component(mesh, texture, centre, radius, paintable=True, colour=(255, 255, 255)):
+def mesh_component(mesh, texture, centre, radius, paintable=True, colour=(255, 255, 255),
+                   helper=False):
+    """A helper's mesh is a flat, unlit marker, hidden in play and shown by the editor."""
     r, g, b = colour
+    shown = "false" if helper else "true"
     return ("        <MeshComponent>\n"
             f"            <Mesh>{mesh}.x</Mesh>\n"
-            "            <Material>cel.txt</Material>\n"
+            f"            <Material>{'nolight.txt' if helper else 'cel.txt'}</Material>\n"
             f"            <Texture>{texture}</Texture>\n"
             f"            <Paintable>{'true' if paintable else 'false'}</Paintable>\n"
-            "            <Visible>true</Visible>\n"
-            "            <PostProcess>true</PostProcess>\n"
+            f"            <Visible>{shown}</Visible>\n"
+            f"            <PostProcess>{shown}</PostProcess>\n"
             f'            <Color alpha="255" red="{r}" green="{g}" blue="{b}"/>\n'
             f'            <Radius value="{num(radius)}"/>\n'
             + vec("Center", centre, 12) +
@@ -171,19 +175,22 @@ def death_plane(size):
     mesh = f"Plane_{size}x{size}"
     centre, dims, half, radius = box_of(mesh)
     return document(f"DeathPlane{size}x{size}",
-                    f"A {size} x {size} hazard: touching it restarts the player at the last"
-                    " checkpoint.",
-                    mesh_component(mesh, "grey_512.png", centre, radius, paintable=False,
-                                   colour=(220, 40, 40))
+                    f"An unseen {size} x {size} hazard under the level: a player who touches it"
+                    " has fallen, and the level restarts.",
+                    mesh_component(mesh, "NONE", centre, radius, paintable=False,
+                                   colour=(255, 0, 0), helper=True)
                     + collision("TRIGGER", ["PLAYER"], "DEATH", centre, half, ghost=True))
 
 
 def collision_plane(size):
-    centre, dims, half, _ = box_of(f"Plane_{size}x{size}")
+    mesh = f"Plane_{size}x{size}"
+    centre, dims, half, radius = box_of(mesh)
     return document(f"CollisionPlane{size}x{size}",
                     f"An invisible {size} x {size} plane that players and enemies stand on;"
                     " paint goes through.",
-                    collision("INVISIBLE_WALL", ["PLAYER", "ENEMY"], "GROUND", centre, half)
+                    mesh_component(mesh, "NONE", centre, radius, paintable=False,
+                                   colour=(0, 128, 255), helper=True)
+                    + collision("INVISIBLE_WALL", ["PLAYER", "ENEMY"], "GROUND", centre, half)
                     + physical(dims, 0, (0.0, 0.0), 0.0))
 
 
