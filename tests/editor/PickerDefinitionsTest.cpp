@@ -3,6 +3,11 @@
 
 #include "editor/EditorTestSupport.h"
 #include "editor/SelectorWindows.h"
+#include "platform/Paths.h"
+#include "sound/SoundEngine.h"
+#include "support/FakeSoundSystem.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include <vector>
 
 using namespace KovTest;
+using namespace NInterface;
 
 namespace
 {
@@ -20,6 +26,17 @@ class PickerDefinitionsTest : public EditorTest
 TEST_F(PickerDefinitionsTest, EveryPickerNameHasADefinitionThatLoadsCleanly)
 {
     ASSERT_EQ(RealErrors(), 0) << FirstError();
+    // The test world's sound system is a fake that knows no files: teach it the shipped
+    // effects, so that a definition naming a sound that is not shipped still fails.
+    auto* sounds = static_cast<CFakeSoundSystem*>(Sound->GetSystem());
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(KOV_SOURCE_DIR) / "data" / "Assets" / "Sounds" / "Effects"))
+    {
+        sounds->AddFile(NPlatform::ResolvePath(std::string(CSoundEngine::kEffectsFolder) +
+                                               file.path().filename().string())
+                            .string(),
+                        300);
+    }
     std::vector<std::string> names = CObjectSelectorWindow::Names();
     names.insert(names.end(), CEnemySelectorWindow::Names().begin(),
                  CEnemySelectorWindow::Names().end());
