@@ -7,6 +7,7 @@
 #include "game/ParticleEmitter.h"
 #include "game/ParticleManager.h"
 #include "game/Session.h"
+#include "interface/Hud.h"
 #include "object/GameObject.h"
 #include "physics/CollisionWorld.h"
 #include "platform/IntervalTimer.h"
@@ -92,8 +93,8 @@ public:
 
     bool IsHudVisible() const override
     {
-        // Placeholder: the head-up display has no hidden state yet.
-        return true;
+        // The display is hidden while a level transition covers the screen.
+        return !(g_pHud && g_pHud->IsTransitionRunning());
     }
 
     bool HasParticleUpdateFunction(const std::string& name) const override

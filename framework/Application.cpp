@@ -19,6 +19,7 @@
 #include "graphics/SpriteComponent.h"
 #include "graphics/TestScene.h"
 #include "graphics/TextManager.h"
+#include "interface/MenuTrace.h"
 #include "interface/UITestWindow.h"
 #include "network/Network.h"
 #include "physics/PhysicsComponentReaders.h"
@@ -67,6 +68,7 @@ CApplication::~CApplication()
     // The renderer is destroyed last, long after the object factory; the game objects it
     // refers to (the camera's object, the render lists) must be let go while they exist.
     Graphics.ReleaseObjectReferences();
+    Graphics.SetHudSplats(nullptr);
     // The machines' client data refer to objects (and mark the objects they made dead when
     // they go): every machine forgets its clients while the factory is still there.
     AIEngine.Shutdown();
@@ -194,6 +196,9 @@ bool CApplication::RunStartupStep(EStartupStep step)
                     PauseMenu = nullptr;
                 }
             });
+        UIManager.SetMenuHost(this);
+        Hud.SetInputState(&Input);
+        Hud.HookRenderer();
         return UIManager.Init();
     case EStartupStep::ShowMousePointer:
         UIManager.ShowMousePointer(true);
@@ -216,13 +221,17 @@ bool CApplication::RunStartupStep(EStartupStep step)
     case EStartupStep::StartingState:
         ApplyStartingState();
         // Test hooks: the end-to-end tests' fixed scene, a player on it, the user
-        // interface's test window and the credits (all do nothing in the game).
+        // interface's test window and the credits (all do nothing in the game). They show
+        // instead of the title.
         if (NGraphics::BuildTestSceneIfRequested())
         {
             StartTestScenePlayer();
             NAI::StartTestSceneBehavioursIfRequested();
         }
-        NInterface::OpenTestWindowIfRequested();
+        if (NInterface::OpenTestWindowIfRequested())
+        {
+            UIManager.SkipTitle();
+        }
         NAI::StartTestCreditsIfRequested();
         return true;
     case EStartupStep::PurgeDeadObjects:
@@ -362,7 +371,12 @@ void CApplication::RunFrameStage(EFrameStage stage)
 void CApplication::TakeScreenshot()
 {
     Sound.PlaySound("camera_click.wav", false, false);
-    Graphics.TakeScreenshot();
+    // The head-up display shows the renderer's notice for three seconds.
+    const std::string message = Graphics.TakeScreenshot();
+    if (!message.empty())
+    {
+        Hud.ShowMessage(message, 3.0f);
+    }
 }
 
 void CApplication::RegisterComponentReaders()
@@ -416,6 +430,7 @@ void CApplication::HidePointerSprite()
 void CApplication::SetGameState(int state)
 {
     State = state;
+    NInterface::MenuTrace("state " + std::to_string(state));
     switch (state)
     {
     case 1:
@@ -431,8 +446,18 @@ void CApplication::SetGameState(int state)
         UIManager.SetMousePointerAnimation("Idle");
         UIManager.InputActive = false;
         HidePointerSprite();
-        UIManager.EnterMainMenu();
-        UIManager.StartTitle();
+        if (std::getenv("KOV_TEST_SCENE") || std::getenv("KOV_TEST_CREDITS"))
+        {
+            // The test scene and the test credits stand in the title's and the menu's place:
+            // no menu level (whose death sphere would take the scene's moving objects, whose
+            // boards would stand behind the crawl) and no logos.
+            UIManager.SkipTitle();
+        }
+        else
+        {
+            UIManager.EnterMainMenu();
+            UIManager.StartTitle();
+        }
         if (Hud.Crosshair)
         {
             SetGraphicsVisible(Hud.Crosshair, false);
@@ -534,6 +559,7 @@ void CApplication::OpenPauseMenu()
     PauseMenu = menu.get();
     PauseMenu->Create();
     UIManager.SetModalWindow(std::move(menu));
+    NInterface::MenuTrace("paused");
     Graphics.GetCamera().SetFreeMode(1);
     UIManager.ShowMousePointer(true);
     if (Hud.Crosshair)
@@ -556,6 +582,7 @@ void CApplication::ClosePauseMenu()
     // the UI manager delete it (the pointer is dropped as the manager lets go of it).
     PauseMenu = nullptr;
     UIManager.CloseModalWindow();
+    NInterface::MenuTrace("resumed");
     Graphics.GetCamera().SetFreeMode(0);
     UIManager.InputActive = false;
     HidePointerSprite();

@@ -29,6 +29,7 @@
 #include "graphics/AnimationCallback.h"
 #include "graphics/Graphics.h"
 #include "interface/Hud.h"
+#include "interface/MenuHost.h"
 #include "interface/PauseMenuWindow.h"
 #include "interface/UIManager.h"
 #include "network/NetPImple.h"
@@ -47,7 +48,8 @@ class CApplication : public IApplication,
                      private IFrameTarget,
                      private IMainLoopTarget,
                      private IGameHost,
-                     private ILevelHost
+                     private ILevelHost,
+                     private NInterface::IMenuHost
 {
 public:
     CApplication();
@@ -64,8 +66,8 @@ public:
     // Game state switch: 1 main menu, 2 session joined, 3 playing; other values only set it.
     void SetGameState(int state) override;
     void ApplyStartingState();
-    void ReturnToMainMenu();
-    void RestartLevel();
+    void ReturnToMainMenu() override;
+    void RestartLevel() override;
     void TogglePause() override;
     void OpenPauseMenu();
     void ClosePauseMenu();
@@ -132,6 +134,10 @@ private:
     void DisableEditor() override;
     void RestartFrameTimer() override;
     void ClearMouseMovement() override;
+    // What the menus ask of the application (ApplicationMenuHost.cpp).
+    void ToggleFullscreen() override;
+    void Quit() override;
+    std::uint32_t GetOwnAddress() const override;
     // Test hook of the end-to-end player test (KOV_TEST_PLAYER with the test scene): the
     // local player joins and plays on the test scene's floor.
     void StartTestScenePlayer();

@@ -4,6 +4,8 @@
 
 #include "framework/Application.h"
 
+#include "interface/MenuTrace.h"
+
 void CApplication::StartLevelTransition(std::uint32_t color, bool showLoading)
 {
     Hud.SetHidden(color, showLoading);
@@ -22,6 +24,8 @@ void CApplication::DisableEditor()
 void CApplication::RestartFrameTimer()
 {
     FrameTimer.Restart();
+    // The level manager's last word on a level it has just loaded.
+    NInterface::MenuTrace("level " + LevelManager.GetCurrentLevelName());
 }
 
 void CApplication::ClearMouseMovement()

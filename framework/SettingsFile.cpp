@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
-
 template <typename T>
 bool Convert(const std::string& key, const std::string& value, T& out,
              std::vector<std::string>& messages)

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ReportHelpers.h"
 #include "framework/Console.h"
+#include "graphics/Graphics.h"
 #include "interface/UIManager.h"
 
 namespace NWindow
@@ -129,5 +130,15 @@ void CWindow::HandleMessage(const NPlatform::SWindowEvent& event)
         }
         break;
     }
+}
+void CWindow::ToggleFullscreen()
+{
+    // The device's reset takes the window in and out of full screen and sizes it (the
+    // windowed size comes back from uWindowWidth and uWindowHeight).
+    if (g_pGraphics)
+    {
+        g_pGraphics->ChangeDisplayMode();
+    }
+    g_Settings.bWindowed = !g_Settings.bWindowed;
 }
 } // namespace NWindow

@@ -27,6 +27,10 @@ public:
     // centred position into g_Settings for a desktop of the given size.
     static void ChooseResolution(int desktopWidth, int desktopHeight);
 
+    // Between windowed and full-screen display: the renderer switches the device to the
+    // other mode (which sizes the window and sets the screen size), then bWindowed flips.
+    void ToggleFullscreen();
+
     // One event of the pump.
     virtual void HandleMessage(const NPlatform::SWindowEvent& event);
 

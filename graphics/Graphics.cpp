@@ -409,7 +409,10 @@ void CGraphics::RestoreObjectTextures()
 
 void CGraphics::RestoreRenderLists()
 {
-    // Placeholder: the head-up display is reset here once it exists.
+    if (UserInterface_)
+    {
+        UserInterface_->OnRenderListsRestored();
+    }
     RestoreObjectTextures();
     // The materials' targets went with ReleaseRenderTargets.
     ReloadMaterials();

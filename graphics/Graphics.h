@@ -8,8 +8,8 @@
 //
 // The 3D pass with the shader manager and its scene passes (Render3D.cpp, ShaderManager.h)
 // and the debug drawing (DebugDraw.cpp) have files of their own, as have the paint splats
-// (PaintSplats.cpp). Stages that belong to other parts of the game are calls into the
-// placeholders marked "Placeholder:".
+// (PaintSplats.cpp). Stages that belong to the layers above (the user interface and the
+// head-up display) are calls through IUserInterfaceRenderer.
 
 #include "core/Color.h"
 #include "core/DebugDrawable.h"
@@ -110,7 +110,9 @@ public:
     void NormalizeTimings();
     void ShowLoadingScreen();
     void ClearLights();
-    void TakeScreenshot();
+    // Saves the frame just shown as the next numbered screenshot; the notice "<name> has been
+    // created" (also on the console), or empty when it failed.
+    std::string TakeScreenshot();
 
     // ---- Render targets (RenderTargets.h): a cache by name and a stack whose bottom is the
     // back buffer.

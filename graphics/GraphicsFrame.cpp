@@ -160,7 +160,7 @@ bool CGraphics::RenderFrame()
     return true;
 }
 
-void CGraphics::TakeScreenshot()
+std::string CGraphics::TakeScreenshot()
 {
     const std::string name = FileIOHelpers::GetNextScreenshotName();
     // The back buffer is our own off-screen buffer and still holds the frame just
@@ -168,11 +168,11 @@ void CGraphics::TakeScreenshot()
     if (NPlatform::Failed(Device_.SaveBackBufferToPNG(name)))
     {
         ConsolePrint("Failed to take a screen shot " + name);
-        return;
+        return {};
     }
     const std::string message = name + " has been created";
-    // Placeholder: the head-up display's notice line (3 seconds) comes with the HUD.
     ConsolePrint(message);
+    return message;
 }
 
 void CGraphics::NormalizeTimings()

@@ -3,9 +3,11 @@
 #include "core/GameSettings.h"
 #include "core/Globals.h"
 #include "graphics/Graphics.h"
+#include "interface/Hud.h"
 #include "interface/ListBoxControl.h"
 #include "interface/MenuControl.h"
 #include "interface/MenuDefinitions.h"
+#include "interface/MenuTrace.h"
 #include "interface/ScrollBarControl.h"
 #include "interface/UIControl.h"
 #include "interface/UIDrawing.h"
@@ -94,10 +96,24 @@ void CUIManager::Update()
     // Dialogs let go of in the previous frame, now that nothing runs inside them.
     Retired_.clear();
     UpdateMousePointer();
+    if (NInterface::IsMenuTraceOn() && InputActive &&
+        (MousePosition.x != TracedPointer_.x || MousePosition.y != TracedPointer_.y))
+    {
+        TracedPointer_ = MousePosition;
+        NInterface::MenuTrace("pointer " + std::to_string(int(MousePosition.x)) + " " +
+                              std::to_string(int(MousePosition.y)));
+    }
     const int state = g_pApplication ? g_pApplication->GetState() : 0;
     if (state == kMainMenuState)
     {
-        // Placeholder: the title screens and the 3D main menu run here once they exist.
+        if (CurrentLogo >= g_LogoCount)
+        {
+            UpdateMainMenu();
+        }
+        else
+        {
+            UpdateSplash(TwoLogos && CurrentLogo == 0 ? FirstLogo : SecondLogo);
+        }
     }
     else if (state == kJoinedState)
     {
@@ -232,6 +248,19 @@ void CUIManager::OnResetDevice()
         }
     }
     SendMessage(SUIMessage::OfType(NInterface::UI_RESET_DEVICE));
+    // The head-up display's splats and icons hold textures of the renderer's cache.
+    if (g_pHud)
+    {
+        g_pHud->Reset();
+    }
+}
+
+void CUIManager::OnRenderListsRestored()
+{
+    if (g_pHud)
+    {
+        g_pHud->Reset();
+    }
 }
 
 void CUIManager::SetFocus(CUIControl* control)
@@ -387,13 +416,5 @@ void CUIManager::StartPlay()
     if (g_pApplication)
     {
         g_pApplication->SetGameState(kPlayingState);
-    }
-}
-
-void CUIManager::StartTitle()
-{
-    if (g_pSound)
-    {
-        g_pSound->QueueSong("titlescreen.mp3");
     }
 }

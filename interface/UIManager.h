@@ -32,6 +32,7 @@ class CInputState;
 }
 namespace NInterface
 {
+class IMenuHost;
 class CUIControl;
 class CWindowControl;
 class CMenuControl;
@@ -57,7 +58,8 @@ public:
     CUIManager& operator=(const CUIManager&) = delete;
 
     // Start-up, after the object factory: the mouse pointer, the root window (id 1, the
-    // whole back buffer) and the popup menus; the renderer then draws the UI.
+    // whole back buffer) and the popup menus of "Game Data\UI Definitions\"; the renderer
+    // then draws the UI.
     bool Init();
     // The "UI" stage.
     void Update();
@@ -68,8 +70,11 @@ public:
     void OnChar(int code);
     // Message 7 to the tree.
     void OnLostDevice() override;
-    // The root window to the new back buffer, then message 6 to the tree.
+    // The root window to the new back buffer, then message 6 to the tree; the head-up
+    // display's pictures again.
     void OnResetDevice() override;
+    // A level change restored the renderer's lists: the head-up display's pictures again.
+    void OnRenderListsRestored() override;
 
     // The control gets the focus, and it and every ancestor come to the front of their
     // parents' children.
@@ -108,13 +113,44 @@ public:
     // Play begins (the state after a session is joined): every control hidden, the playing
     // state entered.
     void StartPlay();
-    // Placeholder: the 3D main menu (its level, camera and entries) comes with the title
-    // sequence's work.
-    void EnterMainMenu() {}
-    // Placeholder for the title sequence (its logos and background come later): the title
-    // song is queued at once, as the sequence does with one logo, and again on every return
-    // to the main menu.
+    // ---- The title sequence (TitleSequence.cpp).
+    // The first call shows the logos over a black background (the title music starts with
+    // the last logo); later calls (a return to the main menu) queue the title music and
+    // show the pointer. The splash timer restarts either way.
     void StartTitle();
+    // The logos and their background gone at once, as if they had played (the test scene
+    // and the test window stand in the title's place). The pointer stays as it is.
+    void SkipTitle();
+    // One frame of the logo window's fade in, hold and fade out.
+    void UpdateSplash(NInterface::CWindowControl* logo);
+    // The logo art (1280 x 800) over the back buffer: the whole of it on a widescreen one,
+    // else scaled as for 1024 x 768, centred and cut at the bottom.
+    void FitLogoToScreen(NInterface::CWindowControl* logo) const;
+
+    // ---- The 3D main menu (MainMenu.cpp).
+    // The main-menu level from the camera's fixed place; its four entries found and
+    // coloured.
+    void EnterMainMenu();
+    // Every frame after the title: pointer painting, hover, clicks, the projectile.
+    void UpdateMainMenu();
+    // The big paint ball from the entry into the camera.
+    void FireMenuProjectile(NObject::CGameObject* target, float r, float g, float b, float a);
+    // One splat of the pointer's paint where the pointer's ray meets the object.
+    void SplatMenuObject(NObject::CGameObject* object, std::uint32_t colour);
+    // The hovered entry lights up (with a click sound); the others go idle.
+    void HoverMenuObject(NObject::CGameObject* hovered);
+    // With the start or credits action pending: once the ball reaches the camera (or is
+    // gone), the transition starts and play begins.
+    void WatchMenuProjectile();
+    // The world-space ray from the camera through the mouse pointer; false without a
+    // renderer or a back buffer.
+    bool PointerRay(NMath::Vector3& origin, NMath::Vector3& direction) const;
+    // The visible mesh object among these that the pointer's ray meets nearest, or null.
+    NObject::CGameObject* PickObject(const std::vector<NObject::CGameObject*>& objects) const;
+
+    // What the menus ask of the application; null: nothing happens.
+    void SetMenuHost(NInterface::IMenuHost* host) { MenuHost_ = host; }
+    NInterface::IMenuHost* GetMenuHost() const { return MenuHost_; }
 
     // ---- The mouse pointer (MousePointer.cpp).
     // The registered "MousePointer" object, at the screen's centre, shown by InputActive.
@@ -162,6 +198,34 @@ public:
     std::int32_t NextControlId = 1;
     bool TwoLogos = true;
     std::int32_t CurrentLogo = 0;
+
+    // ---- The title sequence and the 3D main menu.
+    enum EMenuAction : std::int32_t
+    {
+        MENU_ACTION_NONE = 0,
+        MENU_ACTION_START = 1,
+        MENU_ACTION_CREDITS = 2,
+        MENU_ACTION_QUIT = 4,
+        // The ball arrived and the transition has started: nothing more to do.
+        MENU_ACTION_DONE = 8,
+    };
+    NInterface::CWindowControl* FirstLogo = nullptr;
+    NInterface::CWindowControl* SecondLogo = nullptr;
+    NObject::CGameObject* TitleBackground = nullptr;
+    float SplashTimer = 0.0f;
+    bool TitleStarted = false;
+    NObject::CGameObject* MenuStartGame = nullptr;
+    NObject::CGameObject* MenuCredits = nullptr;
+    NObject::CGameObject* MenuQuit = nullptr;
+    NObject::CGameObject* MenuFullscreen = nullptr;
+    std::vector<NObject::CGameObject*> MenuObjects;
+    // Each menu object's own colour (it lights up while under the pointer).
+    std::vector<std::uint32_t> MenuColours;
+    std::int32_t PendingMenuAction = MENU_ACTION_NONE;
+    // The flying paint ball, by id: the game logic may destroy it (it left the level, it hit
+    // something) and the id then finds nothing. 0: none.
+    std::int32_t MenuProjectileId = 0;
+    std::uint32_t MenuProjectileColour = 0xFFFFFFFF;
     PopupMap PopupMenus;
     // The deepest open menu.
     NInterface::CMenuControl* ActiveMenu = nullptr;
@@ -181,6 +245,9 @@ private:
     std::vector<NInterface::CUIControl*> Held_[4];
     std::vector<std::unique_ptr<NInterface::CUIWindow>> Retired_;
     ModalClosedListener ModalClosed_;
+    NInterface::IMenuHost* MenuHost_ = nullptr;
     MenuResponseFinder MenuResponses_;
+    // Where the trace last saw the pointer.
+    NMath::Vector2 TracedPointer_{-1.0f, -1.0f};
     bool RendererHooked_ = false;
 };

@@ -1194,9 +1194,10 @@ bool CKdTree::TestLeafVolume(uint32_t leaf, const Collider& moving, const Volume
         // are tested together (one branch, not three).
         const LeafBox& bounds = boxes[i];
         const bool apart =
-            (std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0]) |
-            (std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1]) |
-            (std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2]);
+            (int(std::fabs(query.Centre[0] - bounds.Centre[0]) > query.Half[0] + bounds.Half[0]) |
+             int(std::fabs(query.Centre[1] - bounds.Centre[1]) > query.Half[1] + bounds.Half[1]) |
+             int(std::fabs(query.Centre[2] - bounds.Centre[2]) > query.Half[2] + bounds.Half[2])) !=
+            0;
         if (apart)
         {
             continue;

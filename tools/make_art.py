@@ -3,7 +3,10 @@
 (PNG), the sky cube ("cube_skybox.dds") and the material files. Deterministic: running it
 again gives the same files. Standard library only.
 
-    tools/make_art.py [--only meshes|textures|materials]
+    tools/make_art.py [--only meshes|textures|materials|hud]
+
+"--only hud" writes only the title, menu, head-up display and pause menu pictures
+(tools/art/hud_art.py).
 """
 
 import math
@@ -13,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
 
+import hud_art  # noqa: E402
 import images as im  # noqa: E402
 import xfile as xf  # noqa: E402
 
@@ -510,11 +514,6 @@ def build_textures():
         for size in (256, 512):
             T(f"{shade}_{size}.png", im.surface(size, size, (c, c, c, 255),
                                                 (c * 0.8, c * 0.8, c * 0.8, 255), 20, 4.0))
-    for kind, color in (("jump", PAINT["green"]), ("speed", PAINT["red"]),
-                        ("stick", PAINT["blue"])):
-        for size in (256, 512):
-            T(f"{kind}_{size}.png", im.surface(size, size, color,
-                                               im.mix(color, (0, 0, 0, 255), 0.3), 30, 4.0))
     fence = im.blank(256, 256)
     for y in range(256):
         for x in range(256):
@@ -546,25 +545,13 @@ def build_textures():
             im.rect(face, 72, 34, 98, 40, (255, 250, 220, 255))
         im.rect(face, 44, 84, 84, 90, (255, 250, 220, 255))
         T(name, face)
-    # Menu signs: the words on the upper half, the frame colour below.
-    for name, word, color in (("menu_start.png", "START", (60, 170, 80)),
-                              ("menu_quit.png", "QUIT", (190, 60, 50)),
-                              ("menu_fullscreen.png", "SCREEN", (70, 110, 200)),
-                              ("menu_credits.png", "CREDITS", (200, 150, 40))):
-        img = im.surface(256, 256, color + (255,), im.mix(color + (255,), (0, 0, 0, 255), 0.4), 60)
-        im.rect(img, 8, 8, 248, 120, (245, 240, 225, 255))
-        im.centered_text(img, word, 40, 6 if len(word) <= 6 else 5, (40, 40, 40, 255))
-        T(name, img)
     for i in range(1, 25):
         rnd = random.Random(400 + i)
         c = (rnd.randint(60, 230), rnd.randint(60, 230), rnd.randint(60, 230), 255)
         img = im.surface(256, 128, c, im.mix(c, (0, 0, 0, 255), 0.5), 400 + i, 3.0)
         im.centered_text(img, f"KOV {i}", 44, 6, (255, 255, 255, 255), (0, 0, 0, 255))
         T(f"billboard_sign_{i}.png", img)
-    for i in range(1, 6):
-        img = im.blank(512, 128)
-        im.centered_text(img, f"LEVEL {i}", 30, 10, (255, 255, 255, 255), (0, 0, 0, 200))
-        T(f"level_text_{i:02d}.png", img)
+    # The level titles are the head-up display's art (tools/art/hud_art.py).
     img = im.blank(512, 128)
     im.centered_text(img, "THANKS FOR PLAYING", 44, 4, (255, 255, 255, 255), (0, 0, 0, 200))
     T("credits_title.png", img)
@@ -585,30 +572,13 @@ def build_textures():
         T(f"skybox1_{name}.png", face)
     im.write_dds_cube(os.path.join(TEXTURES, "cube_skybox.dds"), sky_faces)
     # LoadingScreen.png comes from tools/make_loading_screen.py.
+    hud_art.build(T)
 
     # Pictures the object definitions name for sprites and the crate.
     crate = im.surface(256, 256, (170, 120, 60, 255), (110, 70, 30, 255), 80, 5.0, 32)
     T("crate.png", crate)
     console = im.surface(512, 256, (20, 25, 35, 220), (10, 12, 18, 220), 81, 4.0)
     T("console.png", console)
-    # The pause menu's atlas: the panel (283 x 453) at the left, the button pictures
-    # stacked at x 283 as the definition's frames cut them.
-    pause = im.blank(512, 512)
-    im.rect(pause, 0, 0, 283, 453, (30, 35, 50, 230))
-    im.rect(pause, 6, 6, 277, 447, (50, 60, 85, 230))
-    im.text(pause, "PAUSED", 70, 30, 5, (255, 255, 255, 255))
-    for (top, bottom, right, word) in ((0, 24, 433, "RESUME"), (24, 42, 418, "RESTART"),
-                                       (42, 78, 373, "MENU"), (78, 123, 447, "OPTIONS"),
-                                       (123, 150, 439, "EDITOR"), (150, 177, 439, "QUIT")):
-        im.rect(pause, 283, top, right, bottom, (80, 95, 130, 255))
-        im.text(pause, word, 290, top + max(1, (bottom - top - 10) // 2), 2,
-                (255, 255, 255, 255))
-    T("pausemenu.png", pause)
-    for name, word, color in (("logo_wenstal.png", "WENSTAL", (230, 200, 80)),
-                              ("logo_quorvix.png", "QUORVIX", (120, 200, 240))):
-        logo = im.blank(512, 256)
-        im.centered_text(logo, word, 96, 10, color + (255,), (0, 0, 0, 255))
-        T(name, logo)
     arrow_img = im.blank(16, 16)
     for y in range(4, 12):
         for x in range(8 - (y - 4), 8 + (y - 4) + 1):
@@ -694,6 +664,9 @@ def main():
         names = build_meshes()
     if only in (None, "textures"):
         build_textures()
+    if only == "hud":
+        os.makedirs(TEXTURES, exist_ok=True)
+        hud_art.build(lambda name, img: im.write_png(os.path.join(TEXTURES, name), img))
     if only in (None, "materials"):
         if names is None:
             names = [f[:-2] for f in os.listdir(MESHES) if f.endswith(".x")]

@@ -39,6 +39,24 @@ struct SRegion
     int background = 0, text = 0, pixels = 0;
 };
 
+// The object count once two readings half a second apart agree: a level's load leaves the
+// objects it replaces to be purged over the next frames.
+int SettledObjectCount(KovE2e::CConsoleDriver& console)
+{
+    int count = console.ObjectCount();
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        std::this_thread::sleep_for(500ms);
+        const int again = console.ObjectCount();
+        if (again == count)
+        {
+            return count;
+        }
+        count = again;
+    }
+    return count;
+}
+
 SRegion Classify(const SImage& image, int top, int bottom, int left, int right)
 {
     SRegion region;
@@ -63,6 +81,11 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     KovE2e::CGameFolder folder;
     // A level of the test's own, known by the name inside the file.
     folder.WriteFile("Game Data/Level Definitions/ConsoleCheck.xml", KovE2e::ConsoleCheckLevel());
+    // And one with no objects, to count what stays from level to level.
+    folder.WriteFile("Game Data/Level Definitions/ConsoleEmpty.xml",
+                     "<?xml version=\"1.0\" ?>\n<Level>\n<LevelName>ConsoleEmpty</LevelName>\n"
+                     "<SpawnPoint><Type>Player</Type><Position><x value=\"0\"/><y value=\"3\"/>"
+                     "<z value=\"-10\"/></Position></SpawnPoint>\n</Level>\n");
     const std::string consoleLog = (folder / "console.txt").string();
     KovE2e::CGameProcess game;
     ASSERT_TRUE(game.Start(display, folder, {"KOV_CONSOLE_LOG=" + consoleLog}));
@@ -77,8 +100,7 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     std::this_thread::sleep_for(1s);
 
     ASSERT_TRUE(console.Open());
-    const int before = console.ObjectCount();
-    ASSERT_GT(before, 0) << console.Text();
+    ASSERT_GT(console.ObjectCount(), 0) << console.Text();
 
     ASSERT_TRUE(console.Enter("help"));
     ASSERT_TRUE(console.WaitFor(": setfov \n", 30s)) << console.Text();
@@ -90,9 +112,7 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
 
     ASSERT_TRUE(console.Enter("loadlevel ConsoleCheck"));
     ASSERT_TRUE(console.WaitFor(": >loadlevel ConsoleCheck\n", 30s)) << console.Text();
-    // The level's floor, crates and pillars joined the registered objects.
-    const int after = console.ObjectCount();
-    EXPECT_GE(after, before + 5) << console.Text();
+    const int loaded = SettledObjectCount(console);
     EXPECT_EQ(folder.ReadFile("Errors.txt").find("does not exist"), std::string::npos)
         << folder.ReadFile("Errors.txt");
 
@@ -122,6 +142,16 @@ TEST(ConsoleE2eTest, RealKeysOpenTheConsoleListTheCommandsAndLoadALevel)
     ASSERT_EQ(closed.width, kWidth);
     const SRegion gone = Classify(closed, 10, 270, kWidth - 300, kWidth);
     EXPECT_LT(gone.background, gone.pixels / 2);
+
+    // The level's floor, crates and pillars are registered objects: the empty level has five
+    // fewer. (Against the count at the start it cannot be told: the main menu's level is
+    // there then, and what it leaves behind goes over the following seconds.)
+    ASSERT_TRUE(console.Open());
+    ASSERT_TRUE(console.Enter("loadlevel ConsoleEmpty"));
+    ASSERT_TRUE(console.WaitFor(": >loadlevel ConsoleEmpty\n", 30s)) << console.Text();
+    const int empty = SettledObjectCount(console);
+    ASSERT_GE(empty, 0) << console.Text();
+    EXPECT_GE(loaded, empty + 5) << console.Text();
 
     ASSERT_TRUE(KovE2e::SendCloseRequest(display, window->id));
     EXPECT_EQ(game.WaitForExit(60s), 0) << game.Stderr();

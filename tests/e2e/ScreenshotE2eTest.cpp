@@ -48,12 +48,16 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     folder.SetSetting("bDebugdraw", "1");
     folder.SetSetting("fProfilerInterval", "0.1");
     KovE2e::CGameProcess game;
-    ASSERT_TRUE(game.Start(display, folder));
+    ASSERT_TRUE(game.Start(display, folder, {"KOV_TRACE_MENU=1"}));
     const auto window = KovE2e::WaitForWindow(display, kTitle, 60s);
     ASSERT_TRUE(window) << game.Stderr();
     ASSERT_TRUE(KovE2e::WaitForStartup(game, 60s)) << game.Stderr();
-    // A profiler display or two (every 0.1 s of frames) after the first frame; on a loaded
-    // machine the first frames come slowly, and a later picture is taken until it shows.
+    // The title's logos pass (the pointer shows at the main menu), then a few profiler
+    // displays (every 0.1 s of frames); on a loaded machine the first frames come slowly,
+    // and a later picture is taken until it shows.
+    ASSERT_TRUE(KovE2e::WaitUntil(
+        [&] { return game.Stderr().find("Menu: pointer") != std::string::npos; }, 120s))
+        << game.Stderr();
     std::this_thread::sleep_for(1s);
     int shots = 0;
     SImage shot;
@@ -74,7 +78,8 @@ TEST(ScreenshotE2eTest, PrintScreenSavesWhatIsOnScreenNumberedOneThenTwo)
     } while (red <= 30 && shots < 5);
     EXPECT_GT(red, 30) << "no profiler text in the screenshot";
     // Above the horizon the sky of the main menu: blue, brighter than it is red.
-    const std::uint8_t* sky = shot.At(kWidth / 2, kHeight / 4);
+    // (Left of where the pointer shows, at (width / 2, 200).)
+    const std::uint8_t* sky = shot.At(kWidth / 4, kHeight / 8);
     EXPECT_GT(sky[2], sky[0] + 40) << int(sky[0]) << " " << int(sky[1]) << " " << int(sky[2]);
 
     // What the window shows: the same "FPS: " label at the same place (its value and the

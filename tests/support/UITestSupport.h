@@ -120,6 +120,8 @@ protected:
         g_pApplication = &App;
         Manager = std::make_unique<CUIManager>();
         g_pUIManager = Manager.get();
+        // The title is over: the controls' tests run beside the main menu, not the logos.
+        Manager->CurrentLogo = g_LogoCount;
         auto root = std::make_unique<NInterface::CWindowControl>();
         root->Id = Manager->TakeNextControlId();
         root->Kind = NInterface::CWindowControl::KIND_ROOT;
@@ -177,8 +179,7 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directory_symlink(fs::path(KOV_SOURCE_DIR) / "data" / "Assets",
                                      Folder.Path() / "Assets");
-        fs::create_directory_symlink(fs::path(KOV_SOURCE_DIR) / "data" / "Game Data",
-                                     Folder.Path() / "Game Data");
+        LinkGameData();
         g_Settings.bWidescreen = false;
         g_Settings.bPostProcessing = false;
         g_Settings.bDebugdraw = false;
@@ -203,6 +204,7 @@ protected:
         g_FrameDelta = 1.0f / 60.0f;
         Manager = std::make_unique<CUIManager>();
         g_pUIManager = Manager.get();
+        Manager->CurrentLogo = g_LogoCount;
         Manager->SetInputState(&Input.State);
         ASSERT_TRUE(Manager->Init());
         // The definitions' reports (components of other subsystems) are not the test's.
@@ -223,6 +225,14 @@ protected:
         Graphics = nullptr;
         g_pApplication = nullptr;
         g_FrameDelta = 0.0f;
+    }
+
+    // "Game Data" in the test's folder: the game's own.
+    virtual void LinkGameData()
+    {
+        std::filesystem::create_directory_symlink(std::filesystem::path(KOV_SOURCE_DIR) / "data" /
+                                                      "Game Data",
+                                                  Folder.Path() / "Game Data");
     }
 
     // One frame: the mouse, the UI stage, the purge, the renderer (which draws the UI).
