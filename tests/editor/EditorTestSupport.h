@@ -29,9 +29,9 @@ protected:
         {
             return;
         }
-        // A "spawnpoint" object, a helper object and an object without a transform, which
+        // A "spawnpoint" object and an object without a transform, which
         // the game's data does not have.
-        for (const char* name : {"spawnpoint", "deathplane8x8", "notransform"})
+        for (const char* name : {"spawnpoint", "notransform"})
         {
             ASSERT_GE(Factory.LoadDefinitionFile(std::string(KOV_SOURCE_DIR) +
                                                  "/tests/fixtures/editor/" + name + ".xml"),
