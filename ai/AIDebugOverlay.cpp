@@ -6,12 +6,11 @@
 #include "core/GameSettings.h"
 #include "core/NMath.h"
 #include "graphics/Graphics.h"
-#include "graphics/MeshComponent.h"
+#include "graphics/ObjectRayHit.h"
 #include "graphics/TextManager.h"
 #include "object/GameObject.h"
 #include "object/TransformComponent.h"
 #include "physics/CollisionComponent.h"
-#include "platform/Mesh.h"
 
 #include <limits>
 #include <string>
@@ -43,33 +42,13 @@ NObject::CGameObject* CAIEngine::PickObject() const
     float bestDistance = std::numeric_limits<float>::infinity();
     for (NObject::CGameObject* object : Objects_)
     {
-        const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
-        const NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
-        if (!mesh || !mesh->IsVisible() || !transform)
+        const std::optional<NMath::Vector3> worldHit =
+            NGraphics::RayHitOnObject(*object, origin, direction);
+        if (!worldHit)
         {
             continue;
         }
-        const std::shared_ptr<NPlatform::CMesh> picking =
-            g_pGraphics->GetStaticMesh(mesh->GetMeshName());
-        NMath::Matrix inverseWorld;
-        const NMath::Matrix world = NObject::TransformHelpers::GetWorldMatrix(*transform);
-        if (!picking || !NMath::Inverse(world, inverseWorld))
-        {
-            continue;
-        }
-        const NMath::Vector3 localOrigin = NMath::TransformCoord(origin, inverseWorld);
-        const NMath::Vector3 localDirection =
-            NMath::Normalize(NMath::TransformNormal(direction, inverseWorld));
-        NPlatform::MeshHit hit;
-        if (!picking->Intersect(localOrigin, localDirection, hit))
-        {
-            continue;
-        }
-        // Distances along the object's own ray are in its own units; a scaled object is
-        // compared by where its hit lies in the world.
-        const NMath::Vector3 worldHit =
-            NMath::TransformCoord(localOrigin + localDirection * hit.distance, world);
-        const float distance = NMath::Length(worldHit - origin);
+        const float distance = NMath::Length(*worldHit - origin);
         if (distance < bestDistance)
         {
             bestDistance = distance;

@@ -16,6 +16,7 @@
 #include "game/SpawnPoints.h"
 #include "graphics/Graphics.h"
 #include "graphics/MeshComponent.h"
+#include "graphics/ObjectRayHit.h"
 #include "graphics/TextManager.h"
 #include "interface/TextBoxControl.h"
 #include "interface/UIManager.h"
@@ -431,38 +432,22 @@ NObject::CGameObject* CEditor::PickAlongRay(const std::vector<NObject::CGameObje
     NMath::Vector3 bestPoint;
     for (NObject::CGameObject* object : objects)
     {
-        const NObject::CMeshComponent* mesh = NObject::CMeshComponent::Of(*object);
-        const NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
-        if (object->IsDead() || !mesh || !mesh->IsVisible() || !transform)
+        if (object->IsDead())
         {
             continue;
         }
-        const std::shared_ptr<NPlatform::CMesh> picking =
-            g_pGraphics->GetStaticMesh(mesh->GetMeshName());
-        NMath::Matrix inverseWorld;
-        const NMath::Matrix world = NObject::TransformHelpers::GetWorldMatrix(*transform);
-        if (!picking || !NMath::Inverse(world, inverseWorld))
+        const std::optional<NMath::Vector3> worldHit =
+            NGraphics::RayHitOnObject(*object, origin, direction);
+        if (!worldHit)
         {
             continue;
         }
-        const NMath::Vector3 localOrigin = NMath::TransformCoord(origin, inverseWorld);
-        const NMath::Vector3 localDirection =
-            NMath::Normalize(NMath::TransformNormal(direction, inverseWorld));
-        NPlatform::MeshHit hit;
-        if (!picking->Intersect(localOrigin, localDirection, hit))
-        {
-            continue;
-        }
-        // Each object's ray is in its own units: a scaled object is compared by where its
-        // hit lies in the world.
-        const NMath::Vector3 worldHit =
-            NMath::TransformCoord(localOrigin + localDirection * hit.distance, world);
-        const float distance = NMath::Length(worldHit - origin);
+        const float distance = NMath::Length(*worldHit - origin);
         if (!best || distance < bestDistance)
         {
             bestDistance = distance;
             best = object;
-            bestPoint = worldHit;
+            bestPoint = *worldHit;
         }
     }
     if (best && outPoint)
