@@ -51,10 +51,12 @@ constexpr std::uint32_t kPanelColour = 0xFF303848;
 constexpr std::uint32_t kNormal = 0xFFFFFFFF, kHover = 0xFF1EBFFF, kPressed = 0xFF1EBFFF;
 const char* const kTexture = "ui_window.png";
 
+// Playing in the editor, where the pointer moves over the controls (the title's logos would
+// take the pointer back to the top of the screen).
 class CBenchApplication final : public IApplication
 {
 public:
-    int GetState() const override { return 1; }
+    int GetState() const override { return 3; }
     void SetGameState(int) override {}
 };
 
@@ -108,6 +110,8 @@ struct SScene
         InitGlobalSettings();
         g_Settings.bVSync = false;
         g_Settings.bPostProcessing = false;
+        g_Settings.bEditorMode = true;
+        g_Settings.bPlayCamera = false;
         g_pApplication = &App;
         std::string error;
         const KovTest::RendererStart started = Renderer.Start("UI bench", kWidth, kHeight, error);
