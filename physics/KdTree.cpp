@@ -28,6 +28,8 @@ constexpr uint32_t kEmpty = 0xFFFFFFFFu;
 constexpr float kWindowSlack = 1e-6f;
 // Far beyond what the heuristic builds; only a guard against pathological input.
 constexpr int kMaxDepth = 64;
+// KeepsEverything's answer when both children get records.
+constexpr uint32_t kNoKeeper = 2;
 
 bool IsLeaf(uint32_t value)
 {
@@ -304,6 +306,11 @@ void CKdTree::Build(const std::vector<Collider>& statics)
 
 // A node's build in named steps: the best split; the bad-split rule; the stored plane;
 // each object's side; the records and events divided between the children; the children.
+//
+// A plane on the node's own face that leaves every record on the one side gives that child
+// the node's very records, events and bounds, so the child's split is the same one (a bad
+// split, repeated down the branch until the rule ends it). Such a chain is walked here in
+// a loop, its split taken over rather than sought again and its input shared.
 void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
                         float incomingCost, int limit, int badCount, int depth,
                         BuildScratch& scratch)
@@ -326,28 +333,57 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
         return;
     }
     const Split split = FindBestSplit(input, bounds);
-    if (EndsBranch(split, input.RecordCount, incomingCost, limit, badCount, depth))
+    for (;;)
     {
-        MakeLeaf(node, input);
+        if (EndsBranch(split, input.RecordCount, incomingCost, limit, badCount, depth))
+        {
+            MakeLeaf(node, input);
+            return;
+        }
+        const uint32_t bits = StoredPlane(split);
+        const float plane = std::bit_cast<float>(bits);
+        const int axis = split.Axis;
+        const uint32_t children = AllocatePair();
+        Nodes_[node].Value = bits;
+        Nodes_[node].Children = children;
+
+        const SideCounts counts = ClassifyObjects(input, bounds, axis, plane, scratch);
+        const uint32_t keeper = KeepsEverything(counts, input.RecordCount, bounds, axis, bits);
+        if (keeper != kNoKeeper)
+        {
+            Nodes_[children + (keeper ^ 1u)].Value = kEmpty;
+            node = children + keeper;
+            incomingCost = split.Cost;
+            ++depth;
+            continue;
+        }
+        NodeInput lower, upper;
+        DivideNode(input, axis, plane, depth, scratch, lower, upper);
+
+        NodeBounds lowerBounds = bounds;
+        lowerBounds.Max[axis] = plane;
+        NodeBounds upperBounds = bounds;
+        upperBounds.Min[axis] = plane;
+        BuildNode(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1, scratch);
+        BuildNode(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1,
+                  scratch);
         return;
     }
-    const uint32_t bits = StoredPlane(split);
-    const float plane = std::bit_cast<float>(bits);
-    const int axis = split.Axis;
-    const uint32_t children = AllocatePair();
-    Nodes_[node].Value = bits;
-    Nodes_[node].Children = children;
+}
 
-    ClassifyObjects(input, bounds, axis, plane, scratch);
-    NodeInput lower, upper;
-    DivideNode(input, axis, plane, depth, scratch, lower, upper);
-
-    NodeBounds lowerBounds = bounds;
-    lowerBounds.Max[axis] = plane;
-    NodeBounds upperBounds = bounds;
-    upperBounds.Min[axis] = plane;
-    BuildNode(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1, scratch);
-    BuildNode(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1, scratch);
+uint32_t CKdTree::KeepsEverything(const SideCounts& counts, uint32_t recordCount,
+                                  const NodeBounds& bounds, int axis, uint32_t planeBits)
+{
+    // Bit for bit: a zero of the other sign would be another number to the sweep.
+    if (counts.Left == recordCount && std::bit_cast<uint32_t>(bounds.Max[axis]) == planeBits)
+    {
+        return 0;
+    }
+    if (counts.Right == recordCount && std::bit_cast<uint32_t>(bounds.Min[axis]) == planeBits)
+    {
+        return 1;
+    }
+    return kNoKeeper;
 }
 
 bool CKdTree::EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
@@ -373,66 +409,81 @@ uint32_t CKdTree::StoredPlane(const Split& split)
 
 // The steps of BuildNode for one object: the same split, the same bad-split rule, and its
 // events divided as DivideNode divides them (a straddler's are in order minimum, maximum,
-// and the plane lies strictly between them).
+// and the plane lies strictly between them). A chain of the same split is walked in a
+// loop, as BuildNode walks one.
 void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
                           float incomingCost, int limit, int badCount, int depth)
 {
     const Split split = FindSingleSplit(single, bounds);
-    if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
+    for (;;)
     {
-        MakeLeaf(node, {&single.Object, 1, {}});
-        return;
-    }
-    const uint32_t bits = StoredPlane(split);
-    const float plane = std::bit_cast<float>(bits);
-    const int axis = split.Axis;
-    const uint32_t children = AllocatePair();
-    Nodes_[node].Value = bits;
-    Nodes_[node].Children = children;
+        if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
+        {
+            MakeLeaf(node, {&single.Object, 1, {}});
+            return;
+        }
+        const uint32_t bits = StoredPlane(split);
+        const float plane = std::bit_cast<float>(bits);
+        const int axis = split.Axis;
+        const uint32_t children = AllocatePair();
+        Nodes_[node].Value = bits;
+        Nodes_[node].Children = children;
 
-    // ClassifyObjects on the object's two events of the split axis, in their order.
-    const float first = single.First[axis];
-    const float second = single.Second[axis];
-    Side side = SIDE_BOTH;
-    if (first < second)
-    {
-        side = !(first < plane) ? SIDE_RIGHT : side; // the minimum
-        side = !(second > plane) ? SIDE_LEFT : side; // the maximum
-    }
-    else
-    {
-        side = !(first > plane) ? SIDE_LEFT : side;   // the maximum
-        side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
-    }
-    NodeBounds lowerBounds = bounds;
-    lowerBounds.Max[axis] = plane;
-    NodeBounds upperBounds = bounds;
-    upperBounds.Min[axis] = plane;
-    if (side != SIDE_RIGHT)
-    {
-        SingleObject lower = single;
-        if (side == SIDE_BOTH)
+        // ClassifyObjects on the object's two events of the split axis, in their order.
+        const float first = single.First[axis];
+        const float second = single.Second[axis];
+        Side side = SIDE_BOTH;
+        if (first < second)
         {
-            lower.Second[axis] = plane;
+            side = !(first < plane) ? SIDE_RIGHT : side; // the minimum
+            side = !(second > plane) ? SIDE_LEFT : side; // the maximum
         }
-        BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
-    }
-    else
-    {
-        Nodes_[children].Value = kEmpty;
-    }
-    if (side != SIDE_LEFT)
-    {
-        SingleObject upper = single;
-        if (side == SIDE_BOTH)
+        else
         {
-            upper.First[axis] = plane;
+            side = !(first > plane) ? SIDE_LEFT : side;   // the maximum
+            side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
         }
-        BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
-    }
-    else
-    {
-        Nodes_[children + 1].Value = kEmpty;
+        const SideCounts counts{side == SIDE_LEFT ? 1u : 0u, side == SIDE_RIGHT ? 1u : 0u};
+        const uint32_t keeper = KeepsEverything(counts, 1, bounds, axis, bits);
+        if (keeper != kNoKeeper)
+        {
+            Nodes_[children + (keeper ^ 1u)].Value = kEmpty;
+            node = children + keeper;
+            incomingCost = split.Cost;
+            ++depth;
+            continue;
+        }
+        NodeBounds lowerBounds = bounds;
+        lowerBounds.Max[axis] = plane;
+        NodeBounds upperBounds = bounds;
+        upperBounds.Min[axis] = plane;
+        if (side != SIDE_RIGHT)
+        {
+            SingleObject lower = single;
+            if (side == SIDE_BOTH)
+            {
+                lower.Second[axis] = plane;
+            }
+            BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
+        }
+        else
+        {
+            Nodes_[children].Value = kEmpty;
+        }
+        if (side != SIDE_LEFT)
+        {
+            SingleObject upper = single;
+            if (side == SIDE_BOTH)
+            {
+                upper.First[axis] = plane;
+            }
+            BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
+        }
+        else
+        {
+            Nodes_[children + 1].Value = kEmpty;
+        }
+        return;
     }
 }
 
@@ -732,14 +783,15 @@ float CKdTree::SplitCost(float lower, float upper, uint32_t left, uint32_t right
 // plane: with a tolerance, an object reaching across the plane by less than it (near 0,
 // where the axis bits make the plane a denormal) would sit in one child only and be missed
 // from the other side.
-void CKdTree::ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis,
-                              float plane, BuildScratch& scratch)
+CKdTree::SideCounts CKdTree::ClassifyObjects(const NodeInput& input, const NodeBounds& bounds,
+                                             int axis, float plane, BuildScratch& scratch)
 {
     uint8_t* sides = scratch.Sides.data();
     const float* maxima = scratch.Faces[axis][0];
     const float* minima = scratch.Faces[axis][1];
     const float lo = axis == 0 ? bounds.Min.x : axis == 1 ? bounds.Min.y : bounds.Min.z;
     const float hi = axis == 0 ? bounds.Max.x : axis == 1 ? bounds.Max.y : bounds.Max.z;
+    SideCounts counts;
     for (uint32_t i = 0; i < input.RecordCount; ++i)
     {
         const uint32_t record = input.Records[i];
@@ -747,10 +799,14 @@ void CKdTree::ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, 
         const float maximum = maxima[record] > hi ? hi : maxima[record];
         const bool right = !(minimum < plane);
         const bool left = !(maximum > plane);
-        sides[record] = right  ? uint8_t{SIDE_RIGHT}
-                        : left ? uint8_t{SIDE_LEFT}
-                               : uint8_t{SIDE_BOTH};
+        const uint8_t side = right  ? uint8_t{SIDE_RIGHT}
+                             : left ? uint8_t{SIDE_LEFT}
+                                    : uint8_t{SIDE_BOTH};
+        sides[record] = side;
+        counts.Left += side == SIDE_LEFT;
+        counts.Right += side == SIDE_RIGHT;
     }
+    return counts;
 }
 
 // Divides the node's records and events between its children. Straddlers carry their

@@ -132,8 +132,16 @@ private:
     static bool EndsBranch(const Split& split, uint32_t recordCount, float incomingCost, int limit,
                            int& badCount, int depth);
     static uint32_t StoredPlane(const Split& split);
-    void ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis, float plane,
-                         BuildScratch& scratch);
+    // How many records go to the lower child alone and to the upper child alone.
+    struct SideCounts
+    {
+        uint32_t Left = 0, Right = 0;
+    };
+    SideCounts ClassifyObjects(const NodeInput& input, const NodeBounds& bounds, int axis,
+                               float plane, BuildScratch& scratch);
+    // The child (0 lower, 1 upper) that gets every record and the node's own bounds, or 2.
+    static uint32_t KeepsEverything(const SideCounts& counts, uint32_t recordCount,
+                                    const NodeBounds& bounds, int axis, uint32_t planeBits);
     void DivideNode(const NodeInput& input, int axis, float plane, int depth, BuildScratch& scratch,
                     NodeInput& lower, NodeInput& upper);
     void MakeLeaf(uint32_t node, const NodeInput& input);
