@@ -153,6 +153,53 @@ uint64_t SortKey(float position, uint32_t kind, uint32_t object)
     return (static_cast<uint64_t>(ordered) << 32) | (static_cast<uint64_t>(kind) << 31) | object;
 }
 
+// Sorts an axis's sort keys made in object order (each object's minimum, then its
+// maximum). Keys of the same position and kind differ only in the object, which then
+// ascends already, so a stable sort by the high 33 bits (three passes of 11 bits, least
+// significant first) orders them as a sort of the whole keys would. Short lists take the
+// plain sort.
+void SortEventKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare)
+{
+    constexpr size_t kRadixFrom = 512;
+    constexpr uint32_t kDigits = 1u << 11;
+    constexpr int kShifts[3] = {31, 42, 53};
+    const size_t count = keys.size();
+    if (count < kRadixFrom)
+    {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<uint32_t> histograms(3 * kDigits, 0);
+    for (const uint64_t key : keys)
+    {
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            ++histograms[pass * kDigits + ((key >> kShifts[pass]) & (kDigits - 1))];
+        }
+    }
+    spare.resize(count);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        uint32_t* places = histograms.data() + pass * kDigits;
+        if (places[(keys[0] >> kShifts[pass]) & (kDigits - 1)] == count)
+        {
+            continue; // every key has the same digit here
+        }
+        uint32_t sum = 0;
+        for (uint32_t digit = 0; digit < kDigits; ++digit)
+        {
+            const uint32_t here = places[digit];
+            places[digit] = sum;
+            sum += here;
+        }
+        for (const uint64_t key : keys)
+        {
+            spare[places[(key >> kShifts[pass]) & (kDigits - 1)]++] = key;
+        }
+        keys.swap(spare);
+    }
+}
+
 // The padding after the last of count events.
 void ClosePadding(float* positions, uint32_t* tags, uint32_t count)
 {
@@ -255,9 +302,10 @@ void CKdTree::Build(const std::vector<Collider>& statics)
     const uint32_t eventCount = static_cast<uint32_t>(events[0].size());
     AxisBuffer root[3];
     NodeInput input{nullptr, 0, {}};
+    std::vector<uint64_t> spareKeys;
     for (int axis = 0; axis < 3; ++axis)
     {
-        std::sort(events[axis].begin(), events[axis].end());
+        SortEventKeys(events[axis], spareKeys);
         root[axis].Reserve(eventCount);
         for (uint32_t i = 0; i < eventCount; ++i)
         {
