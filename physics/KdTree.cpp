@@ -688,30 +688,31 @@ CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBo
                                      value, Broadcast(FLT_MAX));
         std::memcpy(cost + 4 * half, &costed, sizeof costed);
     }
-    // The choice in plain numbers (not in the record, which would go through memory).
+    // The choice in plain numbers (not in the record, which would go through memory), as
+    // selects rather than branches: which plane wins follows the data. The costs are never
+    // NaN (those were made FLT_MAX), and a cost below FLT_MAX always beats no choice yet.
     int bestAxis = -1;
     float bestPosition = 0.0f, bestCost = FLT_MAX;
     for (int axis = 0; axis < 3; ++axis)
     {
         const int a = 2 * axis;
         // Within the axis: the first plane unless the second costs less.
-        const int lane = cost[a + 1] < cost[a] ? a + 1 : a;
-        const float axisCost = cost[lane];
-        const float axisPosition = (lane & 1) ? second[axis] : first[axis];
-        if (axisCost < FLT_MAX && (bestAxis < 0 || axisCost < bestCost ||
-                                   (axisCost == bestCost && axisPosition < bestPosition)))
-        {
-            bestAxis = axis;
-            bestPosition = axisPosition;
-            bestCost = axisCost;
-        }
+        const bool takeSecond = cost[a + 1] < cost[a];
+        const float axisCost = takeSecond ? cost[a + 1] : cost[a];
+        const float axisPosition = takeSecond ? second[axis] : first[axis];
+        const bool better = (axisCost < bestCost) | ((bestAxis >= 0) & (axisCost == bestCost) &
+                                                     (axisPosition < bestPosition));
+        bestAxis = better ? axis : bestAxis;
+        bestPosition = better ? axisPosition : bestPosition;
+        bestCost = better ? axisCost : bestCost;
     }
     return {bestAxis, bestPosition, bestCost};
 }
 
 template <int Axis>
-CKdTree::Split CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount,
-                                  const NodeBounds& bounds, float inverseArea)
+[[gnu::always_inline]] inline CKdTree::Split
+CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount, const NodeBounds& bounds,
+                   float inverseArea)
 {
     const uint32_t eventCount = 2 * recordCount;
     const Vector3 d = bounds.Max - bounds.Min;
