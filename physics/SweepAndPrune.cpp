@@ -260,9 +260,7 @@ void CSweepAndPrune::SortUp(uint32_t axis, uint32_t place)
 }
 
 // Each loop shifts the endpoints it passes by one place and drops the moving one in at the
-// end. A place's count depends only on the places before it, so of the two places of a
-// swap only the second changes: it follows from the endpoint now in front of it. (For a
-// maximum and a minimum that is a change of 2 at that place, not 1 at each.)
+// end; the axis's overlap counts are left to be counted again when next read.
 
 namespace
 {
@@ -294,7 +292,7 @@ struct OwnPlaces
 void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    int32_t* counts = m_Counts[axis].data();
+    m_CountsStale[axis] = true;
     uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
@@ -317,7 +315,6 @@ void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
             ownMax = self ? place : ownMax; // a zero-width box passing its own maximum
         }
         list[place] = previous;
-        counts[place] = counts[place - 1] + 1; // the moving minimum is now in front
         positions[previous.id >> 1] = place;
         --place;
     }
@@ -328,7 +325,7 @@ void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    int32_t* counts = m_Counts[axis].data();
+    m_CountsStale[axis] = true;
     uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
@@ -350,7 +347,6 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
             }
         }
         list[place] = next;
-        counts[place + 1] = counts[place] + Contribution(next.id);
         positions[next.id >> 1] = place;
         ++place;
     }
@@ -361,7 +357,7 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    int32_t* counts = m_Counts[axis].data();
+    m_CountsStale[axis] = true;
     uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
@@ -379,7 +375,6 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
             }
         }
         list[place] = previous;
-        counts[place] = counts[place - 1] - 1; // the moving maximum is now in front
         positions[previous.id >> 1] = place;
         --place;
     }
@@ -390,7 +385,7 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    int32_t* counts = m_Counts[axis].data();
+    m_CountsStale[axis] = true;
     uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
@@ -413,7 +408,6 @@ void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
             ownMin = self ? place : ownMin; // a zero-width box passing its own minimum
         }
         list[place] = next;
-        counts[place + 1] = counts[place] + Contribution(next.id);
         positions[next.id >> 1] = place;
         ++place;
     }
@@ -423,14 +417,30 @@ void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
 
 void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
 {
-    std::vector<Endpoint>& list = m_Lists[axis];
-    std::vector<int32_t>& counts = m_Counts[axis];
-    counts.resize(list.size());
+    const std::vector<Endpoint>& list = m_Lists[axis];
     for (size_t i = from; i < list.size(); ++i)
     {
-        counts[i] = i == 0 ? 0 : counts[i - 1] + Contribution(list[i - 1].id);
         m_Positions[list[i].id >> 1] = static_cast<uint32_t>(i);
     }
+    m_CountsStale[axis] = true;
+}
+
+const std::vector<int32_t>& CSweepAndPrune::Counts(uint32_t axis) const
+{
+    std::vector<int32_t>& counts = m_Counts[axis];
+    if (m_CountsStale[axis])
+    {
+        const std::vector<Endpoint>& list = m_Lists[axis];
+        counts.resize(list.size());
+        int32_t open = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            counts[i] = open;
+            open += Contribution(list[i].id);
+        }
+        m_CountsStale[axis] = false;
+    }
+    return counts;
 }
 
 bool CSweepAndPrune::OverlapsByPosition(uint32_t a, uint32_t b) const
@@ -469,7 +479,7 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     // (b) The intervals open at the slot's minimum, found walking left. The place's count
     // misses one for every zero-width box (stored maximum first) whose two endpoints lie on
     // either side of the place; they all have the minimum's value.
-    int32_t open = m_Counts[0][low];
+    int32_t open = Counts(0)[low];
     const float value = list[low].value;
     for (uint32_t q = low; q-- > 0 && list[q].value == value;)
     {
@@ -589,7 +599,7 @@ void CSweepAndPrune::TestStartHolders(RayWalk& walk)
     constexpr uint32_t kZ = 2;
     const std::vector<Endpoint>& list = m_Lists[kZ];
     const uint32_t place = walk.StartPlace[kZ];
-    const int32_t open = place < list.size() ? m_Counts[kZ][place] : 0;
+    const int32_t open = place < list.size() ? Counts(kZ)[place] : 0;
     int32_t taken = 0;
     for (uint32_t q = place; q-- > 0 && taken < open;)
     {
@@ -731,11 +741,9 @@ bool CSweepAndPrune::CheckConsistency() const
         {
             return false;
         }
-        int32_t count = 0;
         for (size_t i = 0; i < list.size(); ++i)
         {
-            if (m_Counts[axis][i] != count || m_Positions[list[i].id >> 1] != i ||
-                m_Slots[SlotOf(list[i].id)] == 0)
+            if (m_Positions[list[i].id >> 1] != i || m_Slots[SlotOf(list[i].id)] == 0)
             {
                 return false;
             }
@@ -743,7 +751,6 @@ bool CSweepAndPrune::CheckConsistency() const
             {
                 return false;
             }
-            count += Contribution(list[i].id);
         }
     }
     return true;

@@ -67,7 +67,7 @@ public:
     uint32_t GetObjectCount() const { return m_ObjectCount; }
     const std::vector<uint32_t>& GetActiveSlots() const { return m_Active; }
     const std::vector<Endpoint>& GetEndpoints(int axis) const { return m_Lists[axis]; }
-    // Recounts the overlap counts and positions and checks the lists' order; for tests.
+    // Checks the positions and the lists' order; for tests.
     bool CheckConsistency() const;
 
 private:
@@ -109,9 +109,12 @@ private:
 
     std::vector<Endpoint> m_Lists[3];
     // The overlap count of every place: the intervals open just before it (counting from
-    // the start of the list, +1 after every minimum, -1 after every maximum). It belongs to
-    // the place, not to the endpoint that occupies it, so it is kept beside the list.
-    std::vector<int32_t> m_Counts[3];
+    // the start of the list, +1 after every minimum, -1 after every maximum). Only adding a
+    // box and the ray walk read it, far less often than the endpoints move, so it is
+    // counted afresh when read after a move rather than kept at every swap.
+    const std::vector<int32_t>& Counts(uint32_t axis) const;
+    mutable std::vector<int32_t> m_Counts[3];
+    mutable bool m_CountsStale[3] = {true, true, true};
     std::vector<uint32_t> m_Positions;
     std::vector<uint32_t> m_Slots;
     std::deque<uint32_t> m_FreeSlots;
