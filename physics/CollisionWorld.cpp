@@ -86,13 +86,11 @@ void CCollisionWorld::SortContacts()
         const uint32_t high = std::max(contact.objectIdA, contact.objectIdB);
         SortKeys_.push_back({(static_cast<uint64_t>(low) << 32) | high, static_cast<uint32_t>(i)});
     }
-    std::sort(SortKeys_.begin(), SortKeys_.end(),
-              [](const SortKey& a, const SortKey& b)
-              { return a.Pair < b.Pair || (a.Pair == b.Pair && a.Place < b.Place); });
+    Physics_::StableSortByKey(SortKeys_, SpareKeys_);
     Sorted_.clear();
     for (std::size_t i = 0; i < SortKeys_.size(); ++i)
     {
-        if (i == 0 || SortKeys_[i].Pair != SortKeys_[i - 1].Pair)
+        if (i == 0 || SortKeys_[i].Key != SortKeys_[i - 1].Key)
         {
             Sorted_.push_back(Contacts_[SortKeys_[i].Place]);
         }

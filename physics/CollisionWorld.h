@@ -15,6 +15,7 @@
 #include "physics/ColliderRoster.h"
 #include "physics/CollisionData.h"
 #include "physics/KdTree.h"
+#include "physics/KeySort.h"
 #include "physics/ShapeSet.h"
 #include "physics/SweepAndPrune.h"
 
@@ -154,13 +155,9 @@ private:
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;
     std::vector<Physics_::CollisionData*> Pending_;
-    std::vector<uint64_t> PendingKeys_;
-    // Scratch of SortContacts: each contact's pair (smaller id, larger id) and place.
-    struct SortKey
-    {
-        uint64_t Pair;
-        uint32_t Place;
-    };
-    std::vector<SortKey> SortKeys_;
+    // Scratch of the sorts: each contact's key and place (the resolution order's smaller id;
+    // SortContacts' pair, smaller id then larger id).
+    std::vector<Physics_::KeyedPlace> SortKeys_;
+    std::vector<Physics_::KeyedPlace> SpareKeys_;
     std::vector<Physics_::CollisionData> Sorted_;
 };

@@ -123,19 +123,19 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
 {
     // By the smaller of the two ids, contacts of the same smaller id in the order they were
     // found.
-    // Sorted as (smaller id, place) numbers: the order of a stable sort by the smaller id.
-    PendingKeys_.clear();
+    // A stable sort of (smaller id, place) records.
+    SortKeys_.clear();
     for (std::size_t i = FirstUnresolved_; i < Contacts_.size(); ++i)
     {
         const CollisionData& contact = Contacts_[i];
-        const uint64_t smaller = std::min(contact.objectIdA, contact.objectIdB);
-        PendingKeys_.push_back((smaller << 32) | static_cast<uint32_t>(i - FirstUnresolved_));
+        SortKeys_.push_back(
+            {std::min(contact.objectIdA, contact.objectIdB), static_cast<uint32_t>(i)});
     }
-    std::sort(PendingKeys_.begin(), PendingKeys_.end());
+    Physics_::StableSortByKey(SortKeys_, SpareKeys_);
     Pending_.clear();
-    for (const uint64_t key : PendingKeys_)
+    for (const Physics_::KeyedPlace& key : SortKeys_)
     {
-        Pending_.push_back(&Contacts_[FirstUnresolved_ + static_cast<uint32_t>(key)]);
+        Pending_.push_back(&Contacts_[key.Place]);
     }
     for (CollisionData* contact : Pending_)
     {
