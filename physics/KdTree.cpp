@@ -553,16 +553,19 @@ CKdTree::Split CKdTree::FindBestSplit(const NodeInput& input, const NodeBounds& 
         SweepAxis<1>(input.Events[1], input.RecordCount, bounds, inverseArea),
         SweepAxis<2>(input.Events[2], input.RecordCount, bounds, inverseArea),
     };
+    // As selects, in plain numbers: which axis wins follows the data.
+    int bestAxis = -1;
+    float bestPosition = 0.0f, bestCost = FLT_MAX;
     for (const Split& candidate : axisBest)
     {
-        if (candidate.Axis >= 0 &&
-            (best.Axis < 0 || candidate.Cost < best.Cost ||
-             (candidate.Cost == best.Cost && candidate.Position < best.Position)))
-        {
-            best = candidate;
-        }
+        const bool better = (candidate.Axis >= 0) &
+                            ((bestAxis < 0) | (candidate.Cost < bestCost) |
+                             ((candidate.Cost == bestCost) & (candidate.Position < bestPosition)));
+        bestAxis = better ? candidate.Axis : bestAxis;
+        bestPosition = better ? candidate.Position : bestPosition;
+        bestCost = better ? candidate.Cost : bestCost;
     }
-    return best;
+    return {bestAxis, bestPosition, bestCost};
 }
 
 // The cost sweep of one axis: its events in order, in groups of one position: the maxima
@@ -786,14 +789,15 @@ CKdTree::SweepAxis(const AxisEvents& events, uint32_t recordCount, const NodeBou
     Split best;
     int32_t first = -1;
     float cost = FLT_MAX;
+    // As selects: which lane wins follows the data.
     for (int lane = 0; lane < 4; ++lane)
     {
-        if (bestIndex[lane] >= 0 && (first < 0 || bestCost[lane] < cost ||
-                                     (bestCost[lane] == cost && bestIndex[lane] < first)))
-        {
-            first = bestIndex[lane];
-            cost = bestCost[lane];
-        }
+        const int32_t index = bestIndex[lane];
+        const float laneCost = bestCost[lane];
+        const bool better = (index >= 0) & ((first < 0) | (laneCost < cost) |
+                                            ((laneCost == cost) & (index < first)));
+        first = better ? index : first;
+        cost = better ? laneCost : cost;
     }
     if (first >= 0)
     {
