@@ -358,7 +358,9 @@ void CKdTree::Build(const std::vector<Collider>& statics)
 // A plane on the node's own face that leaves every record on the one side gives that child
 // the node's very records, events and bounds, so the child's split is the same one (a bad
 // split, repeated down the branch until the rule ends it). Such a chain is walked here in
-// a loop, its split taken over rather than sought again and its input shared.
+// a loop, its split taken over rather than sought again and its input shared. A plane that
+// cuts off only empty space is walked the same way, its child's split sought in its own
+// bounds.
 void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds& bounds,
                         float incomingCost, int limit, int badCount, int depth,
                         BuildScratch& scratch)
@@ -380,7 +382,8 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
         BuildSingle(node, single, bounds, incomingCost, limit, badCount, depth);
         return;
     }
-    const Split split = FindBestSplit(input, bounds);
+    NodeBounds region = bounds;
+    Split split = FindBestSplit(input, region);
     for (;;)
     {
         if (EndsBranch(split, input.RecordCount, incomingCost, limit, badCount, depth))
@@ -395,8 +398,8 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
         Nodes_[node].Value = bits;
         Nodes_[node].Children = children;
 
-        const SideCounts counts = ClassifyObjects(input, bounds, axis, plane, scratch);
-        const uint32_t keeper = KeepsEverything(counts, input.RecordCount, bounds, axis, bits);
+        const SideCounts counts = ClassifyObjects(input, region, axis, plane, scratch);
+        const uint32_t keeper = KeepsEverything(counts, input.RecordCount, region, axis, bits);
         if (keeper != kNoKeeper)
         {
             Nodes_[children + (keeper ^ 1u)].Value = kEmpty;
@@ -405,13 +408,26 @@ void CKdTree::BuildNode(uint32_t node, const NodeInput& input, const NodeBounds&
             ++depth;
             continue;
         }
+        NodeBounds lowerBounds = region;
+        lowerBounds.Max[axis] = plane;
+        NodeBounds upperBounds = region;
+        upperBounds.Min[axis] = plane;
+        if (counts.Left == input.RecordCount || counts.Right == input.RecordCount)
+        {
+            // Every record on one side, none cut: that child's records and events are the
+            // node's own, only its bounds are smaller. It is built next, on the same input.
+            const uint32_t side = counts.Left == input.RecordCount ? 0u : 1u;
+            Nodes_[children + (side ^ 1u)].Value = kEmpty;
+            node = children + side;
+            region = side == 0 ? lowerBounds : upperBounds;
+            incomingCost = split.Cost;
+            ++depth;
+            split = FindBestSplit(input, region);
+            continue;
+        }
         NodeInput lower, upper;
         DivideNode(input, axis, plane, depth, scratch, lower, upper);
 
-        NodeBounds lowerBounds = bounds;
-        lowerBounds.Max[axis] = plane;
-        NodeBounds upperBounds = bounds;
-        upperBounds.Min[axis] = plane;
         BuildNode(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1, scratch);
         BuildNode(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1,
                   scratch);
