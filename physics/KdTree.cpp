@@ -473,12 +473,13 @@ uint32_t CKdTree::StoredPlane(const Split& split)
 
 // The steps of BuildNode for one object: the same split, the same bad-split rule, and its
 // events divided as DivideNode divides them (a straddler's are in order minimum, maximum,
-// and the plane lies strictly between them). A chain of the same split is walked in a
-// loop, as BuildNode walks one.
+// and the plane lies strictly between them). A chain of the same split, and a plane that
+// leaves the object whole on one side, are walked in a loop, as BuildNode walks them.
 void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeBounds& bounds,
                           float incomingCost, int limit, int badCount, int depth)
 {
-    const Split split = FindSingleSplit(single, bounds);
+    NodeBounds region = bounds;
+    Split split = FindSingleSplit(single, region);
     for (;;)
     {
         if (EndsBranch(split, 1, incomingCost, limit, badCount, depth))
@@ -508,7 +509,7 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
             side = !(second < plane) ? SIDE_RIGHT : side; // the minimum
         }
         const SideCounts counts{side == SIDE_LEFT ? 1u : 0u, side == SIDE_RIGHT ? 1u : 0u};
-        const uint32_t keeper = KeepsEverything(counts, 1, bounds, axis, bits);
+        const uint32_t keeper = KeepsEverything(counts, 1, region, axis, bits);
         if (keeper != kNoKeeper)
         {
             Nodes_[children + (keeper ^ 1u)].Value = kEmpty;
@@ -517,36 +518,29 @@ void CKdTree::BuildSingle(uint32_t node, const SingleObject& single, const NodeB
             ++depth;
             continue;
         }
-        NodeBounds lowerBounds = bounds;
+        NodeBounds lowerBounds = region;
         lowerBounds.Max[axis] = plane;
-        NodeBounds upperBounds = bounds;
+        NodeBounds upperBounds = region;
         upperBounds.Min[axis] = plane;
-        if (side != SIDE_RIGHT)
+        if (side != SIDE_BOTH)
         {
-            SingleObject lower = single;
-            if (side == SIDE_BOTH)
-            {
-                lower.Second[axis] = plane;
-            }
-            BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
+            // The object on one side, uncut: on down that side in the loop.
+            const uint32_t kept = side == SIDE_LEFT ? 0u : 1u;
+            Nodes_[children + (kept ^ 1u)].Value = kEmpty;
+            node = children + kept;
+            region = kept == 0 ? lowerBounds : upperBounds;
+            incomingCost = split.Cost;
+            ++depth;
+            split = FindSingleSplit(single, region);
+            continue;
         }
-        else
-        {
-            Nodes_[children].Value = kEmpty;
-        }
-        if (side != SIDE_LEFT)
-        {
-            SingleObject upper = single;
-            if (side == SIDE_BOTH)
-            {
-                upper.First[axis] = plane;
-            }
-            BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
-        }
-        else
-        {
-            Nodes_[children + 1].Value = kEmpty;
-        }
+        // Cut at the plane: each side keeps its part.
+        SingleObject lower = single;
+        lower.Second[axis] = plane;
+        BuildSingle(children, lower, lowerBounds, split.Cost, limit, badCount, depth + 1);
+        SingleObject upper = single;
+        upper.First[axis] = plane;
+        BuildSingle(children + 1, upper, upperBounds, split.Cost, limit, badCount, depth + 1);
         return;
     }
 }
