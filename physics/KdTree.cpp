@@ -155,30 +155,31 @@ uint64_t SortKey(float position, uint32_t kind, uint32_t object)
 
 // Sorts an axis's sort keys made in object order (each object's minimum, then its
 // maximum). Keys of the same position and kind differ only in the object, which then
-// ascends already, so a stable sort by the high 33 bits (three passes of 11 bits, least
-// significant first) orders them as a sort of the whole keys would. Short lists take the
-// plain sort.
+// ascends already, so a stable sort by the high 33 bits (a byte at a time, least
+// significant first, and last the top bit) orders them as a sort of the whole keys would.
+// A byte every key shares costs no pass. Short lists take the plain sort.
 void SortEventKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare)
 {
     constexpr size_t kRadixFrom = 512;
-    constexpr uint32_t kDigits = 1u << 11;
-    constexpr int kShifts[3] = {31, 42, 53};
+    constexpr int kPasses = 5;
+    constexpr int kShifts[kPasses] = {31, 39, 47, 55, 63};
+    constexpr uint32_t kDigits = 256;
     const size_t count = keys.size();
     if (count < kRadixFrom)
     {
         std::sort(keys.begin(), keys.end());
         return;
     }
-    std::vector<uint32_t> histograms(3 * kDigits, 0);
+    std::vector<uint32_t> histograms(kPasses * kDigits, 0);
     for (const uint64_t key : keys)
     {
-        for (int pass = 0; pass < 3; ++pass)
+        for (int pass = 0; pass < kPasses; ++pass)
         {
             ++histograms[pass * kDigits + ((key >> kShifts[pass]) & (kDigits - 1))];
         }
     }
     spare.resize(count);
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < kPasses; ++pass)
     {
         uint32_t* places = histograms.data() + pass * kDigits;
         if (places[(keys[0] >> kShifts[pass]) & (kDigits - 1)] == count)
