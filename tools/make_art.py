@@ -49,7 +49,9 @@ def textured_quad(name, side):
     h = side / 2.0
     corners = [(-h, -h, 0.0), (-h, h, 0.0), (h, h, 0.0), (h, -h, 0.0)]
     front = m.polygon(corners, (0, 0, -1))
-    m.front_decal(front, (0.0, 0.0, 1.0, 1.0))
+    # u runs from the camera's left to its right across the face it sees (the chart's own
+    # frame runs the other way), so the picture's words read as written.
+    m.front_decal(front, (1.0, 0.0, 0.0, 1.0))
     uv_at = dict(zip(front.corners, front.uv))
     back = m.polygon(corners, (0, 0, 1))
     back.uv = [uv_at[p] for p in back.corners]
