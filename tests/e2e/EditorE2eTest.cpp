@@ -227,17 +227,29 @@ protected:
         return false;
     }
 
-    // Print Screen, and the screenshot of that number complete.
-    void Shot(int number)
+    // The game's screenshot of that number, taken by holding Print Screen until it is whole.
+    KovE2e::SImage Shot(int number)
     {
-        ASSERT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
-        const std::string name = "Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png";
-        ASSERT_TRUE(KovE2e::WaitForFile(Folder / name, 30s,
-                                        [](const std::string& png) {
-                                            return png.size() > 12 &&
-                                                   png.compare(png.size() - 8, 4, "IEND") == 0;
-                                        }))
-            << name;
+        const KovE2e::SImage image = KovE2e::ShootNumbered(Display, Folder, Window, number, 30s);
+        EXPECT_TRUE(image.HasSize(kWidth, kHeight)) << "screenshot " << number;
+        return image;
+    }
+
+    // The mean brightness (0 to 255) of the picture's pixels in the rectangle.
+    static double Brightness(const KovE2e::SImage& image, int left, int top, int right, int bottom)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                const std::uint8_t* pixel = image.At(x, y);
+                sum += (pixel[0] + pixel[1] + pixel[2]) / 3.0;
+                ++count;
+            }
+        }
+        return count ? sum / count : 0.0;
     }
 
     bool Click(int button = 1)
@@ -444,7 +456,9 @@ TEST_F(EditorE2eTest, TheTexturedQuadDialogAddsAQuadThatTheLevelSaves)
     ASSERT_TRUE(MoveTo(80, 50));
     ASSERT_TRUE(Click());
     std::this_thread::sleep_for(500ms);
-    Shot(2);
+    // The tooltip's dark picture covers the middle of the view, where the wall was.
+    const KovE2e::SImage preview = Shot(2);
+    EXPECT_LT(Brightness(preview, 420, 200, 860, 260), 80.0);
     // CREATE at the panel's bottom left.
     ASSERT_TRUE(MoveTo(70, 185));
     ASSERT_TRUE(Click());
@@ -469,7 +483,8 @@ TEST_F(EditorE2eTest, TheTexturedQuadDialogAddsAQuadThatTheLevelSaves)
     // Played again, the player sees the quad with its texture.
     Console_({"loadlevel QuadLevel"});
     std::this_thread::sleep_for(3s);
-    Shot(3);
+    const KovE2e::SImage played = Shot(3);
+    EXPECT_LT(Brightness(played, 420, 250, 860, 320), 80.0);
     QuitGame();
     const std::string errors = Folder.ReadFile("Errors.txt");
     EXPECT_EQ(errors.find("Could not be saved"), std::string::npos) << errors;
