@@ -1,8 +1,8 @@
 // The real game under Xvfb running behaviours: in the fixed test scene the paint can turns
 // by the rotator its definition gives it, the platform rides the mover's path a level would
 // give it (KOV_TEST_BEHAVIOURS) and the goal gives off its bubbles, so their pictures change
-// between two screenshots a second and a half apart while the crate's stays; and the game's
-// behaviours load without a bad name.
+// between two screenshots a second and a half apart while the crate's stays (bar a bubble
+// passing in front of it); and the game's behaviours load without a bad name.
 
 #include "support/KovE2e.h"
 
@@ -188,7 +188,20 @@ TEST(BehaviourE2eTest, TheCanThePlatformAndTheGoalsBubblesMoveBetweenTwoScreensh
     const int bubbled = DifferingOutside(shots[0], shots[1], moving);
     EXPECT_GT(bubbled, 200);
     RecordProperty("bubble_pixels_changed", bubbled);
-    EXPECT_EQ(Differing(shots[0], shots[1], Project(PlaceOf("crate")), 30), 0);
+    // The crate stands still; only a bubble drifting in front of it can change its pixels, so
+    // a few more screenshots are taken until two of them show it the same.
+    const SPixel crate = Project(PlaceOf("crate"));
+    bool crateStill = Differing(shots[0], shots[1], crate, 30) == 0;
+    for (int extra = 0; !crateStill && extra < 4; ++extra)
+    {
+        shots.push_back(Shoot(display, folder, window->id, ++shot));
+        ASSERT_EQ(shots.back().width, kWidth);
+        for (std::size_t earlier = 0; earlier + 1 < shots.size() && !crateStill; ++earlier)
+        {
+            crateStill = Differing(shots[earlier], shots.back(), crate, 30) == 0;
+        }
+    }
+    EXPECT_TRUE(crateStill) << "the crate's pixels changed in every screenshot";
     if (std::getenv("KOV_E2E_KEEP"))
     {
         std::filesystem::copy(folder / "Screenshots", "/tmp/kov-behaviour-shots",
