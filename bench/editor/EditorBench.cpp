@@ -660,7 +660,7 @@ struct SWorld
         std::printf("highlight_500: %zu of %zu pixels lit, %zu violet; plain %zu lit, %zu "
                     "violet\n",
                     litOurs, pixels, violetOurs, litPlain, violetPlain);
-        if (litPlain < pixels / 10 || litOurs < pixels / 10 || violetOurs < litPlain / 4 ||
+        if (litPlain < pixels / 10 || litOurs < pixels / 10 || violetOurs < litPlain / 2 ||
             violetPlain > litPlain / 100)
         {
             Problem = "highlight_500: the pictures are not what was drawn: highlighted " +
