@@ -5,11 +5,9 @@
 // objects stay.
 
 #include "support/KovE2e.h"
+#include "support/TestSceneView.h"
 
-#include "core/GameSettings.h"
 #include "core/NMath.h"
-#include "graphics/Camera.h"
-#include "graphics/TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -25,40 +23,16 @@ constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 
 using KovE2e::SImage;
-
-// Where a world point lands on the screen, by the game's own camera and projection.
-struct SPixel
-{
-    int x = 0, y = 0;
-};
+using KovE2e::SPixel;
 
 SPixel Project(const NMath::Vector3& point)
 {
-    InitGlobalSettings();
-    g_Settings.fFOV = 0.7853982f; // KOV.ini
-    NGraphics::CCamera camera;
-    camera.SetPosition(NGraphics::TestSceneEye());
-    camera.Pitch = NGraphics::TestScenePitch();
-    camera.Aspect = float(kWidth) / float(kHeight);
-    camera.UpdateView();
-    NMath::Matrix projection;
-    camera.SetProjection(projection);
-    const NMath::Vector3 ndc =
-        NMath::TransformCoord(point, NMath::Multiply(camera.View, projection));
-    return {int((ndc.x + 1.0f) * 0.5f * kWidth), int((1.0f - ndc.y) * 0.5f * kHeight)};
+    return KovE2e::ProjectInTestScene(point, kWidth, kHeight);
 }
 
 NMath::Vector3 PlaceOf(const std::string& definition)
 {
-    for (const NGraphics::STestSceneObject& object : NGraphics::TestSceneObjects())
-    {
-        if (definition == object.definition)
-        {
-            return object.position;
-        }
-    }
-    ADD_FAILURE() << definition << " is not in the test scene";
-    return {};
+    return KovE2e::TestScenePlaceOf(definition);
 }
 
 // Average colour of the 5 x 5 pixels around a point.
