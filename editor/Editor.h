@@ -79,6 +79,11 @@ public:
     // added to the current level. Null, logged, for an unknown name or a definition
     // without a transform.
     NObject::CGameObject* CreateObjectAtCamera(const std::string& name);
+    // A registered object of the definition standing upright `distance` units ahead of the
+    // camera (along its horizontal view; each coordinate truncated toward zero), turned so
+    // that its -z side faces the camera, made to update its collision shapes. It is not
+    // added to the level: the caller decides. Null, logged, as CreateObjectAtCamera.
+    NObject::CGameObject* CreateObjectFacingCamera(const std::string& name, float distance);
     NMath::Vector3 GetSnappedCameraPosition() const;
     void TogglePaintable();
     void AddCheckPointAtCamera();

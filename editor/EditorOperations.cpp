@@ -104,6 +104,47 @@ NObject::CGameObject* CEditor::CreateObjectAtCamera(const std::string& name)
     return object;
 }
 
+NObject::CGameObject* CEditor::CreateObjectFacingCamera(const std::string& name, float distance)
+{
+    NObject::CGameObject* object =
+        g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
+    if (!object)
+    {
+        return nullptr;
+    }
+    NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
+    if (!transform)
+    {
+        LogError("Object " + name + " has no transform and cannot be placed in the level");
+        g_pObjectFactory->DestroyObject(object);
+        return nullptr;
+    }
+    NMath::Vector3 eye(0.0f, 0.0f, 0.0f);
+    NMath::Vector3 ahead(0.0f, 0.0f, 1.0f);
+    if (g_pGraphics)
+    {
+        const NGraphics::CCamera& camera = g_pGraphics->GetCamera();
+        eye = camera.GetPosition();
+        // Upright whatever the pitch: looking straight down or up keeps the last heading.
+        const NMath::Vector3 flat(camera.Look.x, 0.0f, camera.Look.z);
+        const float length = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+        if (length > 1e-4f)
+        {
+            ahead = NMath::Vector3(flat.x / length, 0.0f, flat.z / length);
+        }
+    }
+    const NMath::Vector3 p = eye + ahead * distance;
+    const NMath::Vector3 position(std::trunc(p.x) + 0.0f, std::trunc(p.y) + 0.0f,
+                                  std::trunc(p.z) + 0.0f);
+    // +z points away from the camera, so the -z side is the one it sees.
+    NObject::TransformHelpers::SetFromMatrix(
+        NMath::BuildOrientationMatrix(ahead, position, NMath::Vector3(0.0f, 1.0f, 0.0f)),
+        *transform, 1.0f);
+    FollowWithCollision(*object);
+    ShowIfHelper(*object);
+    return object;
+}
+
 void CEditor::DeleteSelection()
 {
     CLevel* level = CurrentLevel();

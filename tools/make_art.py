@@ -36,6 +36,28 @@ def plane(name, size):
     return m
 
 
+# The editor's textured quads: their definitions (tools/make_definitions.py) name these.
+TEXTURED_QUADS = {"TexturedQuadSmall": 2.0, "TexturedQuadMedium": 4.0, "TexturedQuadLarge": 8.0}
+
+
+def textured_quad(name, side):
+    """A flat square in the xy plane, centred on the origin, showing the whole texture on its
+    -z side (the side that faces the camera when the quad is placed). The +z side shares
+    the same texture coordinates, as a printed sheet seen from behind, so paint that lands
+    on one side shows at the same place on the other."""
+    m = xf.Mesh(name)
+    h = side / 2.0
+    corners = [(-h, -h, 0.0), (-h, h, 0.0), (h, h, 0.0), (h, -h, 0.0)]
+    front = m.polygon(corners, (0, 0, -1))
+    # u runs from the camera's left to its right across the face it sees (the chart's own
+    # frame runs the other way), so the picture's words read as written.
+    m.front_decal(front, (1.0, 0.0, 0.0, 1.0))
+    uv_at = dict(zip(front.corners, front.uv))
+    back = m.polygon(corners, (0, 0, 1))
+    back.uv = [uv_at[p] for p in back.corners]
+    return m
+
+
 def wall(name, cells, cell=2.0, thickness=0.5):
     """A wall of cells (rows from the bottom): '#' solid, 'w' window, 'd' door, 'h' half
     window (solid lower half), 't' door top (solid upper third only)."""
@@ -419,6 +441,8 @@ def build_meshes():
     out = []
     for size in (2, 4, 8, 16, 32):
         out.append(plane(f"Plane_{size}x{size}", float(size)))
+    for name, side in TEXTURED_QUADS.items():
+        out.append(textured_quad(name, side))
     for name, cells in LEVEL_WALLS.items():
         out.append(wall(name, list(reversed(cells))))
     out += [ramp("ramp", 4.0, 2.0, 6.0), ramp("ramp_small", 2.0, 1.0, 3.0),

@@ -4,8 +4,8 @@
 Environment pieces get their mesh and a box fitted to the mesh's own vertex bounds (read from
 the .x file tools/make_art.py wrote), death planes restart the level when the player touches
 them, collision planes are invisible walls (both are helpers: hidden in play, shown by the
-editor), and the enemy variations are the basic enemy with their own colour,
-health, mass and drag. A definition that already exists is never overwritten.
+editor), the textured quads are flat paintable squares for the editor's quad dialog, and the
+enemy variations are the basic enemy with their own colour, health, mass and drag. A definition that already exists is never overwritten.
 
 Standard library only; the output depends on nothing but the meshes, so reruns are identical.
 """
@@ -28,6 +28,9 @@ PROPS = {"ac_vent_1": "roof.png", "ac_vent_2": "roof.png", "roof_ac": "roof.png"
          "roof_vent": "roof.png", "scafolding": "metal.png", "scafolding2": "metal.png",
          "train_cart": "train.png", "train_pole": "train.png", "train_track": "train.png"}
 PLANE_SIZES = (2, 4, 8, 16, 32)
+# The editor's "New Textured Quad" dialog makes these, by its size choice.
+TEXTURED_QUADS = ("TexturedQuadSmall", "TexturedQuadMedium", "TexturedQuadLarge")
+QUAD_HALF_DEPTH = 0.1  # a flat quad still needs a box that paint and players can hit
 DEATH_SIZES = (8, 16, 32)
 
 # name: (comment, health, mass, drag, colour (r, g, b)); the mesh and box are the basic enemy's.
@@ -171,6 +174,19 @@ def environment(name, mesh, texture, bounding_id):
                     + physical(size, 0))
 
 
+def textured_quad(name):
+    """A flat, paintable square standing upright like a wall piece, solid as one."""
+    centre, size, half, _ = box_of(name)
+    half[2] = max(half[2], QUAD_HALF_DEPTH)
+    radius = math.sqrt(sum(h * h for h in half))
+    dims = " x ".join(num(s) for s in size[:2])
+    return document(name, f"{name}: a flat {dims} quad for any texture, made by the editor's"
+                    " textured-quad dialog.",
+                    mesh_component(name, "grey_512.png", centre, radius)
+                    + collision("ENVIRONMENT", SOLID, "WALL", centre, half)
+                    + physical([size[0], size[1], 2 * half[2]], 0))
+
+
 def death_plane(size):
     mesh = f"Plane_{size}x{size}"
     centre, dims, half, radius = box_of(mesh)
@@ -230,6 +246,8 @@ def definitions():
     for size in PLANE_SIZES:
         n = f"Plane_{size}x{size}"
         out[n] = lambda n=n: environment(n, n, "grey_512.png", "GROUND")
+    for name in TEXTURED_QUADS:
+        out[name] = lambda n=name: textured_quad(n)
     for size in DEATH_SIZES:
         out[f"DeathPlane{size}x{size}"] = lambda s=size: death_plane(s)
         out[f"CollisionPlane{size}x{size}"] = lambda s=size: collision_plane(s)

@@ -1,15 +1,13 @@
 // The real game under Xvfb running behaviours: in the fixed test scene the paint can turns
 // by the rotator its definition gives it, the platform rides the mover's path a level would
 // give it (KOV_TEST_BEHAVIOURS) and the goal gives off its bubbles, so their pictures change
-// between two screenshots a second and a half apart while the crate's stays; and the game's
-// behaviours load without a bad name.
+// between two screenshots a second and a half apart while the crate's stays (bar a bubble
+// passing in front of it); and the game's behaviours load without a bad name.
 
 #include "support/KovE2e.h"
+#include "support/TestSceneView.h"
 
-#include "core/GameSettings.h"
 #include "core/NMath.h"
-#include "graphics/Camera.h"
-#include "graphics/TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -28,39 +26,16 @@ namespace
 constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 
-struct SPixel
-{
-    int x = 0, y = 0;
-};
+using KovE2e::SPixel;
 
-// Where a world point lands on the screen, by the game's own camera and projection.
 SPixel Project(const NMath::Vector3& point)
 {
-    InitGlobalSettings();
-    g_Settings.fFOV = 0.7853982f; // KOV.ini
-    NGraphics::CCamera camera;
-    camera.SetPosition(NGraphics::TestSceneEye());
-    camera.Pitch = NGraphics::TestScenePitch();
-    camera.Aspect = float(kWidth) / float(kHeight);
-    camera.UpdateView();
-    NMath::Matrix projection;
-    camera.SetProjection(projection);
-    const NMath::Vector3 ndc =
-        NMath::TransformCoord(point, NMath::Multiply(camera.View, projection));
-    return {int((ndc.x + 1.0f) * 0.5f * kWidth), int((1.0f - ndc.y) * 0.5f * kHeight)};
+    return KovE2e::ProjectInTestScene(point, kWidth, kHeight);
 }
 
 NMath::Vector3 PlaceOf(const std::string& definition)
 {
-    for (const NGraphics::STestSceneObject& object : NGraphics::TestSceneObjects())
-    {
-        if (definition == object.definition)
-        {
-            return object.position;
-        }
-    }
-    ADD_FAILURE() << definition << " is not in the test scene";
-    return {};
+    return KovE2e::TestScenePlaceOf(definition);
 }
 
 int Differing(const KovE2e::SImage& a, const KovE2e::SImage& b, SPixel centre, int half)
@@ -119,25 +94,10 @@ int DifferingOutside(const KovE2e::SImage& a, const KovE2e::SImage& b,
     return differing;
 }
 
-// Print Screen held down long enough for a frame to see it on a loaded machine.
-bool HoldPrint(const KovE2e::CVirtualDisplay& display, unsigned long window)
-{
-    int status = 0;
-    KovE2e::RunOnDisplay(display,
-                         "xdotool windowfocus " + std::to_string(window) +
-                             " keydown Print sleep 0.4 keyup Print",
-                         &status);
-    return status == 0;
-}
-
 KovE2e::SImage Shoot(const KovE2e::CVirtualDisplay& display, const KovE2e::CGameFolder& folder,
                      unsigned long window, int number)
 {
-    EXPECT_TRUE(HoldPrint(display, window));
-    const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png");
-    EXPECT_TRUE(KovE2e::WaitForFile(file, 60s));
-    std::this_thread::sleep_for(500ms); // the file is complete
-    return KovE2e::ReadImage(display, "'" + file.string() + "'");
+    return KovE2e::ShootNumbered(display, folder, window, number, 60s);
 }
 
 TEST(BehaviourE2eTest, TheCanThePlatformAndTheGoalsBubblesMoveBetweenTwoScreenshots)
@@ -188,7 +148,20 @@ TEST(BehaviourE2eTest, TheCanThePlatformAndTheGoalsBubblesMoveBetweenTwoScreensh
     const int bubbled = DifferingOutside(shots[0], shots[1], moving);
     EXPECT_GT(bubbled, 200);
     RecordProperty("bubble_pixels_changed", bubbled);
-    EXPECT_EQ(Differing(shots[0], shots[1], Project(PlaceOf("crate")), 30), 0);
+    // The crate stands still; only a bubble drifting in front of it can change its pixels, so
+    // a few more screenshots are taken until two of them show it the same.
+    const SPixel crate = Project(PlaceOf("crate"));
+    bool crateStill = Differing(shots[0], shots[1], crate, 30) == 0;
+    for (int extra = 0; !crateStill && extra < 4; ++extra)
+    {
+        shots.push_back(Shoot(display, folder, window->id, ++shot));
+        ASSERT_EQ(shots.back().width, kWidth);
+        for (std::size_t earlier = 0; earlier + 1 < shots.size() && !crateStill; ++earlier)
+        {
+            crateStill = Differing(shots[earlier], shots.back(), crate, 30) == 0;
+        }
+    }
+    EXPECT_TRUE(crateStill) << "the crate's pixels changed in every screenshot";
     if (std::getenv("KOV_E2E_KEEP"))
     {
         std::filesystem::copy(folder / "Screenshots", "/tmp/kov-behaviour-shots",

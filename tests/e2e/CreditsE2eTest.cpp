@@ -31,16 +31,6 @@ const char* const kCredits =
     "<Heading text=\"MORE_HEADINGS\" align=\"center\"><Text>WWWWWWWWWWWWWWWWWWWW</Text>"
     "</Heading><Text>MMMMMMMMMMMMMMMMMMMM</Text></Credits>";
 
-bool HoldPrint(const KovE2e::CVirtualDisplay& display, unsigned long window)
-{
-    int status = 0;
-    KovE2e::RunOnDisplay(display,
-                         "xdotool windowfocus " + std::to_string(window) +
-                             " keydown Print sleep 0.4 keyup Print",
-                         &status);
-    return status == 0;
-}
-
 // Pixels of the text column (450 to 20 pixels from the right edge) that are nearly black:
 // the lines' ink; the light background and the sky have none.
 int InkInColumn(const KovE2e::SImage& image)
@@ -75,11 +65,7 @@ int AverageRed(const KovE2e::SImage& image)
 KovE2e::SImage Shoot(const KovE2e::CVirtualDisplay& display, const KovE2e::CGameFolder& folder,
                      unsigned long window, int number)
 {
-    EXPECT_TRUE(HoldPrint(display, window));
-    const auto file = folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png");
-    EXPECT_TRUE(KovE2e::WaitForFile(file, 60s));
-    std::this_thread::sleep_for(500ms); // the file is complete
-    return KovE2e::ReadImage(display, "'" + file.string() + "'");
+    return KovE2e::ShootNumbered(display, folder, window, number, 60s);
 }
 
 TEST(CreditsE2eTest, TheCreditsCrawlTheirLinesAndEnd)

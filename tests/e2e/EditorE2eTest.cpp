@@ -28,6 +28,11 @@ namespace
 constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 constexpr const char* kLevelFolder = "Game Data/Level Definitions/";
+// The editor's menu opened at (640, 20): the row of its "Add" entry, a point inside the
+// submenu beside it, and the submenu's "Textured Quad..." row.
+constexpr int kAddEntryY = 100;
+constexpr int kSubmenuX = 900;
+constexpr int kQuadEntryY = 166;
 
 std::string Vector(const char* name, int x, int y, int z)
 {
@@ -222,6 +227,31 @@ protected:
         return false;
     }
 
+    // The game's screenshot of that number, taken by holding Print Screen until it is whole.
+    KovE2e::SImage Shot(int number)
+    {
+        const KovE2e::SImage image = KovE2e::ShootNumbered(Display, Folder, Window, number, 30s);
+        EXPECT_TRUE(image.HasSize(kWidth, kHeight)) << "screenshot " << number;
+        return image;
+    }
+
+    // The mean brightness (0 to 255) of the picture's pixels in the rectangle.
+    static double Brightness(const KovE2e::SImage& image, int left, int top, int right, int bottom)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                const std::uint8_t* pixel = image.At(x, y);
+                sum += (pixel[0] + pixel[1] + pixel[2]) / 3.0;
+                ++count;
+            }
+        }
+        return count ? sum / count : 0.0;
+    }
+
     bool Click(int button = 1)
     {
         const std::string b = std::to_string(button);
@@ -394,4 +424,69 @@ TEST_F(EditorE2eTest, TheSaveAsDialogWritesTheLevelUnderTheTypedName)
     QuitGame();
     const std::string errors = Folder.ReadFile("Errors.txt");
     EXPECT_EQ(errors.find("Could not be saved"), std::string::npos) << errors;
+}
+
+// The editor's "Textured Quad..." as a designer uses it: the editor's menu on empty space,
+// its "Add" entry held until the submenu opens, the entry clicked; the dialog's preview quad
+// stands ahead of the camera, a click on the list's first row shows that texture on it at
+// once, CREATE puts it into the level and "save" writes it there. Loaded again, the level
+// shows the quad with its texture to the player.
+TEST_F(EditorE2eTest, TheTexturedQuadDialogAddsAQuadThatTheLevelSaves)
+{
+    Folder.WriteFile(std::string(kLevelFolder) + "EditCheck.xml", EditLevel());
+    StartGame({"KOV_TEST_EDITOR_POINTER=1"});
+    Console_({"loadlevel EditCheck"});
+    std::this_thread::sleep_for(2s);
+    Console_({"editor"});
+    ASSERT_TRUE(Console->WaitFor(": Editor enabled\n", 30s)) << Console->Text();
+
+    // The editor's menu opens downwards from the empty sky; "Add" is its fourth entry, below
+    // a separator, and its submenu opens beside it once the pointer has rested there.
+    ASSERT_TRUE(MoveTo(kWidth / 2, 20)) << Game->Stderr();
+    ASSERT_TRUE(Click(2));
+    ASSERT_TRUE(MoveTo(kWidth / 2 + 20, kAddEntryY));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(MoveTo(kSubmenuX, kAddEntryY));
+    ASSERT_TRUE(MoveTo(kSubmenuX, kQuadEntryY));
+    Shot(1);
+    ASSERT_TRUE(Click());
+    ASSERT_TRUE(Console->WaitFor("Textured quad: pick a texture", 30s)) << Console->Text();
+
+    // The list at (40, 40): its first row is "Tooltip_intro.png".
+    ASSERT_TRUE(MoveTo(80, 50));
+    ASSERT_TRUE(Click());
+    std::this_thread::sleep_for(500ms);
+    // The tooltip's dark picture covers the middle of the view, where the wall was.
+    const KovE2e::SImage preview = Shot(2);
+    EXPECT_LT(Brightness(preview, 420, 200, 860, 260), 80.0);
+    // CREATE at the panel's bottom left.
+    ASSERT_TRUE(MoveTo(70, 185));
+    ASSERT_TRUE(Click());
+    ASSERT_TRUE(Console->WaitFor("Textured quad added: texturedquadmedium", 30s))
+        << Console->Text();
+
+    Console_({"save QuadLevel"});
+    const std::string path = std::string(kLevelFolder) + "QuadLevel.xml";
+    ASSERT_TRUE(KovE2e::WaitForFile(Folder / path, 30s,
+                                    [](const std::string& text)
+                                    { return text.find("</Level>") != std::string::npos; }))
+        << Console->Text();
+    const std::string saved = Folder.ReadFile(path);
+    const std::vector<SSavedObject> objects = SavedObjects(saved);
+    ASSERT_EQ(objects.size(), 3u) << saved;
+    EXPECT_EQ(objects[2].type, "texturedquadmedium") << saved;
+    EXPECT_NE(saved.find("<Texture>tooltip_intro.png</Texture>"), std::string::npos) << saved;
+    // Ahead of the player's view, between the spawn point and the wall.
+    EXPECT_GT(objects[2].z, -10.0f) << saved;
+    EXPECT_LT(objects[2].z, 12.0f) << saved;
+
+    // Played again, the player sees the quad with its texture.
+    Console_({"loadlevel QuadLevel"});
+    std::this_thread::sleep_for(3s);
+    const KovE2e::SImage played = Shot(3);
+    EXPECT_LT(Brightness(played, 420, 250, 860, 320), 80.0);
+    QuitGame();
+    const std::string errors = Folder.ReadFile("Errors.txt");
+    EXPECT_EQ(errors.find("Could not be saved"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("tooltip_intro"), std::string::npos) << errors;
 }

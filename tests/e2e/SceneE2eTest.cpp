@@ -2,14 +2,12 @@
 // objects on a floor under the sky, a walking enemy. Its screenshots are checked: each object
 // in its own colours where the camera sees it, the sky above, ink outlines with the
 // post-process and none without, and the enemy moving between two pictures while the still
-// objects stay.
+// objects stay (bar the goal's bubbles drifting by).
 
 #include "support/KovE2e.h"
+#include "support/TestSceneView.h"
 
-#include "core/GameSettings.h"
 #include "core/NMath.h"
-#include "graphics/Camera.h"
-#include "graphics/TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -25,40 +23,16 @@ constexpr const char* kTitle = "Pallidor";
 constexpr int kWidth = 1280, kHeight = 800;
 
 using KovE2e::SImage;
-
-// Where a world point lands on the screen, by the game's own camera and projection.
-struct SPixel
-{
-    int x = 0, y = 0;
-};
+using KovE2e::SPixel;
 
 SPixel Project(const NMath::Vector3& point)
 {
-    InitGlobalSettings();
-    g_Settings.fFOV = 0.7853982f; // KOV.ini
-    NGraphics::CCamera camera;
-    camera.SetPosition(NGraphics::TestSceneEye());
-    camera.Pitch = NGraphics::TestScenePitch();
-    camera.Aspect = float(kWidth) / float(kHeight);
-    camera.UpdateView();
-    NMath::Matrix projection;
-    camera.SetProjection(projection);
-    const NMath::Vector3 ndc =
-        NMath::TransformCoord(point, NMath::Multiply(camera.View, projection));
-    return {int((ndc.x + 1.0f) * 0.5f * kWidth), int((1.0f - ndc.y) * 0.5f * kHeight)};
+    return KovE2e::ProjectInTestScene(point, kWidth, kHeight);
 }
 
 NMath::Vector3 PlaceOf(const std::string& definition)
 {
-    for (const NGraphics::STestSceneObject& object : NGraphics::TestSceneObjects())
-    {
-        if (definition == object.definition)
-        {
-            return object.position;
-        }
-    }
-    ADD_FAILURE() << definition << " is not in the test scene";
-    return {};
+    return KovE2e::TestScenePlaceOf(definition);
 }
 
 // Average colour of the 5 x 5 pixels around a point.
@@ -173,11 +147,13 @@ std::vector<SImage> RunScene(bool postProcessing, int shots)
 
 TEST(SceneE2eTest, TheTestSceneShowsItsObjectsOutlinedUnderTheSky)
 {
-    const std::vector<SImage> outlined = RunScene(true, 2);
-    ASSERT_EQ(outlined.size(), 2u);
+    const std::vector<SImage> outlined = RunScene(true, 3);
+    ASSERT_EQ(outlined.size(), 3u);
     // Every picture whole before a pixel of it is read.
-    ASSERT_TRUE(outlined[0].HasSize(kWidth, kHeight));
-    ASSERT_TRUE(outlined[1].HasSize(kWidth, kHeight));
+    for (const SImage& image : outlined)
+    {
+        ASSERT_TRUE(image.HasSize(kWidth, kHeight));
+    }
     const SImage& shot = outlined[0];
 
     // Not blank: many colours.
@@ -211,10 +187,16 @@ TEST(SceneE2eTest, TheTestSceneShowsItsObjectsOutlinedUnderTheSky)
     const SColour floor = Around(shot, {kWidth / 2, kHeight - 40});
     EXPECT_TRUE(std::abs(floor.r - floor.b) < 30 && floor.r > 60) << "floor " << Describe(floor);
 
-    // The enemy walks: its picture changes between the two shots; the crate's does not.
+    // The enemy walks: its picture changes between the first two shots; the crate's does not,
+    // though a bubble of the goal's may drift in front of it in one of them, so two of the
+    // three show it the same.
     const SPixel enemyAt = Project(PlaceOf("BasicEnemy"));
     EXPECT_GT(Differing(outlined[0], outlined[1], enemyAt, 30), 40);
-    EXPECT_EQ(Differing(outlined[0], outlined[1], Project(PlaceOf("crate")), 30), 0);
+    const SPixel crateAt = Project(PlaceOf("crate"));
+    EXPECT_TRUE(Differing(outlined[0], outlined[1], crateAt, 30) == 0 ||
+                Differing(outlined[0], outlined[2], crateAt, 30) == 0 ||
+                Differing(outlined[1], outlined[2], crateAt, 30) == 0)
+        << "the crate's pixels changed in every screenshot";
 
     // Ink around the crate with the post-process, none without it.
     const std::vector<SImage> plain = RunScene(false, 1);

@@ -5,7 +5,6 @@
 #include "editor/ChangeTextureWindow.h"
 #include "editor/EditorDialogTestSupport.h"
 #include "editor/EditorHelpWindow.h"
-#include "editor/NewTexturedQuadWindow.h"
 #include "editor/SaveTextBox.h"
 #include "editor/SelectorWindows.h"
 #include "graphics/MeshComponent.h"
@@ -257,32 +256,4 @@ TEST_F(EditorDialogsTest, TheHelpPanelShowsTheKeysAndOkClosesIt)
     DialogFrame();
     EXPECT_FALSE(Manager->ModalWindow);
     EXPECT_FALSE(Manager->Modal);
-}
-
-TEST_F(EditorDialogsTest, TheQuadDialogKeepsItsSizeChoiceAndWithoutAQuadOnlyCloses)
-{
-    Run("AddNewTexturedQuad");
-    CNewTexturedQuadWindow* dialog = Open<CNewTexturedQuadWindow>();
-    ASSERT_TRUE(dialog);
-    ASSERT_EQ(Rows(*dialog->List).size(), 17u);
-    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_MEDIUM);
-    // The first of the three clicked wins; the others wait for the next frame.
-    Click(dialog->Large);
-    Click(dialog->Small);
-    DialogFrame();
-    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_SMALL);
-    DialogFrame();
-    EXPECT_EQ(dialog->GetSizeChoice(), CNewTexturedQuadWindow::SIZE_LARGE);
-
-    const std::size_t objects = Level->GetObjects().size();
-    Click(dialog->CreateButton);
-    DialogFrame();
-    ASSERT_EQ(Open<CNewTexturedQuadWindow>(), dialog);
-    EXPECT_FALSE(dialog->CreateButton->Clicked);
-    Choose(dialog->List, "grey_512.png");
-    Click(dialog->CreateButton);
-    DialogFrame();
-    EXPECT_FALSE(Manager->ModalWindow);
-    EXPECT_EQ(Level->GetObjects().size(), objects);
-    EXPECT_EQ(RealErrors(), 0) << FirstError();
 }

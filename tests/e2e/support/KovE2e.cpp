@@ -587,6 +587,18 @@ bool TakeScreenshot(const CVirtualDisplay& display, unsigned long window, const 
         timeout);
 }
 
+SImage ShootNumbered(const CVirtualDisplay& display, const CGameFolder& folder,
+                     unsigned long window, int number, Seconds timeout)
+{
+    const fs::path file =
+        folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png");
+    if (!TakeScreenshot(display, window, file, timeout))
+    {
+        return {};
+    }
+    return ReadImage(display, "'" + file.string() + "'");
+}
+
 SImage ReadImage(const CVirtualDisplay& display, const std::string& source)
 {
     SImage image;

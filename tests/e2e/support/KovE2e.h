@@ -185,4 +185,10 @@ struct SImage
 // ImageMagick's reading of a picture as RGB bytes. source is its argument as the shell takes
 // it: a quoted file name, or "x:" and a window id. 0 x 0 when it cannot be read.
 SImage ReadImage(const CVirtualDisplay& display, const std::string& source);
+
+// The game's numbered screenshot ("Screenshots/Kov_Screenshot_<number>.png" in the folder)
+// taken by holding Print Screen until it is whole, then read; 0 x 0 when none came within
+// the timeout.
+SImage ShootNumbered(const CVirtualDisplay& display, const CGameFolder& folder,
+                     unsigned long window, int number, Seconds timeout);
 } // namespace KovE2e
