@@ -38,7 +38,9 @@ struct SBody
     Vector3 Velocity;
     Vector3 AngularVelocity;
     float InverseMass = 0.0f;
+    // Formed by CompleteInertia, only for a contact that gets an impulse.
     Matrix InverseInertia = Matrix::Zero();
+    bool TakesImpulses = false;
     float Mass = FLT_MAX;
 };
 
@@ -65,11 +67,21 @@ SBody Describe(CGameObject& object, const Vector3& contactPoint)
     if (body.Properties && body.Transform && body.Properties->GetInverseMass() > 0.0f)
     {
         body.InverseMass = body.Properties->GetInverseMass();
-        body.InverseInertia =
-            CPhysicsEngine::GetWorldInverseInertia(*body.Transform, *body.Properties);
+        body.TakesImpulses = true;
         body.Mass = body.Properties->GetMass();
     }
     return body;
+}
+
+// The world inverse inertia of a body that takes impulses (two matrix products, so left
+// until a contact is known to be approaching).
+void CompleteInertia(SBody& body)
+{
+    if (body.TakesImpulses)
+    {
+        body.InverseInertia =
+            CPhysicsEngine::GetWorldInverseInertia(*body.Transform, *body.Properties);
+    }
 }
 
 // The inverse effective mass of the pair along a unit direction.
@@ -172,8 +184,8 @@ void CCollisionWorld::ApplyImpulse(CGameObject* objectA, CGameObject* objectB,
     {
         return;
     }
-    const SBody a = Describe(*objectA, contact.pointA);
-    const SBody b = Describe(*objectB, contact.pointB);
+    SBody a = Describe(*objectA, contact.pointA);
+    SBody b = Describe(*objectB, contact.pointB);
     const Vector3& n = contact.normal;
 
     const Vector3 relative = (a.Velocity + NMath::Cross(a.AngularVelocity, a.Lever)) -
@@ -183,6 +195,8 @@ void CCollisionWorld::ApplyImpulse(CGameObject* objectA, CGameObject* objectB,
     {
         return; // not approaching
     }
+    CompleteInertia(a);
+    CompleteInertia(b);
     const float denominator = InverseEffectiveMass(a, b, n);
     if (!(denominator > kMinDenominator))
     {
