@@ -16,20 +16,18 @@ void CColliderRoster::Reset(size_t expected)
     }
     if (expected == 0)
     {
-        Keys_.clear();
-        Places_.clear();
+        Table_.clear();
         return;
     }
-    Keys_.assign(capacity, 0);
-    Places_.assign(capacity, 0);
+    Table_.assign(capacity, Slot{});
     Entries_.reserve(expected);
 }
 
 size_t CColliderRoster::Home(uint32_t id) const
 {
-    // Fibonacci hashing: ids are handed out in sequence.
-    return static_cast<size_t>((static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull) >> 32) &
-           (Keys_.size() - 1);
+    // Ids are handed out in sequence, so the live ones spread evenly over the low bits; and
+    // the passes look colliders up in id order, which then walks the table in order.
+    return static_cast<size_t>(id) & (Table_.size() - 1);
 }
 
 void CColliderRoster::Add(NObject::CGameObject& object, const Collider& collider)
@@ -38,7 +36,7 @@ void CColliderRoster::Add(NObject::CGameObject& object, const Collider& collider
     {
         return;
     }
-    if (2 * (Entries_.size() + 1) > Keys_.size())
+    if (2 * (Entries_.size() + 1) > Table_.size())
     {
         // Grow and put every entry back.
         std::vector<Entry> entries = std::move(Entries_);
@@ -48,19 +46,18 @@ void CColliderRoster::Add(NObject::CGameObject& object, const Collider& collider
             Add(*entry.Object, entry.Record);
         }
     }
-    const size_t mask = Keys_.size() - 1;
+    const size_t mask = Table_.size() - 1;
     size_t place = Home(collider.id);
-    while (Keys_[place] != 0)
+    while (Table_[place].Id != 0)
     {
-        if (Keys_[place] == collider.id)
+        if (Table_[place].Id == collider.id)
         {
             return;
         }
         place = (place + 1) & mask;
     }
     Entries_.push_back({&object, collider});
-    Keys_[place] = collider.id;
-    Places_[place] = static_cast<uint32_t>(Entries_.size());
+    Table_[place] = {collider.id, static_cast<uint32_t>(Entries_.size())};
 }
 
 const CColliderRoster::Entry* CColliderRoster::Find(uint32_t id) const
@@ -69,12 +66,12 @@ const CColliderRoster::Entry* CColliderRoster::Find(uint32_t id) const
     {
         return nullptr;
     }
-    const size_t mask = Keys_.size() - 1;
-    for (size_t place = Home(id); Keys_[place] != 0; place = (place + 1) & mask)
+    const size_t mask = Table_.size() - 1;
+    for (size_t place = Home(id); Table_[place].Id != 0; place = (place + 1) & mask)
     {
-        if (Keys_[place] == id)
+        if (Table_[place].Id == id)
         {
-            return &Entries_[Places_[place] - 1];
+            return &Entries_[Table_[place].Entry - 1];
         }
     }
     return nullptr;

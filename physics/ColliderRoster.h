@@ -41,8 +41,13 @@ private:
     size_t Home(uint32_t id) const;
 
     std::vector<Entry> Entries_;
-    // Open addressing: the id and the entry index + 1 (0: a free place); size a power of 2.
-    std::vector<uint32_t> Keys_;
-    std::vector<uint32_t> Places_;
+    // Open addressing: the id and the entry index + 1 (0: a free place) side by side, read
+    // in one access; size a power of 2.
+    struct Slot
+    {
+        uint32_t Id = 0;
+        uint32_t Entry = 0;
+    };
+    std::vector<Slot> Table_;
 };
 } // namespace Physics_
