@@ -292,7 +292,7 @@ struct OwnPlaces
 void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    m_CountsStale[axis] = true;
+    OverlapCountsStale_[axis] = true;
     uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
@@ -325,7 +325,7 @@ void CSweepAndPrune::SortMinDown(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    m_CountsStale[axis] = true;
+    OverlapCountsStale_[axis] = true;
     uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
@@ -357,7 +357,7 @@ void CSweepAndPrune::SortMinUp(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    m_CountsStale[axis] = true;
+    OverlapCountsStale_[axis] = true;
     uint32_t* positions = m_Positions.data();
     const Endpoint moving = list[place];
     const uint32_t slot = SlotOf(moving.id);
@@ -385,7 +385,7 @@ void CSweepAndPrune::SortMaxDown(uint32_t axis, uint32_t place)
 void CSweepAndPrune::SortMaxUp(uint32_t axis, uint32_t place)
 {
     Endpoint* list = m_Lists[axis].data();
-    m_CountsStale[axis] = true;
+    OverlapCountsStale_[axis] = true;
     uint32_t* positions = m_Positions.data();
     const size_t size = m_Lists[axis].size();
     const Endpoint moving = list[place];
@@ -422,13 +422,13 @@ void CSweepAndPrune::Renumber(uint32_t axis, uint32_t from)
     {
         m_Positions[list[i].id >> 1] = static_cast<uint32_t>(i);
     }
-    m_CountsStale[axis] = true;
+    OverlapCountsStale_[axis] = true;
 }
 
-const std::vector<int32_t>& CSweepAndPrune::Counts(uint32_t axis) const
+const std::vector<int32_t>& CSweepAndPrune::OverlapCounts(uint32_t axis) const
 {
-    std::vector<int32_t>& counts = m_Counts[axis];
-    if (m_CountsStale[axis])
+    std::vector<int32_t>& counts = OverlapCounts_[axis];
+    if (OverlapCountsStale_[axis])
     {
         const std::vector<Endpoint>& list = m_Lists[axis];
         counts.resize(list.size());
@@ -438,7 +438,7 @@ const std::vector<int32_t>& CSweepAndPrune::Counts(uint32_t axis) const
             counts[i] = open;
             open += Contribution(list[i].id);
         }
-        m_CountsStale[axis] = false;
+        OverlapCountsStale_[axis] = false;
     }
     return counts;
 }
@@ -479,7 +479,7 @@ void CSweepAndPrune::FindOverlaps(uint32_t slot, std::vector<uint32_t>& out) con
     // (b) The intervals open at the slot's minimum, found walking left. The place's count
     // misses one for every zero-width box (stored maximum first) whose two endpoints lie on
     // either side of the place; they all have the minimum's value.
-    int32_t open = Counts(0)[low];
+    int32_t open = OverlapCounts(0)[low];
     const float value = list[low].value;
     for (uint32_t q = low; q-- > 0 && list[q].value == value;)
     {
@@ -599,7 +599,7 @@ void CSweepAndPrune::TestStartHolders(RayWalk& walk)
     constexpr uint32_t kZ = 2;
     const std::vector<Endpoint>& list = m_Lists[kZ];
     const uint32_t place = walk.StartPlace[kZ];
-    const int32_t open = place < list.size() ? Counts(kZ)[place] : 0;
+    const int32_t open = place < list.size() ? OverlapCounts(kZ)[place] : 0;
     int32_t taken = 0;
     for (uint32_t q = place; q-- > 0 && taken < open;)
     {

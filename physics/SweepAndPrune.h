@@ -112,9 +112,9 @@ private:
     // the start of the list, +1 after every minimum, -1 after every maximum). Only adding a
     // box and the ray walk read it, far less often than the endpoints move, so it is
     // counted afresh when read after a move rather than kept at every swap.
-    const std::vector<int32_t>& Counts(uint32_t axis) const;
-    mutable std::vector<int32_t> m_Counts[3];
-    mutable bool m_CountsStale[3] = {true, true, true};
+    const std::vector<int32_t>& OverlapCounts(uint32_t axis) const;
+    mutable std::vector<int32_t> OverlapCounts_[3];
+    mutable bool OverlapCountsStale_[3] = {true, true, true};
     std::vector<uint32_t> m_Positions;
     std::vector<uint32_t> m_Slots;
     std::deque<uint32_t> m_FreeSlots;
