@@ -643,7 +643,8 @@ Ints LastLane(Ints values)
 // The six planes are costed at once, one to a lane (x's two, y's two, then z's two), each
 // lane with the arithmetic of SurfaceArea and SplitCost in their order; the choice among
 // them is then made in the order just given.
-CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single, const NodeBounds& bounds)
+[[gnu::always_inline]] inline CKdTree::Split CKdTree::FindSingleSplit(const SingleObject& single,
+                                                                      const NodeBounds& bounds)
 {
     Split best;
     best.Cost = FLT_MAX;
