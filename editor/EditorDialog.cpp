@@ -59,10 +59,11 @@ CUIControl* CEditorDialog::Keep(CUIControl* control)
 CWindowControl* CEditorDialog::MakePanel(const NMath::Vector2& position, const NMath::Vector2& size)
 {
     const NMath::Vector2 screen = BackBuffer();
-    // Laid out from fractions, so that its picture is stretched over the whole panel.
+    // Laid out from fractions and relative, so that its picture is stretched over the whole
+    // panel (a panel placed in pixels would show the picture at its own 256-pixel size).
     Panel_ = CreateWindowControl(nullptr, {position.x / screen.x, position.y / screen.y},
                                  {size.x / screen.x, size.y / screen.y}, kPanelColor, NewPicture(),
-                                 true, -1.0f, 0.0f, false);
+                                 true, -1.0f, 0.0f, true);
     Keep(Panel_);
     return Panel_;
 }

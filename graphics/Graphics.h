@@ -197,6 +197,7 @@ public:
     void ReloadMaterials() { Caches_.ReloadMaterials(); }
     void DeleteMaterials() { Caches_.DeleteMaterials(); }
     const NPlatform::TexturePtr& GetBumpTexture() const { return Caches_.GetBumpTexture(); }
+    const NPlatform::TexturePtr& GetWhiteTexture() const { return Caches_.GetWhiteTexture(); }
     std::size_t GetTextureCacheSize() const { return Caches_.GetTextureCacheSize(); }
     bool IsTextureCached(const std::string& name) const { return Caches_.IsTextureCached(name); }
     std::size_t GetKeptTextureCount() const { return Caches_.GetKeptTextureCount(); }

@@ -335,6 +335,8 @@ void CResourceCaches::PreloadTextures()
             BumpTexture_ = texture;
         }
     }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    WhiteTexture_ = Graphics_.GetDevice().CreateTextureFromPixels(white, 1, 1, 1, false);
 }
 
 void CResourceCaches::ReleaseUnkeptTextures()
@@ -356,6 +358,7 @@ void CResourceCaches::ReleaseTextures()
     ReleaseUnkeptTextures();
     CubeTextures_.clear();
     BumpTexture_.reset();
+    WhiteTexture_.reset();
 }
 
 } // namespace NGraphics

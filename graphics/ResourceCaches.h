@@ -38,12 +38,15 @@ public:
     // Width and height of "Assets/Textures\" + name; false, both 0, when it cannot be read.
     static bool GetImageSize(const std::string& name, float& width, float& height);
     // Every texture the game needs from the start, kept; "bump_256.png" is the bump texture.
+    // Makes the white texture too.
     void PreloadTextures();
     // Drops the textures not kept (a level change).
     void ReleaseUnkeptTextures();
-    // Drops every texture, kept ones too, the cube texture and the bump texture (device loss).
+    // Drops every texture, kept ones too, the cube, bump and white textures (device loss).
     void ReleaseTextures();
     const NPlatform::TexturePtr& GetBumpTexture() const { return BumpTexture_; }
+    // One white texel: what an untextured mesh ("NONE") samples, so that it shows its colour.
+    const NPlatform::TexturePtr& GetWhiteTexture() const { return WhiteTexture_; }
     std::size_t GetTextureCacheSize() const { return Textures_.size(); }
     bool IsTextureCached(const std::string& name) const { return Textures_.count(name) != 0; }
     std::size_t GetKeptTextureCount() const { return KeptTextures_.size(); }
@@ -115,5 +118,6 @@ private:
     std::map<std::pair<std::string, std::uint32_t>, SPaintImage> PaintImages_;
     std::size_t PaintImageDecodes_ = 0;
     NPlatform::TexturePtr BumpTexture_;
+    NPlatform::TexturePtr WhiteTexture_;
 };
 } // namespace NGraphics

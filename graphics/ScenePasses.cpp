@@ -219,6 +219,9 @@ void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectPa
     const NMath::Vector4 diffuse = ColorVector(mesh.GetColor());
     const NMath::Vector4 eye(Eye_.x, Eye_.y, Eye_.z, 1.0f);
     const std::array<NMath::Vector4, 5>& lights = Graphics_.Lights;
+    // An untextured mesh ("NONE", or a picture that did not load) shows its colour alone.
+    const NPlatform::TexturePtr& texture =
+        mesh.GetTexture() ? mesh.GetTexture() : Graphics_.GetWhiteTexture();
 
     effect.SetMatrix(p.WorldViewProjection, NMath::Multiply(world, ViewProjection_));
     switch (kind)
@@ -229,7 +232,7 @@ void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectPa
         effect.SetMatrix(p.View, View_);
         effect.SetVector(p.Eye, eye);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
+        effect.SetTexture(p.DiffuseTex, texture);
         effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
@@ -243,7 +246,7 @@ void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectPa
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.Eye, eye);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
+        effect.SetTexture(p.DiffuseTex, texture);
         SetFaceTexture(effect, p, mesh);
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
@@ -256,7 +259,7 @@ void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectPa
     case DrawKind::Player:
         effect.SetMatrix(p.World, world);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
+        effect.SetTexture(p.DiffuseTex, texture);
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::Blob:
@@ -268,13 +271,13 @@ void CShaderManager::SetJobParameters(NPlatform::CEffect& effect, const EffectPa
         effect.SetFloat(p.RandSeed, 0.2f);
         effect.SetFloat(p.Radius, BlobRadius_);
         effect.SetVector(p.DiffuseColor, diffuse);
-        effect.SetTexture(p.DiffuseTex, mesh.GetTexture());
+        effect.SetTexture(p.DiffuseTex, texture);
         effect.SetTexture(p.BumpTex, Graphics_.GetBumpTexture());
         effect.SetVectorArray(p.Lights, lights.data(), 5);
         break;
     case DrawKind::NoLight:
         effect.SetVector(p.NoLightColor, diffuse);
-        effect.SetTexture(p.NoLightTexture, mesh.GetTexture());
+        effect.SetTexture(p.NoLightTexture, texture);
         break;
     case DrawKind::NormalDepth:
         effect.SetMatrix(p.View, View_);

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -232,6 +233,17 @@ protected:
     {
         const KovE2e::SImage image = KovE2e::ShootNumbered(Display, Folder, Window, number, 30s);
         EXPECT_TRUE(image.HasSize(kWidth, kHeight)) << "screenshot " << number;
+        if (std::getenv("KOV_E2E_KEEP"))
+        {
+            std::error_code error;
+            std::filesystem::create_directories("/tmp/kov-editor-shots", error);
+            std::filesystem::copy_file(
+                Folder / ("Screenshots/Kov_Screenshot_" + std::to_string(number) + ".png"),
+                "/tmp/kov-editor-shots/" +
+                    std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "_" + std::to_string(number) + ".png",
+                std::filesystem::copy_options::overwrite_existing, error);
+        }
         return image;
     }
 
