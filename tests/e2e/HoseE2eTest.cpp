@@ -3,7 +3,7 @@
 // screenshot shows the stream of bubbles and drops in green from the muzzle below and to
 // the right of the middle of the screen, drawn over the floor and the objects behind it;
 // once the button is released the stream is gone: the paint it left on the floor stays, and
-// nothing moves there any more.
+// nothing moves there any more but the goal's bubbles drifting by.
 
 #include "support/KovE2e.h"
 
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,6 +74,29 @@ int Changed(const SImage& a, const SImage& b, const SBox& box)
                 most = std::max(most, std::abs(int(p[c]) - int(q[c])));
             }
             n += most > 40;
+        }
+    }
+    return n;
+}
+
+// Pixels that differ clearly, leaving out a light passing over them: the goal's white
+// bubbles drift over the whole scene, and where one comes or goes red and blue move together
+// and green with them (or hardly, where it is already full). The stream's green bubbles and
+// drops move green against red and blue.
+int ChangedBesidesLight(const SImage& a, const SImage& b, const SBox& box)
+{
+    int n = 0;
+    for (int y = box.y0; y < box.y1; ++y)
+    {
+        for (int x = box.x0; x < box.x1; ++x)
+        {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            const int dr = int(q[0]) - int(p[0]), dg = int(q[1]) - int(p[1]),
+                      db = int(q[2]) - int(p[2]);
+            const int most = std::max({std::abs(dr), std::abs(dg), std::abs(db)});
+            const bool light = dr * db > 0 && (dg * dr >= 0 || std::abs(dg) < 20);
+            n += most > 40 && !light;
         }
     }
     return n;
@@ -186,7 +210,7 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     SImage released = game.Shoot();
     SImage later = game.Shoot();
     for (int retry = 0; retry < 4 && released.width == kWidth && later.width == kWidth &&
-                        Changed(later, released, kStill) >= stillArea / 1000;
+                        ChangedBesidesLight(later, released, kStill) >= stillArea / 1000;
          ++retry)
     {
         std::this_thread::sleep_for(1s);
@@ -207,8 +231,14 @@ TEST(HoseE2eTest, HoldingTheButtonSpraysTheSelectedPaintAndReleasingStopsIt)
     // and nothing there changes any more.
     EXPECT_GT(NewPaint(released, before, kStream), area / 100)
         << "before " << paintBefore << ", after " << paintAfter;
-    EXPECT_LT(Changed(later, released, kStill), stillArea / 1000);
+    EXPECT_LT(ChangedBesidesLight(later, released, kStill), stillArea / 1000);
     EXPECT_TRUE(game.Folder.ReadFile("Errors.txt").find("Texture for") == std::string::npos);
+    if (std::getenv("KOV_E2E_KEEP"))
+    {
+        std::filesystem::copy(game.Folder / "Screenshots", "/tmp/kov-hose-shots",
+                              std::filesystem::copy_options::overwrite_existing |
+                                  std::filesystem::copy_options::recursive);
+    }
     KovE2e::SendCloseRequest(game.Display, game.Window->id);
     EXPECT_EQ(game.Game.WaitForExit(30s), 0);
 }
