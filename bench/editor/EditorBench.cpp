@@ -51,6 +51,8 @@
 #include "platform/Mesh.h"
 #include "sound/SoundComponentReader.h"
 #include "sound/SoundEngine.h"
+#include "support/BenchPurgeConsumers.h"
+#include "support/QuietReports.h"
 #include "support/Ratios.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/FakeSoundSystem.h"
@@ -81,62 +83,6 @@ constexpr int kFieldColumns = 25, kFieldRows = 20;
 constexpr int kHighlighted = kFieldColumns * kFieldRows;
 constexpr const char* kFieldName = "bench_field";
 const char* const kFieldTypes[] = {"crate", "roof_chimney", "ac_vent_2"};
-
-// The purge's hand-overs to the managers the bench runs, as the application's consumers do.
-class CBenchPurgeConsumers : public IPurgeConsumers
-{
-public:
-    void RemoveDeadSoundObjects() override
-    {
-        if (g_pSound)
-        {
-            g_pSound->RegisteredObjects.remove_if([](const NObject::CGameObject* o)
-                                                  { return o->IsDead(); });
-        }
-    }
-    void RegisterSoundObjects(const GameObjectList& objects) override
-    {
-        if (g_pSound)
-        {
-            g_pSound->RegisterComponents(objects);
-        }
-    }
-    void RemoveDeadAIObjects() override
-    {
-        if (g_pAIEngine)
-        {
-            g_pAIEngine->RemoveFlaggedObjects();
-        }
-    }
-    void AddAIObjects(const GameObjectList& objects) override
-    {
-        if (g_pAIEngine)
-        {
-            g_pAIEngine->RebuildObjectList(objects);
-        }
-    }
-    void UpdateGameLogicLists(const GameObjectList&, const GameObjectList&) override {}
-    void UpdateParticles() override {}
-    void UpdateWeaponObjects(const GameObjectList&) override {}
-    void UpdateRenderLists(const GameObjectList& graphics) override
-    {
-        if (g_pGraphics)
-        {
-            g_pGraphics->RemoveDeadFromRenderLists();
-            g_pGraphics->SortObjectsIntoRenderLists(graphics);
-        }
-    }
-};
-
-// The reports of the managers the bench starts (the fake sound system has no files) are not
-// the bench's: they are dropped.
-class CQuietReports final : public IReportSink
-{
-public:
-    void ReportError(const std::string&) override {}
-    void Print(const std::string&) override {}
-    void ShowFatalError(const std::string&) override {}
-};
 
 // Editing a level: the playing state.
 class CBenchApplication final : public IApplication
@@ -181,7 +127,7 @@ struct SPick
 // The game's managers in a folder of their own.
 struct SWorld
 {
-    CQuietReports Quiet;
+    KovBench::CQuietReports Quiet;
     fs::path Folder;
     KovTest::CRendererOnWindow Renderer;
     NGraphics::CGraphics* Graphics = nullptr;
@@ -189,7 +135,7 @@ struct SWorld
     CPhysicsEngine Physics;
     std::unique_ptr<CSoundEngine> Sound;
     CAIEngine AI;
-    CBenchPurgeConsumers Consumers;
+    KovBench::CBenchPurgeConsumers Consumers;
     std::unique_ptr<CObjectFactory> Factory;
     CGameLogic Logic;
     std::unique_ptr<CLevelManager> Levels;

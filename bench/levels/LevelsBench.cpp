@@ -36,6 +36,8 @@
 #include "physics/PhysicsEngine.h"
 #include "sound/SoundComponentReader.h"
 #include "sound/SoundEngine.h"
+#include "support/BenchPurgeConsumers.h"
+#include "support/QuietReports.h"
 #include "support/Ratios.h"
 #include "tests/support/FakeSoundSystem.h"
 #include "tests/support/RendererOnWindow.h"
@@ -60,62 +62,6 @@ constexpr int kGeneratedObjects = 5000;
 constexpr const char* kGeneratedName = "bench_5000";
 constexpr const char* kSavedName = "bench_saved";
 const char* const kGeneratedTypes[] = {"crate", "pillar", "wall", "floor", "sphere", "platform"};
-
-// The purge's hand-overs to the managers the bench runs, as the application's consumers do.
-class CBenchPurgeConsumers : public IPurgeConsumers
-{
-public:
-    void RemoveDeadSoundObjects() override
-    {
-        if (g_pSound)
-        {
-            g_pSound->RegisteredObjects.remove_if([](const NObject::CGameObject* o)
-                                                  { return o->IsDead(); });
-        }
-    }
-    void RegisterSoundObjects(const GameObjectList& objects) override
-    {
-        if (g_pSound)
-        {
-            g_pSound->RegisterComponents(objects);
-        }
-    }
-    void RemoveDeadAIObjects() override
-    {
-        if (g_pAIEngine)
-        {
-            g_pAIEngine->RemoveFlaggedObjects();
-        }
-    }
-    void AddAIObjects(const GameObjectList& objects) override
-    {
-        if (g_pAIEngine)
-        {
-            g_pAIEngine->RebuildObjectList(objects);
-        }
-    }
-    void UpdateGameLogicLists(const GameObjectList&, const GameObjectList&) override {}
-    void UpdateParticles() override {}
-    void UpdateWeaponObjects(const GameObjectList&) override {}
-    void UpdateRenderLists(const GameObjectList& graphics) override
-    {
-        if (g_pGraphics)
-        {
-            g_pGraphics->RemoveDeadFromRenderLists();
-            g_pGraphics->SortObjectsIntoRenderLists(graphics);
-        }
-    }
-};
-
-// The reports of the managers the bench starts (the fake sound system has no files) are not
-// the bench's: they are dropped.
-class CQuietReports final : public IReportSink
-{
-public:
-    void ReportError(const std::string&) override {}
-    void Print(const std::string&) override {}
-    void ShowFatalError(const std::string&) override {}
-};
 
 // A level of many plain objects on a grid, one in fifty a paint target, one in three
 // turned.
@@ -197,13 +143,13 @@ std::size_t CountObjectElements(const std::string& path)
 // The game's managers in a folder of their own.
 struct SWorld
 {
-    CQuietReports quiet;
+    KovBench::CQuietReports quiet;
     fs::path folder;
     KovTest::CRendererOnWindow renderer;
     CPhysicsEngine physics;
     std::unique_ptr<CSoundEngine> sound;
     CAIEngine ai;
-    CBenchPurgeConsumers consumers;
+    KovBench::CBenchPurgeConsumers consumers;
     std::unique_ptr<CObjectFactory> factory;
     CGameLogic logic;
     std::unique_ptr<CLevelManager> levels;

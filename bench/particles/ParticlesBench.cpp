@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/testing/RawBillboardInstances.h"
 #include "support/Ratios.h"
+#include "support/ThreadCpuTime.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/RendererOnWindow.h"
 
@@ -40,12 +41,7 @@ constexpr int kWidth = 1280, kHeight = 800;
 constexpr float kDelta = 1.0f / 60.0f;
 const char* const kTexture = "particle_bubble.png";
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using KovBench::ThreadCpuSeconds;
 
 // The baseline's particle: the same fields, in a plain array.
 struct SPlainParticle

@@ -17,6 +17,7 @@
 #include "object/TransformComponent.h"
 #include "platform/testing/RawMeshLoop.h"
 #include "support/Ratios.h"
+#include "support/ThreadCpuTime.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/RendererOnWindow.h"
 #include "tests/support/RendererPurgeConsumers.h"
@@ -37,12 +38,7 @@ constexpr int kWidth = 1280, kHeight = 800;
 constexpr int kJobs = 2000;
 const char* const kMeshes[] = {"box.x", "can.x", "arrow.x"};
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using KovBench::ThreadCpuSeconds;
 
 struct SScene
 {

@@ -27,6 +27,7 @@
 #include "platform/InputState.h"
 #include "platform/testing/RawQuadBatch.h"
 #include "support/Ratios.h"
+#include "support/ThreadCpuTime.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/RendererOnWindow.h"
 #include "tests/support/RendererPurgeConsumers.h"
@@ -386,12 +387,7 @@ SScene& Scene()
     return scene;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using KovBench::ThreadCpuSeconds;
 
 template <bool Ours>
 void BM_UIFrame(benchmark::State& state)

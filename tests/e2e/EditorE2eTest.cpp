@@ -123,6 +123,19 @@ protected:
         ASSERT_TRUE(Run("xdotool windowfocus " + std::to_string(Window)));
     }
 
+    // The game with the editor's pointer on, the check level loaded and the editor on; false
+    // when the editor did not say so.
+    bool EditTheCheckLevel()
+    {
+        Folder.WriteFile(std::string(kLevelFolder) + "EditCheck.xml", EditLevel());
+        StartGame({"KOV_TEST_EDITOR_POINTER=1"});
+        Console_({"loadlevel EditCheck"});
+        // The player lands on the floor before the editor takes the camera.
+        std::this_thread::sleep_for(2s);
+        Console_({"editor"});
+        return Console->WaitFor(": Editor enabled\n", 30s);
+    }
+
     void QuitGame()
     {
         ASSERT_TRUE(KovE2e::SendCloseRequest(Display, Window));
@@ -392,12 +405,7 @@ TEST_F(EditorE2eTest, ALevelEditedMovedAndSavedLoadsBackWhereItWasLeft)
 // copy the selection while the box has the keyboard) and SAVE writes the level.
 TEST_F(EditorE2eTest, TheSaveAsDialogWritesTheLevelUnderTheTypedName)
 {
-    Folder.WriteFile(std::string(kLevelFolder) + "EditCheck.xml", EditLevel());
-    StartGame({"KOV_TEST_EDITOR_POINTER=1"});
-    Console_({"loadlevel EditCheck"});
-    std::this_thread::sleep_for(2s);
-    Console_({"editor"});
-    ASSERT_TRUE(Console->WaitFor(": Editor enabled\n", 30s)) << Console->Text();
+    ASSERT_TRUE(EditTheCheckLevel()) << Console->Text();
     ASSERT_TRUE(PointAtTheWall());
     ASSERT_TRUE(ClickAndWaitFor(": Selected: wall")) << Console->Text();
 
@@ -415,12 +423,7 @@ TEST_F(EditorE2eTest, TheSaveAsDialogWritesTheLevelUnderTheTypedName)
     ASSERT_TRUE(Run("xdotool type --delay 120 'Dialog cut'"));
     std::this_thread::sleep_for(500ms);
     // The dialog as the designer sees it, the name typed.
-    ASSERT_TRUE(KovE2e::SendKeys(Display, Window, {"Print"}));
-    ASSERT_TRUE(KovE2e::WaitForFile(Folder / "Screenshots/Kov_Screenshot_1.png", 30s,
-                                    [](const std::string& png) {
-                                        return png.size() > 12 &&
-                                               png.compare(png.size() - 8, 4, "IEND") == 0;
-                                    }));
+    Shot(1);
     ASSERT_TRUE(MoveTo(left + 30, top + 81));
     ASSERT_TRUE(Click());
     const auto saved = Folder / (std::string(kLevelFolder) + "Dialogcut.xml");
@@ -445,12 +448,7 @@ TEST_F(EditorE2eTest, TheSaveAsDialogWritesTheLevelUnderTheTypedName)
 // shows the quad with its texture to the player.
 TEST_F(EditorE2eTest, TheTexturedQuadDialogAddsAQuadThatTheLevelSaves)
 {
-    Folder.WriteFile(std::string(kLevelFolder) + "EditCheck.xml", EditLevel());
-    StartGame({"KOV_TEST_EDITOR_POINTER=1"});
-    Console_({"loadlevel EditCheck"});
-    std::this_thread::sleep_for(2s);
-    Console_({"editor"});
-    ASSERT_TRUE(Console->WaitFor(": Editor enabled\n", 30s)) << Console->Text();
+    ASSERT_TRUE(EditTheCheckLevel()) << Console->Text();
 
     // The editor's menu opens downwards from the empty sky; "Add" is its fourth entry, below
     // a separator, and its submenu opens beside it once the pointer has rested there.
