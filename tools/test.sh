@@ -6,9 +6,15 @@
 # comparisons compute the same result before it times them, and exits non-zero when they do
 # not; then the same tests built by Clang, and every fuzz target for KOV_FUZZ_SECONDS (60) at
 # once.
+# KOV_PRUNE_TREES=1 (set by CI) removes each build tree once its stage has passed: the three
+# trees together outgrow the disk of a small machine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${KOV_JOBS:-$(nproc)}
+prune=${KOV_PRUNE_TREES:-0}
+disk() { df -h "$root" | tail -n 1 | awk '{print "== disk: " $4 " free"}'; }
+done_with() { if [ "$prune" = 1 ]; then rm -rf "$1"; disk; fi; }
+disk
 "$root/tools/install-deps.sh"
 python3 "$root/tools/check_folder_graph.py"
 
@@ -20,6 +26,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # A test that needs a display fails here when none can be had, instead of skipping.
 export KOV_REQUIRE_DISPLAY=1
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+done_with "$root/build-test"
 
 # The optimised tree builds the tests too (not run: warnings that only -O3 raises show
 # here) and the benchmarks, each run once.
@@ -29,6 +36,7 @@ for bench in "$root/build/bench/"bench_*; do
     echo "== $(basename "$bench")"
     "$bench" --benchmark_min_time=0.01
 done
+done_with "$root/build"
 
 # Clang: the sanitizer tests again (its UndefinedBehaviorSanitizer is wider than GCC's), and
 # the fuzz targets, which need its libFuzzer.
