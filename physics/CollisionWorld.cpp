@@ -12,6 +12,7 @@
 #include "physics/MotionComponent.h"
 
 #include <algorithm>
+#include <cstring>
 
 using NObject::CGameObject;
 using NObject::CollisionComponent;
@@ -126,7 +127,17 @@ std::unique_ptr<IBoundingData> CCollisionWorld::TransformShape(const IBoundingDa
     return shape.TransformedCopy(world, sweep);
 }
 
-void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) const
+void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan)
+{
+    NMath::Matrix world;
+    NMath::Vector3 sweep;
+    PlacementOf(object, timeSpan, world, sweep);
+    BuildShapes(object, world, sweep, timeSpan);
+    ++ShapesEpoch_; // the moving colliders' records may not hold any more
+}
+
+void CCollisionWorld::BuildShapes(CGameObject& object, const NMath::Matrix& world,
+                                  const NMath::Vector3& sweep, float timeSpan) const
 {
     CollisionComponent* collision = object.Get<CollisionComponent>();
     const ShapeSet* source = collision ? GetShapeSet(collision->GetBundleId()) : nullptr;
@@ -135,9 +146,6 @@ void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) co
         return;
     }
     // Every rebuild after the first finds the shapes of the last one: move those.
-    NMath::Matrix world;
-    NMath::Vector3 sweep;
-    PlacementOf(object, timeSpan, world, sweep);
     ShapeSet& shapes = collision->GetWorldShapes();
     if (shapes.TransformFrom(*source, world, sweep))
     {
@@ -180,12 +188,76 @@ void CCollisionWorld::UpdateObjectShapes(CGameObject& object, float timeSpan) co
     collision->SetWorldShapes(set);
 }
 
-void CCollisionWorld::UpdateShapesOf(const ObjectList& objects, float timeSpan) const
+void CCollisionWorld::UpdateShapesOf(const ObjectList& objects, float timeSpan)
 {
     for (CGameObject* object : objects)
     {
         UpdateObjectShapes(*object, timeSpan);
     }
+}
+
+CCollisionWorld::MovingRecord& CCollisionWorld::MovingRecordOf(std::size_t place,
+                                                               const CGameObject& object)
+{
+    MovingRecord& record = Moving_[place];
+    const uint32_t id = static_cast<uint32_t>(object.GetId());
+    if (record.Id != id)
+    {
+        record = MovingRecord();
+        record.Id = id;
+    }
+    return record;
+}
+
+void CCollisionWorld::UpdateMovingColliders(const ObjectList& movingColliders, float timeSpan)
+{
+    if (Moving_.size() != movingColliders.size())
+    {
+        Moving_.resize(movingColliders.size());
+    }
+    UnmovedSlots_.assign(BroadPhase_.GetSlotCount(), 0);
+    for (std::size_t i = 0; i < movingColliders.size(); ++i)
+    {
+        CGameObject& object = *movingColliders[i];
+        MovingRecord& record = MovingRecordOf(i, object);
+        if (record.SlotsEpoch != SlotsEpoch_)
+        {
+            const auto slot = BroadPhaseSlots_.find(record.Id);
+            record.Slot = slot == BroadPhaseSlots_.end() ? Physics_::CSweepAndPrune::InvalidSlot
+                                                         : slot->second;
+            record.SlotsEpoch = SlotsEpoch_;
+        }
+        NMath::Matrix world;
+        NMath::Vector3 sweep;
+        PlacementOf(object, timeSpan, world, sweep);
+        // Compared as bits: equal numbers of other bits (0 and -0) could build other shapes.
+        if (record.PlacedEpoch == ShapesEpoch_ && !record.ThinBox &&
+            std::memcmp(&record.World, &world, sizeof(world)) == 0 &&
+            std::memcmp(&record.Sweep, &sweep, sizeof(sweep)) == 0)
+        {
+            if (record.Slot < UnmovedSlots_.size())
+            {
+                UnmovedSlots_[record.Slot] = 1;
+            }
+            continue;
+        }
+        BuildShapes(object, world, sweep, timeSpan);
+        record.World = world;
+        record.Sweep = sweep;
+        record.PlacedEpoch = ShapesEpoch_;
+        ++record.Builds;
+        const CollisionComponent* collision = object.Get<CollisionComponent>();
+        const Physics_::AxisAlignedBox* box =
+            collision ? collision->GetWorldShapes().GetBox() : nullptr;
+        record.ThinBox = true;
+        if (box)
+        {
+            const NMath::Vector3 min = box->GetMin();
+            const NMath::Vector3 max = box->GetMax();
+            record.ThinBox = !(min.x < max.x && min.y < max.y && min.z < max.z);
+        }
+    }
+    BroadPhase_.UpdateActiveObjects(*this, UnmovedSlots_);
 }
 
 // ---- Colliders ---------------------------------------------------------------------------
@@ -217,6 +289,7 @@ bool CCollisionWorld::IsMoving(const CGameObject& object)
 void CCollisionWorld::BeginUpdateColliders(const ObjectList& statics, const ObjectList& moving,
                                            const ObjectList& swept)
 {
+    ++ShapesEpoch_; // outside an update anything may have moved the shapes
     Roster_.Reset(statics.size() + moving.size() + swept.size());
     for (const ObjectList* list : {&statics, &moving, &swept})
     {
@@ -228,6 +301,12 @@ void CCollisionWorld::BeginUpdateColliders(const ObjectList& statics, const Obje
             }
         }
     }
+}
+
+void CCollisionWorld::EndUpdateColliders()
+{
+    Roster_.Clear();
+    ++ShapesEpoch_;
 }
 
 CGameObject* CCollisionWorld::FindObject(uint32_t id) const
@@ -275,6 +354,7 @@ void CCollisionWorld::SyncBroadPhase(const ObjectList& dynamicColliders)
         }
         BroadPhase_.RemoveObject(it->second);
         it = BroadPhaseSlots_.erase(it);
+        ++SlotsEpoch_;
     }
     for (CGameObject* object : dynamicColliders)
     {
@@ -287,6 +367,7 @@ void CCollisionWorld::SyncBroadPhase(const ObjectList& dynamicColliders)
         if (slot != Physics_::CSweepAndPrune::InvalidSlot)
         {
             BroadPhaseSlots_.emplace(id, slot);
+            ++SlotsEpoch_;
         }
     }
 }
@@ -305,6 +386,7 @@ void CCollisionWorld::SyncKdTree(const ObjectList& staticColliders)
         return;
     }
     KdTree_.Clear();
+    ++ShapesEpoch_; // contacts found in the old tree
     TreeIds_.clear();
     Colliders_.clear();
     for (CGameObject* object : staticColliders)
@@ -324,29 +406,44 @@ void CCollisionWorld::CollideDynamic(const ObjectList& movingColliders)
 {
     if (!KdTree_.IsEmpty())
     {
-        // One walk hint per collider of the list, kept while the list keeps its order (it
-        // is rebuilt every update, in the factory's order, so it mostly does).
-        if (TreeHints_.size() != movingColliders.size())
+        if (Moving_.size() != movingColliders.size())
         {
-            TreeHints_.resize(movingColliders.size());
+            Moving_.resize(movingColliders.size());
         }
+        SpareFound_.clear();
         for (std::size_t i = 0; i < movingColliders.size(); ++i)
         {
             CGameObject* object = movingColliders[i];
-            const uint32_t id = static_cast<uint32_t>(object->GetId());
-            if (TreeHints_[i].first != id)
+            MovingRecord& record = MovingRecordOf(i, *object);
+            const auto first = static_cast<uint32_t>(SpareFound_.size());
+            if (record.PlacedEpoch == ShapesEpoch_ && record.FoundEpoch == ShapesEpoch_ &&
+                record.FoundBuilds == record.Builds)
             {
-                TreeHints_[i] = {id, CKdTree::QueryHint()};
-            }
-            Found_.clear();
-            if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this, &TreeHints_[i].second))
-            {
-                for (const CollisionData& contact : Found_)
+                // The same shapes against the same tree: the contacts found last time.
+                for (uint32_t k = record.FoundFirst; k < record.FoundFirst + record.FoundCount; ++k)
                 {
-                    AddContact(contact);
+                    AddContact(TreeFound_[k]);
+                    SpareFound_.push_back(TreeFound_[k]);
                 }
             }
+            else
+            {
+                Found_.clear();
+                if (KdTree_.QueryOverlaps(MakeCollider(*object), Found_, *this, &record.Hint))
+                {
+                    for (const CollisionData& contact : Found_)
+                    {
+                        AddContact(contact);
+                        SpareFound_.push_back(contact);
+                    }
+                }
+            }
+            record.FoundFirst = first;
+            record.FoundCount = static_cast<uint32_t>(SpareFound_.size()) - first;
+            record.FoundBuilds = record.Builds;
+            record.FoundEpoch = ShapesEpoch_;
         }
+        TreeFound_.swap(SpareFound_);
     }
     for (const Physics_::CSweepAndPrune::Pair& pair : BroadPhase_.GetPairs())
     {

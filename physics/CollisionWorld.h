@@ -11,6 +11,7 @@
 // every resolution pass resolves that tail.
 
 #include "core/Globals.h"
+#include "core/NMathTypes.h"
 #include "physics/Collider.h"
 #include "physics/ColliderRoster.h"
 #include "physics/CollisionData.h"
@@ -74,8 +75,15 @@ public:
                                                             const NObject::CGameObject& object,
                                                             float timeSpan) const;
     // Rebuilds the object's world set from its template.
-    void UpdateObjectShapes(NObject::CGameObject& object, float timeSpan) const;
-    void UpdateShapesOf(const ObjectList& objects, float timeSpan) const;
+    void UpdateObjectShapes(NObject::CGameObject& object, float timeSpan);
+    void UpdateShapesOf(const ObjectList& objects, float timeSpan);
+    // The moving colliders' shapes and broad-phase boxes brought to their objects' poses, as
+    // UpdateShapesOf and the broad phase's UpdateActiveObjects do. A step does this several
+    // times from tentative poses, and a body that no contact touched comes back to the same
+    // pose: an object whose world matrix and sweep are, bit for bit, those its shapes were
+    // last built from in this update keeps its shapes, its box and (CollideDynamic) the
+    // static contacts they were found to have, since building them again gives the same.
+    void UpdateMovingColliders(const ObjectList& movingColliders, float timeSpan);
 
     // ---- Broad phases -----------------------------------------------------------------------
     // Keeps the sweep and prune holding exactly the given moving colliders (adding the new,
@@ -118,7 +126,7 @@ public:
     // the update runs); other ids are looked up through the factory as always.
     void BeginUpdateColliders(const ObjectList& statics, const ObjectList& moving,
                               const ObjectList& swept);
-    void EndUpdateColliders() { Roster_.Clear(); }
+    void EndUpdateColliders();
     // The object of an id: from the update's colliders, else the factory's.
     NObject::CGameObject* FindObject(uint32_t id) const;
     bool FindCollider(uint32_t id, Physics_::Collider& out) const override;
@@ -135,6 +143,37 @@ private:
         Swept,
     };
     void Resolve(ResolvePass pass, float restitution);
+    // The world set from the template at the given placement.
+    void BuildShapes(NObject::CGameObject& object, const NMath::Matrix& world,
+                     const NMath::Vector3& sweep, float timeSpan) const;
+
+    // What UpdateMovingColliders and CollideDynamic keep of one moving collider, by its place
+    // in the list they are given (rebuilt every update in the factory's order, so it mostly
+    // keeps its order), with the id it belongs to.
+    struct MovingRecord
+    {
+        uint32_t Id = 0;
+        // Its broad-phase slot, looked up while SlotsEpoch is SlotsEpoch_.
+        uint32_t Slot = Physics_::CSweepAndPrune::InvalidSlot;
+        uint64_t SlotsEpoch = 0;
+        // The placement its shapes were last built from, while PlacedEpoch is ShapesEpoch_.
+        uint64_t PlacedEpoch = 0;
+        NMath::Matrix World;
+        NMath::Vector3 Sweep;
+        // Its box is empty on some axis: the broad phase always settles it again.
+        bool ThinBox = false;
+        // Counts the builds of its shapes.
+        uint32_t Builds = 0;
+        // Its static contacts, TreeFound_[FoundFirst..+FoundCount), found for build
+        // FoundBuilds while FoundEpoch is ShapesEpoch_.
+        uint32_t FoundBuilds = 0;
+        uint64_t FoundEpoch = 0;
+        uint32_t FoundFirst = 0;
+        uint32_t FoundCount = 0;
+        // The kd-tree walk hint, kept from update to update.
+        CKdTree::QueryHint Hint;
+    };
+    MovingRecord& MovingRecordOf(std::size_t place, const NObject::CGameObject& object);
 
     std::vector<Physics_::ShapeSet> ShapeSets_;
     Physics_::CColliderRoster Roster_;
@@ -148,9 +187,17 @@ private:
     std::unordered_map<uint32_t, uint32_t> BroadPhaseSlots_;
     // The ids the kd-tree was built from, in build order.
     std::vector<uint32_t> TreeIds_;
-    // The kd-tree walk hints of the moving colliders, by place in the list the contact pass
-    // is given, with the id each belongs to.
-    std::vector<std::pair<uint32_t, CKdTree::QueryHint>> TreeHints_;
+    std::vector<MovingRecord> Moving_;
+    // A record's placement and contacts hold only while this is the epoch they were taken
+    // in: it moves on whenever shapes may have changed without UpdateMovingColliders (an
+    // update begins or ends, UpdateObjectShapes, a new kd-tree).
+    uint64_t ShapesEpoch_ = 1;
+    // Moves on whenever the broad phase's slots change.
+    uint64_t SlotsEpoch_ = 1;
+    std::vector<Physics_::CollisionData> TreeFound_;
+    std::vector<Physics_::CollisionData> SpareFound_;
+    // By broad-phase slot: the box has not changed since the last broad-phase update.
+    std::vector<uint8_t> UnmovedSlots_;
     // Scratch of the passes.
     std::vector<Physics_::CollisionData> Found_;
     std::vector<Physics_::Collider> Colliders_;

@@ -273,8 +273,7 @@ void CPhysicsEngine::PositionStep(const BodyLists::List& objects)
 
 void CPhysicsEngine::RebuildAndUpdate(const BodyLists::List& dynamicColliders)
 {
-    World_->UpdateShapesOf(dynamicColliders, kStep);
-    World_->GetBroadPhase().UpdateActiveObjects(*World_);
+    World_->UpdateMovingColliders(dynamicColliders, kStep);
 }
 
 void CPhysicsEngine::Step()

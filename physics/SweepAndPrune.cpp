@@ -163,6 +163,18 @@ void CSweepAndPrune::UpdateActiveObjects(const IColliderLookup& lookup)
     }
 }
 
+void CSweepAndPrune::UpdateActiveObjects(const IColliderLookup& lookup,
+                                         const std::vector<uint8_t>& unmoved)
+{
+    for (uint32_t slot : m_Active)
+    {
+        if (slot >= unmoved.size() || unmoved[slot] == 0)
+        {
+            UpdateObject(slot, lookup);
+        }
+    }
+}
+
 void CSweepAndPrune::MoveBox(uint32_t slot, const NMath::Vector3& min, const NMath::Vector3& max)
 {
     if (slot >= m_Slots.size() || m_Slots[slot] == 0)

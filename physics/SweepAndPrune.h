@@ -53,6 +53,10 @@ public:
     void UpdateObject(uint32_t slot, const IColliderLookup& lookup);
     // UpdateObject for every slot of the active list, in order.
     void UpdateActiveObjects(const IColliderLookup& lookup);
+    // The same, passing over the slots marked in unmoved (by slot): the caller knows their
+    // boxes are those the lists hold, and none is empty on an axis, so their endpoints
+    // would stay where they are.
+    void UpdateActiveObjects(const IColliderLookup& lookup, const std::vector<uint8_t>& unmoved);
     // Moves the slot's six endpoints into place for a new box.
     void MoveBox(uint32_t slot, const NMath::Vector3& min, const NMath::Vector3& max);
     // The slots whose boxes overlap the slot's on all three axes.
@@ -65,6 +69,8 @@ public:
     // The object id in a slot; 0 for a free slot.
     uint32_t GetObjectId(uint32_t slot) const { return slot < m_Slots.size() ? m_Slots[slot] : 0; }
     uint32_t GetObjectCount() const { return m_ObjectCount; }
+    // Slots in use and free ones: every slot is below this.
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }
     const std::vector<uint32_t>& GetActiveSlots() const { return m_Active; }
     const std::vector<Endpoint>& GetEndpoints(int axis) const { return m_Lists[axis]; }
     // Checks the positions and the lists' order; for tests.
