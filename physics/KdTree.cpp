@@ -30,6 +30,8 @@ constexpr float kWindowSlack = 1e-6f;
 constexpr int kMaxDepth = 64;
 // KeepsEverything's answer when both children get records.
 constexpr uint32_t kNoKeeper = 2;
+// Up to this many contacts of one box query are sorted in place.
+constexpr size_t kInsertionSortLimit = 16;
 
 bool IsLeaf(uint32_t value)
 {
@@ -1194,8 +1196,31 @@ bool CKdTree::QueryOverlaps(const Collider& moving, std::vector<CollisionData>& 
     const bool found = TraverseVolume(moving, query, out, lookup, hint);
     if (out.size() - first >= 2)
     {
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-                         CollisionData::PairLess);
+        const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+        if (out.size() - first <= kInsertionSortLimit)
+        {
+            // A box meets a few statics: a stable insertion sort in place, where
+            // std::stable_sort would take a buffer from the heap every query.
+            for (auto it = begin + 1; it != out.end(); ++it)
+            {
+                if (!CollisionData::PairLess(*it, *(it - 1)))
+                {
+                    continue;
+                }
+                CollisionData held = *it;
+                auto hole = it;
+                do
+                {
+                    *hole = *(hole - 1);
+                    --hole;
+                } while (hole != begin && CollisionData::PairLess(held, *(hole - 1)));
+                *hole = held;
+            }
+        }
+        else
+        {
+            std::stable_sort(begin, out.end(), CollisionData::PairLess);
+        }
         out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                               CollisionData::PairEqual),
                   out.end());

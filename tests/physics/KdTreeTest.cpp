@@ -239,6 +239,8 @@ TEST(KdTree, RandomQueriesMatchBruteForce)
             const Collider& mover = world.AddBox(200000, boxMin, boxMin + boxSize, 1, mask, true);
             std::vector<CollisionData> contacts;
             const bool any = tree.QueryOverlaps(mover, contacts, world);
+            EXPECT_TRUE(std::is_sorted(contacts.begin(), contacts.end(), CollisionData::PairLess))
+                << "seed " << seed << " query " << query;
             std::set<uint32_t> ids;
             for (const CollisionData& c : contacts)
             {
