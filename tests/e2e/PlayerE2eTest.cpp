@@ -35,6 +35,10 @@ struct SGold
 {
     int pixels = 0;
     double centreX = 0.0, centreY = 0.0;
+    // The highest row with the colour, and the middle of it there: the tip of the goal's
+    // diamond, which nothing in the scene passes in front of.
+    int topY = -1;
+    double topX = 0.0;
 };
 
 // The crate's light brown wood (the red enemy and the gold are told apart by their green).
@@ -49,7 +53,8 @@ using PixelTest = bool (*)(const std::uint8_t*);
 SGold GoldIn(const SImage& image, PixelTest is = IsGold)
 {
     SGold gold;
-    double sumX = 0.0, sumY = 0.0;
+    double sumX = 0.0, sumY = 0.0, topSumX = 0.0;
+    int topCount = 0;
     for (int y = 0; y < image.height; y += 2)
     {
         for (int x = 0; x < image.width; x += 2)
@@ -59,23 +64,37 @@ SGold GoldIn(const SImage& image, PixelTest is = IsGold)
                 ++gold.pixels;
                 sumX += x;
                 sumY += y;
+                if (gold.topY < 0 || gold.topY == y)
+                {
+                    gold.topY = y;
+                    topSumX += x;
+                    ++topCount;
+                }
             }
         }
     }
+    gold.topX = topCount ? topSumX / topCount : 0.0;
     gold.centreX = gold.pixels ? sumX / gold.pixels : 0.0;
     gold.centreY = gold.pixels ? sumY / gold.pixels : 0.0;
     return gold;
 }
 
-// The floor fills the bottom of the picture: grey, not the sky's blue. The goal may stand in
-// front of it when the player has walked up to it: its gold is not counted.
+// The warm colours of what stands on the floor: the enemy's reds and the crate's brown.
+bool IsWarm(const std::uint8_t* p)
+{
+    return p[0] > 80 && p[0] > p[1] + 40 && p[0] > p[2] + 40;
+}
+
+// The floor fills the bottom of the picture: grey, not the sky's blue. The goal, and the
+// enemy or the crate the walk passes close by, may stand in front of it: their colours are not
+// counted.
 bool FloorBelow(const SImage& image)
 {
     int grey = 0, seen = 0;
     for (int x = 0; x < image.width; x += 8)
     {
         const std::uint8_t* p = image.At(x, image.height - 10);
-        if (IsGold(p))
+        if (IsGold(p) || IsWarm(p))
         {
             continue;
         }
@@ -85,12 +104,12 @@ bool FloorBelow(const SImage& image)
     return seen > 0 && grey > seen * 3 / 4;
 }
 
-// The goal stands still, so while it keeps its place and size in the picture the view is
-// at rest (the walking enemy would not let whole pictures agree).
+// The goal stands still, so while the tip of its diamond keeps its place in the picture the
+// view is at rest. Not its size or centre: the enemy stands in front of the goal's base, and
+// its walk moves its head and arms over the gold from one picture to the next.
 bool SameGold(const SGold& a, const SGold& b)
 {
-    return std::abs(a.pixels - b.pixels) <= std::max(20, a.pixels / 50) &&
-           std::abs(a.centreX - b.centreX) < 2.0 && std::abs(a.centreY - b.centreY) < 2.0;
+    return std::abs(a.topY - b.topY) <= 2 && std::abs(a.topX - b.topX) <= 3.0;
 }
 
 // The crate near the start, seen by a player standing still, keeps its size within a few
