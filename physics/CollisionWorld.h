@@ -143,6 +143,9 @@ private:
         Swept,
     };
     void Resolve(ResolvePass pass, float restitution);
+    // ApplyImpulse with the given restitution, or the pair's when none is given.
+    void Impulse(NObject::CGameObject* a, NObject::CGameObject* b,
+                 const Physics_::CollisionData& contact, float step, const float* restitution);
     // The world set from the template at the given placement.
     void BuildShapes(NObject::CGameObject& object, const NMath::Matrix& world,
                      const NMath::Vector3& sweep, float timeSpan) const;

@@ -167,10 +167,11 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
                 transform->SetPosition(contact->pointA);
             }
         }
-        const float e = pass == ResolvePass::Contact ? restitution : PairRestitution(a, b);
         if (a && b)
         {
-            ApplyImpulse(a, b, *contact, CPhysicsEngine::kStep, e);
+            // The pair's restitution is looked up only for a contact that gets an impulse.
+            Impulse(a, b, *contact, CPhysicsEngine::kStep,
+                    pass == ResolvePass::Contact ? &restitution : nullptr);
         }
         contact->resolved = 1;
     }
@@ -180,10 +181,19 @@ void CCollisionWorld::Resolve(ResolvePass pass, float restitution)
 void CCollisionWorld::ApplyImpulse(CGameObject* objectA, CGameObject* objectB,
                                    const CollisionData& contact, float step, float restitution)
 {
-    if (!objectA || !objectB || IsGhost(objectA) || IsGhost(objectB))
+    Impulse(objectA, objectB, contact, step, &restitution);
+}
+
+void CCollisionWorld::Impulse(CGameObject* objectA, CGameObject* objectB,
+                              const CollisionData& contact, float step, const float* given)
+{
+    if (!objectA || !objectB)
     {
         return;
     }
+    // Most contacts of a step are not approaching: what only an impulse needs (ghosts, the
+    // restitution, the inertia) is read after that test, so their objects' other
+    // components stay untouched.
     SBody a = Describe(*objectA, contact.pointA);
     SBody b = Describe(*objectB, contact.pointB);
     const Vector3& n = contact.normal;
@@ -195,6 +205,11 @@ void CCollisionWorld::ApplyImpulse(CGameObject* objectA, CGameObject* objectB,
     {
         return; // not approaching
     }
+    if (IsGhost(objectA) || IsGhost(objectB))
+    {
+        return;
+    }
+    const float restitution = given ? *given : PairRestitution(objectA, objectB);
     CompleteInertia(a);
     CompleteInertia(b);
     const float denominator = InverseEffectiveMass(a, b, n);
