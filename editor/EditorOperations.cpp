@@ -65,6 +65,34 @@ void ShowIfHelper(NObject::CGameObject& object)
         }
     }
 }
+
+NMath::Vector3 TruncatedTowardZero(const NMath::Vector3& p)
+{
+    // + 0.0f turns a truncated -0 into 0.
+    return {std::trunc(p.x) + 0.0f, std::trunc(p.y) + 0.0f, std::trunc(p.z) + 0.0f};
+}
+
+// A registered object of the definition and its transform; null, logged (and the object
+// destroyed), for an unknown name or a definition without a place in the world.
+NObject::CGameObject* CreatePlaceable(const std::string& name,
+                                      NObject::TransformComponent*& transform)
+{
+    NObject::CGameObject* object =
+        g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
+    if (!object)
+    {
+        return nullptr;
+    }
+    transform = object->Get<NObject::TransformComponent>();
+    if (!transform)
+    {
+        // A user-interface window or any other object without a place in the world.
+        LogError("Object " + name + " has no transform and cannot be placed in the level");
+        g_pObjectFactory->DestroyObject(object);
+        return nullptr;
+    }
+    return object;
+}
 } // namespace
 
 NMath::Vector3 CEditor::GetSnappedCameraPosition() const
@@ -73,25 +101,15 @@ NMath::Vector3 CEditor::GetSnappedCameraPosition() const
     {
         return {};
     }
-    const NMath::Vector3 p = g_pGraphics->GetCamera().GetPosition();
-    // + 0.0f turns a truncated -0 into 0.
-    return {std::trunc(p.x) + 0.0f, std::trunc(p.y) + 0.0f, std::trunc(p.z) + 0.0f};
+    return TruncatedTowardZero(g_pGraphics->GetCamera().GetPosition());
 }
 
 NObject::CGameObject* CEditor::CreateObjectAtCamera(const std::string& name)
 {
-    NObject::CGameObject* object =
-        g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
+    NObject::TransformComponent* transform = nullptr;
+    NObject::CGameObject* object = CreatePlaceable(name, transform);
     if (!object)
     {
-        return nullptr;
-    }
-    NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
-    if (!transform)
-    {
-        // A user-interface window or any other object without a place in the world.
-        LogError("Object " + name + " has no transform and cannot be placed in the level");
-        g_pObjectFactory->DestroyObject(object);
         return nullptr;
     }
     transform->SetPosition(GetSnappedCameraPosition());
@@ -106,17 +124,10 @@ NObject::CGameObject* CEditor::CreateObjectAtCamera(const std::string& name)
 
 NObject::CGameObject* CEditor::CreateObjectFacingCamera(const std::string& name, float distance)
 {
-    NObject::CGameObject* object =
-        g_pObjectFactory ? g_pObjectFactory->CreateObject(name) : nullptr;
+    NObject::TransformComponent* transform = nullptr;
+    NObject::CGameObject* object = CreatePlaceable(name, transform);
     if (!object)
     {
-        return nullptr;
-    }
-    NObject::TransformComponent* transform = object->Get<NObject::TransformComponent>();
-    if (!transform)
-    {
-        LogError("Object " + name + " has no transform and cannot be placed in the level");
-        g_pObjectFactory->DestroyObject(object);
         return nullptr;
     }
     NMath::Vector3 eye(0.0f, 0.0f, 0.0f);
@@ -133,9 +144,7 @@ NObject::CGameObject* CEditor::CreateObjectFacingCamera(const std::string& name,
             ahead = NMath::Vector3(flat.x / length, 0.0f, flat.z / length);
         }
     }
-    const NMath::Vector3 p = eye + ahead * distance;
-    const NMath::Vector3 position(std::trunc(p.x) + 0.0f, std::trunc(p.y) + 0.0f,
-                                  std::trunc(p.z) + 0.0f);
+    const NMath::Vector3 position = TruncatedTowardZero(eye + ahead * distance);
     // +z points away from the camera, so the -z side is the one it sees.
     NObject::TransformHelpers::SetFromMatrix(
         NMath::BuildOrientationMatrix(ahead, position, NMath::Vector3(0.0f, 1.0f, 0.0f)),

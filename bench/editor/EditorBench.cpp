@@ -52,6 +52,7 @@
 #include "sound/SoundComponentReader.h"
 #include "sound/SoundEngine.h"
 #include "support/BenchPurgeConsumers.h"
+#include "support/EmbreeRay.h"
 #include "support/QuietReports.h"
 #include "support/Ratios.h"
 #include "tests/support/BackBuffer.h"
@@ -67,7 +68,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -439,21 +439,8 @@ struct SWorld
 
     SPick PickEmbree(std::size_t ray) const
     {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        RTCRayHit rh{};
-        const SRay& r = Rays[ray];
-        rh.ray.org_x = r.Origin.x;
-        rh.ray.org_y = r.Origin.y;
-        rh.ray.org_z = r.Origin.z;
-        rh.ray.dir_x = r.Direction.x;
-        rh.ray.dir_y = r.Direction.y;
-        rh.ray.dir_z = r.Direction.z;
-        rh.ray.tnear = 0.0f;
-        rh.ray.tfar = std::numeric_limits<float>::infinity();
-        rh.ray.mask = 0xFFFFFFFFu;
-        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(EmbreeScene, &context, &rh);
+        const RTCRayHit rh =
+            KovBench::IntersectEmbree(EmbreeScene, Rays[ray].Origin, Rays[ray].Direction);
         SPick pick;
         if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)
         {

@@ -9,6 +9,7 @@
 #include "core/NMath.h"
 #include "platform/Mesh.h"
 #include "platform/MeshFile.h"
+#include "support/EmbreeRay.h"
 #include "support/Ratios.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -187,20 +187,7 @@ SBench& Bench()
 
 bool EmbreeHit(RTCScene scene, const SRay& ray, NPlatform::MeshHit& hit)
 {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
-    RTCRayHit rh{};
-    rh.ray.org_x = ray.Origin.x;
-    rh.ray.org_y = ray.Origin.y;
-    rh.ray.org_z = ray.Origin.z;
-    rh.ray.dir_x = ray.Direction.x;
-    rh.ray.dir_y = ray.Direction.y;
-    rh.ray.dir_z = ray.Direction.z;
-    rh.ray.tnear = 0.0f;
-    rh.ray.tfar = std::numeric_limits<float>::infinity();
-    rh.ray.mask = 0xFFFFFFFFu;
-    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(scene, &context, &rh);
+    const RTCRayHit rh = KovBench::IntersectEmbree(scene, ray.Origin, ray.Direction);
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
     {
         return false;
